@@ -1,0 +1,20 @@
+#pragma once
+
+#include "kycore/base/KyTypes.h"
+
+#include <QObject>
+
+/// Root of every named, scriptable class.
+class KyBase : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit KyBase(const QString& name = {});
+
+public slots:
+    QString getName() const { return objectName(); }
+    virtual void setName(const QString& name);
+    QString className() const;
+    bool inherits(const QString& className) const;
+};
