@@ -1,0 +1,180 @@
+#include "kycore/io/KyJsonReader.h"
+
+#include <QIODevice>
+
+#include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
+
+#include <charconv>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t maxDepth = 64;
+constexpr qint64 chunkSize = 64 * 1024;
+
+/// A device as RapidJSON's input stream.
+class DeviceInput
+{
+public:
+    using Ch = char;
+
+    DeviceInput(QIODevice& device, KyAssetFile& file) : m_device(device), m_file(file) { refill(); }
+
+    char Peek() const { return *m_next; }
+    char Take()
+    {
+        const char taken = *m_next;
+        m_line += taken == '\n';
+        if (++m_next >= m_end)
+            refill();
+        return taken;
+    }
+    std::size_t Tell() const { return m_offset + std::size_t(m_next - m_chunk.data()); }
+    qint64 line() const { return m_line; }
+    bool atEnd() const { return m_end == m_chunk.data(); }
+
+    // Only in-place parsing writes to its input.
+    char* PutBegin() { return nullptr; }
+    void Put(char) {}
+    std::size_t PutEnd(char*) { return 0; }
+
+private:
+    void refill()
+    {
+        m_offset += std::size_t(m_end - m_chunk.data());
+        const qint64 count = m_device.read(m_chunk.data(), chunkSize);
+        if (count < 0)
+            m_file.fail(m_device.errorString());
+        if (count <= 0)
+            m_chunk[0] = '\0';
+        m_next = m_chunk.data();
+        m_end = m_next + std::max<qint64>(count, 0);
+    }
+
+    QIODevice& m_device;
+    KyAssetFile& m_file;
+    std::vector<char> m_chunk = std::vector<char>(chunkSize);
+    const char* m_next = m_chunk.data();
+    const char* m_end = m_chunk.data();
+    std::size_t m_offset = 0;
+    qint64 m_line = 1;
+};
+
+/// Hands RapidJSON's events to the reader of the innermost open container.
+class Dispatcher : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Dispatcher>
+{
+public:
+    explicit Dispatcher(KyAssetJsonObject& root) : m_root(root), m_file(root.getFile()) { m_open.reserve(maxDepth); }
+    ~Dispatcher()
+    {
+        while (!m_open.empty())
+            m_open.pop_back();
+    }
+
+    bool Null() { return !m_open.empty() || refuseTopLevel(); }
+    bool Bool(bool value) { return add(value); }
+    bool String(const char* text, unsigned length, bool) { return add(QString::fromUtf8(text, int(length))); }
+    bool RawNumber(const char* text, unsigned length, bool)
+    {
+        double value = 0;
+        if (std::from_chars(text, text + length, value).ec == std::errc())
+            return add(value);
+        return refuse("a number is out of range");
+    }
+    bool Key(const char* text, unsigned length, bool)
+    {
+        m_name = QString::fromUtf8(text, int(length));
+        return true;
+    }
+
+    bool StartObject()
+    {
+        if (!m_open.empty())
+            return open(true);
+        m_open.push_back({&m_root, nullptr, true});
+        return true;
+    }
+    bool StartArray() { return m_open.empty() ? refuseTopLevel() : open(false); }
+    bool EndObject(unsigned) { return close(); }
+    bool EndArray(unsigned) { return close(); }
+
+private:
+    struct Container {
+        KyAssetJsonItem* reader; ///< Null while skipping.
+        std::unique_ptr<KyAssetJsonItem> owned;
+        bool isObject;
+    };
+
+    bool refuse(const QString& cause)
+    {
+        m_file.fail(cause);
+        return false;
+    }
+    bool refuseTopLevel() { return refuse("the file does not hold a JSON object"); }
+
+    template <class Value>
+    bool add(const Value& value)
+    {
+        if (m_open.empty())
+            return refuseTopLevel();
+        const Container& container = m_open.back();
+        if (container.reader && container.isObject)
+            container.reader->addMember(m_name, value);
+        else if (container.reader)
+            container.reader->addItem(value);
+        return !m_file.hasFailed();
+    }
+
+    KyAssetJsonItem* createReader(bool forObject) const
+    {
+        const Container& parent = m_open.back();
+        if (!parent.reader)
+            return nullptr;
+        if (forObject)
+            return parent.isObject ? parent.reader->startMemberObject(m_name) : parent.reader->startObject();
+        return parent.isObject ? parent.reader->startMemberArray(m_name) : parent.reader->startArray();
+    }
+
+    bool open(bool isObject)
+    {
+        if (m_open.size() == maxDepth)
+            return refuse("the data is nested too deeply");
+        KyAssetJsonItem* reader = createReader(isObject);
+        m_open.push_back({reader, std::unique_ptr<KyAssetJsonItem>(reader), isObject});
+        return !m_file.hasFailed();
+    }
+
+    bool close()
+    {
+        m_open.pop_back();
+        return !m_file.hasFailed();
+    }
+
+    KyAssetJsonObject& m_root;
+    KyAssetFile& m_file;
+    std::vector<Container> m_open;
+    QString m_name;
+};
+
+} // namespace
+
+bool kyReadJson(QIODevice& source, KyAssetJsonObject& root)
+{
+    constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
+    KyAssetFile& file = root.getFile();
+    DeviceInput input(source, file);
+    try {
+        Dispatcher dispatcher(root);
+        const rapidjson::ParseResult result = rapidjson::Reader().Parse<flags>(input, dispatcher);
+        if (!result && input.atEnd())
+            file.fail("the file is cut off");
+        else if (!result)
+            file.fail(QString("line %1: %2").arg(input.line()).arg(rapidjson::GetParseError_En(result.Code())));
+    } catch (const std::bad_alloc&) {
+        file.fail("there is not enough memory");
+    }
+    return !file.hasFailed();
+}

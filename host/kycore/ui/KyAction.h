@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QAction>
+#include <QStringList>
+
+/// A command of the application's menus. Triggering it calls `executeAction`.
+class KyAction : public QAction
+{
+    Q_OBJECT
+
+public:
+    KyAction(const QString& text, const QString& description);
+
+    /// Menus that show the action besides its default one.
+    void setAlternateMenuPaths(const QStringList& paths) { m_alternateMenuPaths = paths; }
+
+public slots:
+    virtual void executeAction() = 0;
+
+    virtual QString getActionGroup() const;
+    virtual QString getDefaultMenuPath() const;
+    QStringList getAlternateMenuPaths() const { return m_alternateMenuPaths; }
+    QString getDescription() const { return statusTip(); }
+    QString className() const;
+
+private:
+    QStringList m_alternateMenuPaths;
+};
+
+/// An action of the Create menu.
+class KyCreateItemAction : public KyAction
+{
+    Q_OBJECT
+
+public:
+    using KyAction::KyAction;
+
+    QString getActionGroup() const override;
+    QString getDefaultMenuPath() const override;
+};
