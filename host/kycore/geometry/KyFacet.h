@@ -29,6 +29,8 @@ struct KyFacet {
     bool isPolygonFan() const { return m_vertIdx[3] < -1; }
     /// Only for a fan triangle.
     int firstFanFacet() const { return -m_vertIdx[3] - 2; }
+    /// -1 makes it a plain triangle.
+    void setFirstFanFacet(int first) { m_vertIdx[3] = -(first + 2); }
     /// Only for the first fan triangle of a polygon.
     int polygonCornerCount() const { return -m_edges[3]; }
 };

@@ -19,8 +19,8 @@ public:
 
     /// Tracking attributes carry data from one modifier to a later one. Copies inherit them, `copyFrom` replaces
     /// them, and they are never saved. An absent key reads as an invalid variant.
-    QVariant getTrackingAttribute(const QByteArray& key) const { return m_trackingAttributes.value(key); }
-    void setTrackingAttribute(const QByteArray& key, const QVariant& value) { m_trackingAttributes[key] = value; }
+    QVariant getTrackingAttribute(const QByteArray& key) const;
+    void setTrackingAttribute(const QByteArray& key, const QVariant& value);
     void removeTrackingAttribute(const QByteArray& key) { m_trackingAttributes.remove(key); }
 
 protected:

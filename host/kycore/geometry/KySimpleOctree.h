@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kycore/base/KyTypes.h"
 #include "kycore/math/KyVec3.h"
 
 #include <memory>
