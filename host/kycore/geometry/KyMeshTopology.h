@@ -10,8 +10,7 @@
 class KyOpenSubDivCalc;
 
 /// The material groups or the face groups of a mesh.
-struct KyGroupTable
-{
+struct KyGroupTable {
     int count() const { return int(groups.size()); }
     /// Null for an index out of range.
     const KyFaceGroup* at(int index) const { return index >= 0 && index < count() ? &groups[index] : nullptr; }
@@ -23,8 +22,7 @@ struct KyGroupTable
 };
 
 /// Subdivision tables made for a topology. A copy starts empty, since a topology is only copied to be changed.
-struct KySubdivisionCache
-{
+struct KySubdivisionCache {
     KySubdivisionCache() = default;
     KySubdivisionCache(const KySubdivisionCache&) {}
 
@@ -33,8 +31,7 @@ struct KySubdivisionCache
 };
 
 /// What the copies of a `KyFacetMesh` share. Private to the geometry classes.
-struct KyMeshTopology
-{
+struct KyMeshTopology {
     int facetCount() const { return int(facets.size()); }
     int lineCount() const { return int(lineOffsets.size()) - 1; }
     void resizeLines(int lineCount, int pointCount);

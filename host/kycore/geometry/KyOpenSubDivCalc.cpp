@@ -11,16 +11,14 @@
 namespace Far = OpenSubdiv::Far;
 namespace Sdc = OpenSubdiv::Sdc;
 
-struct KyOpenSubDivCalc::Refiner
-{
+struct KyOpenSubDivCalc::Refiner {
     std::unique_ptr<Far::TopologyRefiner> levels;
 };
 
 namespace {
 
 /// The faces of a mesh with its polygons put together again.
-struct BaseFaces
-{
+struct BaseFaces {
     explicit BaseFaces(const KyFacetMesh& mesh)
     {
         const KyMap* map = mesh.getUVs();
@@ -57,8 +55,7 @@ struct BaseFaces
 
 /// Gives a plain vector the interface that OpenSubdiv interpolates through.
 template <class Vector>
-struct PrimvarRef
-{
+struct PrimvarRef {
     void Clear() { value = Vector(); }
     void AddWithWeight(const Vector& source, float weight) { value += source * weight; }
     void AddWithWeight(const PrimvarRef& source, float weight) { value += source.value * weight; }
@@ -67,8 +64,7 @@ struct PrimvarRef
 };
 
 template <class Vector>
-struct PrimvarArray
-{
+struct PrimvarArray {
     PrimvarRef<Vector> operator[](int index) const { return {values[index]}; }
 
     Vector* values;

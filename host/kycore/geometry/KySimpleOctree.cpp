@@ -8,10 +8,8 @@
 namespace {
 
 /// The distinct finite vertices, each with the lowest index it has in the caller's array.
-struct PointCloud
-{
-    struct Point
-    {
+struct PointCloud {
+    struct Point {
         KyVec3 position;
         int vertex;
     };
@@ -40,8 +38,7 @@ struct PointCloud
 };
 
 /// A nanoflann result set that keeps the nearest point and breaks ties by vertex index.
-struct NearestVertex
-{
+struct NearestVertex {
     bool addPoint(float candidateSquared, std::size_t point)
     {
         const int candidate = cloud.points[point].vertex;
@@ -62,8 +59,7 @@ struct NearestVertex
 
 } // namespace
 
-struct KySimpleOctree::Index
-{
+struct KySimpleOctree::Index {
     Index(const KyPnt3* vertices, int count) : cloud(vertices, count), tree(3, cloud) {}
 
     PointCloud cloud;
