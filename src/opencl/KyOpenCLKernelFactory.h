@@ -12,6 +12,8 @@
 
 namespace KyMobrixSimulation {
 
+class ProgramBuilder;
+
 /// A context on one OpenCL device with all kernels of the solver built for it.
 ///
 /// Launchers set arguments on the shared kernel objects, so only one run at a time may use a factory.
@@ -36,7 +38,7 @@ public:
 
 private:
     void setupContext();
-    bool createKernels(const KernelProgram& source);
+    bool createKernels(const ProgramBuilder& builder, const KernelProgram& source);
     bool createKernel(const cl::Program& program, const KernelProgram::Entry& entry, bool registerByName);
 
     bool m_isValid = false;

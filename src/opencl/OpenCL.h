@@ -1,17 +1,8 @@
 #pragma once
 
-// The only way in to the OpenCL bindings, so that every file sees version 1.2 with exceptions.
-#ifndef CL_TARGET_OPENCL_VERSION
-#define CL_TARGET_OPENCL_VERSION 120
-#endif
-#ifndef CL_HPP_TARGET_OPENCL_VERSION
-#define CL_HPP_TARGET_OPENCL_VERSION 120
-#endif
-#ifndef CL_HPP_MINIMUM_OPENCL_VERSION
-#define CL_HPP_MINIMUM_OPENCL_VERSION 120
-#endif
-#ifndef CL_HPP_ENABLE_EXCEPTIONS
-#define CL_HPP_ENABLE_EXCEPTIONS
+// The bindings' version and their exceptions are chosen for the whole build, in cmake/Dependencies.cmake.
+#if CL_HPP_TARGET_OPENCL_VERSION != 120 || !defined(CL_HPP_ENABLE_EXCEPTIONS)
+#error "Link this target to opencl_api."
 #endif
 
 #include <CL/opencl.hpp>

@@ -1,0 +1,50 @@
+#include "opencl/KyDynamicsEdgeData.h"
+
+#include "opencl/KyDynamicsVertexData.h"
+
+namespace KyMobrixSimulation {
+
+namespace {
+
+void uploadCollisionEdges(KyDynamicsEdgeData& edges, const cl::Context& context)
+{
+    uploadArrays(context, edges.collisionEdges, edges.groupAndFlags);
+    uploadOffsetIndexList(edges.edgeNeighbors, context);
+
+    // The sums also read the results of edges that no pass has written, so these must start as "no hit".
+    edges.edgeVelocityResults = createBuffer(context, 2 * edges.itemCount, noHitVelocity);
+    edges.edgeHitpointResults = createBuffer<float4>(context, 2 * edges.itemCount);
+    edges.enable = createBuffer<int>(context, edges.itemCount);
+    edges.enableByOther = createBuffer<int>(context, edges.itemCount);
+}
+
+} // namespace
+
+void KyDynamicsEdgeData::resize()
+{
+    assignZeros(springCount, springType, edgeIndicies, restLengths, springObject, stiffness, damping, bucklingStiffness,
+                bucklingRatio);
+    assignZeros(simulatedOnly ? springCount : 0, resultPlace1, resultPlace2);
+    surfaceEdgeIndex.host.clear();
+}
+
+void uploadEdgeData(KyDynamicsEdgeData& edges, const cl::Context& context)
+{
+    if (edges.simulatedOnly)
+        uploadArrays(context, edges.resultPlace1, edges.resultPlace2);
+    else
+        uploadCollisionEdges(edges, context);
+    uploadArrays(context, edges.edgeIndicies, edges.restLengths, edges.springType, edges.stiffness, edges.damping,
+                 edges.bucklingStiffness, edges.bucklingRatio, edges.surfaceEdgeIndex);
+}
+
+void countVertexEdges(KyDynamicsVertexData& vertices, const KyDynamicsEdgeData& edges)
+{
+    vertices.springSimResultCount.assign(vertices.vertexCount, 0);
+    for (const int2 ends : edges.edgeIndicies.host) {
+        ++vertices.springSimResultCount[ends.x];
+        ++vertices.springSimResultCount[ends.y];
+    }
+}
+
+} // namespace KyMobrixSimulation

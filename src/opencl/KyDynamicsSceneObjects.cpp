@@ -1,0 +1,37 @@
+#include "opencl/KyDynamicsSceneObjects.h"
+
+namespace KyMobrixSimulation {
+
+void KyDynamicsSceneObjects::resize()
+{
+    constexpr float initialCellArea = 0.0001f;
+
+    assignZeros(objectCount, name, nameIndex, isSim, objType, hairKind, bounds, cellSize, cellDiagonal);
+    assignZeros(objectCount, firstVertex, vertexCount, firstSimVertex, simVertexCount, firstFace, faceCount,
+                firstSimSpring, simSpringCount, cellCount);
+    assignZeros(objectCount, velocityLimit, scale, friction, stretchStiffness, bendStiffness, damping, massMultiplier,
+                collisionOffset, fusionStiffness, fusionRadius, isFused);
+    parentRow.assign(objectCount, -1);
+    firstCell.assign(objectCount, -1);
+    cellArea.assign(objectCount, initialCellArea);
+}
+
+bool KyDynamicsSceneObjects::hasSurfaceType(int row) const
+{
+    return objType[row] == 1 || objType[row] == 2;
+}
+
+bool KyDynamicsSceneObjects::hasVolumeType(int row) const
+{
+    return objType[row] == 3 || objType[row] == 4 || objType[row] == 5;
+}
+
+void uploadSceneObjects(KyDynamicsSceneObjects& objects, const cl::Context& context)
+{
+    uploadArrays(context, objects.velocityLimit, objects.scale, objects.friction, objects.cellSize,
+                 objects.cellDiagonal);
+    objects.meshSceneBox = createBuffer<float8>(context, 1);
+    objects.cellSceneBox = createBuffer<float8>(context, 1);
+}
+
+} // namespace KyMobrixSimulation

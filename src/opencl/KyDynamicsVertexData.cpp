@@ -1,0 +1,58 @@
+#include "opencl/KyDynamicsVertexData.h"
+
+namespace KyMobrixSimulation {
+
+namespace {
+
+void uploadSmoothing(DeviceArray<float>& weights, std::vector<DeviceArray<int>>& groups, const cl::Context& context)
+{
+    if (groups.empty())
+        return;
+    weights.upload(context);
+    for (DeviceArray<int>& group : groups)
+        group.upload(context);
+}
+
+} // namespace
+
+void KyDynamicsVertexData::resize()
+{
+    assignZeros(vertexCount, objectId, meshIndex, currentPosition, pastPosition, velocity, vertNormal, pastNormal,
+                restPosition, lumoraPosition, lumoraPositionPast, interpolatedPosition, interpolatedPositionPast);
+    assignZeros(vertexCount, weight, vertMass, vertArea, massDensity, scale, surfaceType, stretchStiffness,
+                shearStiffness, bendStiffness, bucklingStiffness, bucklingRatio, damping, stretchDamping, shearDamping,
+                bendDamping, compressionResistance, sphereColliderScale);
+    assignZeros(vertexCount, collisionOffset, friction, collisionLayer, visFlags, vertSphereRadius, resultPosition,
+                resultVelocity, collidedLastUpdate);
+    assignZeros(vertexCount, cellUVW, velocitySmoothingWeight, surfaceSmoothingWeight, velocitySmoothingIterations,
+                surfaceSmoothingIterations, springSimResultCount);
+    cellPlane.assign(3 * static_cast<size_t>(vertexCount), -1);
+}
+
+void uploadVertexData(KyDynamicsVertexData& v, const cl::Context& context)
+{
+    uploadArrays(context, v.objectId, v.currentPosition, v.pastPosition, v.velocity, v.vertNormal, v.pastNormal,
+                 v.lumoraPosition, v.lumoraPositionPast, v.interpolatedPosition, v.interpolatedPositionPast);
+    uploadArrays(context, v.weight, v.vertMass, v.vertArea, v.scale, v.surfaceType, v.stretchDamping);
+    uploadArrays(context, v.collisionOffset, v.friction, v.collisionLayer, v.visFlags, v.vertSphereRadius,
+                 v.resultPosition, v.resultVelocity, v.collidedLastUpdate);
+    uploadArrays(context, v.cellPlane, v.cellUVW, v.springSimResultCount);
+
+    v.positionBefore = createBufferFromVector(context, v.currentPosition.host);
+    v.velocityBefore = createBufferFromVector(context, v.velocity.host);
+    for (cl::Buffer* flags : {&v.enable, &v.enableByOther, &v.vHasRepulsed})
+        *flags = createBuffer<int>(context, v.simulatedVertexCount);
+
+    uploadSmoothing(v.surfaceSmoothingWeight, v.surfaceSmoothingGroups, context);
+    uploadSmoothing(v.velocitySmoothingWeight, v.velocitySmoothingGroups, context);
+    uploadOffsetIndexList(v.triPairs, context);
+    uploadOffsetIndexList(v.faceMembers, context);
+    uploadOffsetIndexList(v.attachedFaces, context);
+}
+
+void uploadSimulatedVertexData(KyDynamicsVertexData& v, const cl::Context& context)
+{
+    uploadArrays(context, v.simIndex, v.simVertIndex, v.springSimResultStart, v.springSimResultPosition, v.simResult);
+}
+
+} // namespace KyMobrixSimulation

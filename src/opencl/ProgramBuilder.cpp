@@ -1,0 +1,83 @@
+#include "opencl/ProgramBuilder.h"
+
+#include "common/Log.h"
+#include "opencl/OpenCLErrors.h"
+
+#include <boost/compute/program.hpp>
+#include <boost/compute/utility/program_cache.hpp>
+
+#include <QDir>
+#include <QLockFile>
+
+namespace compute = boost::compute;
+
+namespace KyMobrixSimulation {
+
+namespace {
+
+std::unique_ptr<QLockFile> lockCache()
+{
+    // Without a home folder Boost.Compute would use the root of the file system.
+    if (qEnvironmentVariableIsEmpty("HOME"))
+        return nullptr;
+    const QDir folder(QFile::decodeName(compute::detail::appdata_path().c_str()));
+    auto lock = std::make_unique<QLockFile>(folder.filePath(QStringLiteral("lock")));
+
+    // The lock of a dead process is taken over at once. This limit is for a holder that hangs or cannot be checked.
+    constexpr int longestBuildInMilliseconds = 5 * 60 * 1000;
+    lock->setStaleLockTime(longestBuildInMilliseconds);
+    if (!folder.mkpath(QStringLiteral(".")) || !lock->tryLock(longestBuildInMilliseconds))
+        return nullptr;
+    return lock;
+}
+
+} // namespace
+
+ProgramBuilder::ProgramBuilder(cl::Context context, cl::Device device)
+    : m_context(std::move(context)), m_device(std::move(device)), m_cacheLock(lockCache())
+{}
+
+ProgramBuilder::~ProgramBuilder() = default;
+
+cl::Program ProgramBuilder::build(const KernelProgram& source) const
+{
+    const cl::Program cached = m_cacheLock ? buildThroughCache(source) : cl::Program();
+    return cached() ? cached : compile(source);
+}
+
+/// Null when a plain compile should follow: to get the compiler's messages, or because the cache's files failed.
+cl::Program ProgramBuilder::buildThroughCache(const KernelProgram& source) const
+{
+    try {
+        const compute::program program = compute::program::build_with_source(
+            source.text.toStdString(), compute::context(m_context()), source.options.toStdString());
+        return cl::Program(program.get(), true);
+    } catch (const compute::opencl_error& error) {
+        if (error.error_code() != CL_BUILD_PROGRAM_FAILURE)
+            throw;
+    } catch (const boost::filesystem::filesystem_error& error) {
+        KY_LOG(QStringLiteral("Building without the kernel cache: %1").arg(QString::fromUtf8(error.what())));
+    }
+    return {};
+}
+
+cl::Program ProgramBuilder::compile(const KernelProgram& source) const
+{
+    cl::Program program(m_context, source.text.toStdString());
+    try {
+        program.build({m_device}, source.options.constData());
+        return program;
+    } catch (const cl::Error&) {
+        KY_LOG(describeCurrentException());
+    }
+    qWarning("Source built for %s. Build log:\n%s", source.kernels.front().name,
+             program.getBuildInfo<CL_PROGRAM_BUILD_LOG>(m_device).c_str());
+    return {};
+}
+
+void clearProgramCache(const cl::Context& context)
+{
+    compute::program_cache::get_global_cache(compute::context(context()))->clear();
+}
+
+} // namespace KyMobrixSimulation
