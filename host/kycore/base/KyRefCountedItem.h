@@ -8,11 +8,7 @@ class KyRefCountedItem
 {
 public:
     void ref() const { m_references.fetch_add(1, std::memory_order_relaxed); }
-    void unref() const
-    {
-        if (m_references.fetch_sub(1, std::memory_order_acq_rel) <= 1)
-            delete this;
-    }
+    void unref() const;
     int getRefCount() const { return m_references.load(std::memory_order_acquire); }
 
 protected:
