@@ -2,6 +2,7 @@
 
 #include "opencl/Buffers.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace KyMobrixSimulation {
@@ -33,6 +34,21 @@ struct KyDynamicsOffsetIndexList {
         items.assign(offsets[rowCount], {});
         std::vector<int> next = offsets.host;
         forEachItem([&](int row, const Item& item) { items[next[row]++] = item; });
+    }
+
+    void sortRowsAndDropRepeats()
+    {
+        const auto all = items.host.begin();
+        int kept = 0;
+        for (int row = 0; row + 1 < offsets.size(); ++row) {
+            const auto first = all + offsets[row];
+            const auto last = all + offsets[row + 1];
+            std::sort(first, last);
+            offsets[row] = kept;
+            std::for_each(first, std::unique(first, last), [&](const Item& item) { items[kept++] = item; });
+        }
+        offsets.host.back() = kept;
+        items.host.resize(kept);
     }
 };
 
