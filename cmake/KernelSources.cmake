@@ -27,8 +27,9 @@ function(ky_embed_kernels target folder)
     list(REMOVE_ITEM missing ${written})
     list(REMOVE_ITEM files ${missing} "")
 
+    file(GLOB headers CONFIGURE_DEPENDS ${folder}/include/*.h)
     set(table ${CMAKE_CURRENT_BINARY_DIR}/KernelSourceTable.cpp)
-    add_custom_command(OUTPUT ${table} COMMAND embed_kernels ${table} ${files} DEPENDS embed_kernels ${files}
+    add_custom_command(OUTPUT ${table} COMMAND embed_kernels ${table} ${files} DEPENDS embed_kernels ${files} ${headers}
                        COMMENT "Compressing the kernel sources" VERBATIM)
     set_source_files_properties(${table} PROPERTIES SKIP_AUTOMOC ON)
     target_sources(${target} PRIVATE ${table})
