@@ -158,6 +158,11 @@ public:
     /// The tables that produced this mesh; null for one that was not subdivided.
     const KyOpenSubDivCalc* getOpenSubDivCalc() const { return m_subdivision.get(); }
 
+    /// Whether both meshes have as many vertices and as many facets.
+    bool hasSameCounts(const KyFacetMesh& other) const
+    {
+        return getNumVertices() == other.getNumVertices() && getNumFacets() == other.getNumFacets();
+    }
     /// Whether both meshes are copies of one topology that neither has changed since.
     bool sharesTopologyWith(const KyFacetMesh& other) const { return m_topology == other.m_topology; }
 
