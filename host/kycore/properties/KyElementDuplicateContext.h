@@ -20,6 +20,13 @@ public:
     /// Null when there is no copy.
     KyProperty* findDuplicateProperty(const KyProperty* source) const { return m_properties.value(source); }
     KyElement* findDuplicateElement(const KyElement* source) const { return m_elements.value(source); }
+    /// The element's copy, or the element itself when it lies outside what is being duplicated.
+    template <class Element>
+    Element* copyOrSame(Element* source) const
+    {
+        KyElement* copy = findDuplicateElement(source);
+        return copy ? static_cast<Element*>(copy) : source;
+    }
 
     /// Ends the duplication: links the copied properties as their originals are linked, then emits `resolve`.
     void doResolve();

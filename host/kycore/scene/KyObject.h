@@ -75,6 +75,7 @@ private:
     /// The stack's result, and the finalized mesh with the flags it was made for.
     KyTSharedPointer<KyVertexMesh> m_deformed;
     KyTSharedPointer<KyVertexMesh> m_finalized;
+    qint64 m_baseMeshId = 0;
     bool m_finalizedForRender = false;
     bool m_finalizedAtResolution = false;
     bool m_stale = true;

@@ -11,6 +11,8 @@ class KySimulationEngine : public KyBase
     Q_OBJECT
 
 public:
+    KySimulationEngine();
+
     virtual KyError simulateNodes(const QList<KyNode*>& nodes) = 0;
     virtual KyError simulate() = 0;
     virtual KyError clearSimulation() = 0;

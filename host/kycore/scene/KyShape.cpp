@@ -1,0 +1,155 @@
+#include "kycore/scene/KyShape.h"
+
+#include "kycore/geometry/KyVertexMesh.h"
+#include "kycore/scene/KyNode.h"
+#include "kycore/scene/KyObject.h"
+
+KyShape::KyShape() = default;
+
+KyShape::KyShape(const KyShape* source, KyElementDuplicateContext* context) : KyElement(source, context) {}
+
+KyShape::~KyShape() = default;
+
+KyShape* KyShape::getCurrentShapeForNode(const KyNode* node)
+{
+    return node && node->getObject() ? node->getObject()->getCurrentShape() : nullptr;
+}
+
+KyGeometry* KyGeometry::getCurrentGeometryForNode(const KyNode* node)
+{
+    const KyShape* shape = KyShape::getCurrentShapeForNode(node);
+    return shape ? shape->getGeometry() : nullptr;
+}
+
+KyNode* KyShape::getNode() const
+{
+    const auto* object = qobject_cast<KyObject*>(getElementParent());
+    return object ? object->getNode() : nullptr;
+}
+
+KyVertexMesh* KyShape::getCurrentGeometry(int type) const
+{
+    return type == WeldedBaseGeometry && hasAssemblyGeometry() ? getAssemblyGeometry() : getGeometry();
+}
+
+KyVertexMeshPtr KyShape::getModifiableGeom() const
+{
+    return getGeometry() ? getGeometry()->makeCopy() : nullptr;
+}
+
+KyVertexMeshPtr KyShape::getModifiableAssemblyGeom() const
+{
+    return getAssemblyGeometry() ? getAssemblyGeometry()->makeCopy() : nullptr;
+}
+
+void KyShape::doFinalize(KyNode&, KyVertexMesh&, bool, bool) {}
+
+void KyShape::doAssemblyFinalize(KyNode& node, KyVertexMesh&, KyVertexMesh& assembly, bool allowResolutionChange,
+                                 bool rendering)
+{
+    doFinalize(node, assembly, allowResolutionChange, rendering);
+}
+
+void KyShape::finalizeGeometry(KyNode& node, KyVertexMeshPtr& geometry, bool allowResolutionChange, bool rendering)
+{
+    if (const KyVertexMeshPtr assembly = hasAssemblyGeometry() ? getModifiableAssemblyGeom() : nullptr) {
+        doAssemblyFinalize(node, *geometry, *assembly, allowResolutionChange, rendering);
+        geometry = assembly;
+    } else {
+        doFinalize(node, *geometry, allowResolutionChange, rendering);
+    }
+}
+
+int KyShape::findAssemblyMaterialIndex(const KyMaterial* material) const
+{
+    return m_materials.indexOf(const_cast<KyMaterial*>(material));
+}
+
+int KyShape::findMaterialIndex(const QString& name) const
+{
+    for (int i = 0; i < m_materials.size(); ++i) {
+        if (m_materials[i]->getName() == name)
+            return i;
+    }
+    return -1;
+}
+
+KyError KyShape::addMaterial(KyMaterial* material)
+{
+    if (!material || material->getElementParent())
+        return KY_ILLEGAL_ARGUMENT_ERROR;
+    if (KyMaterial* old = findMaterial(material->getName()))
+        return replaceMaterial(old, material);
+    material->setElementParent(this);
+    m_materials.append(material);
+    return KY_NO_ERROR;
+}
+
+KyError KyShape::replaceMaterial(KyMaterial* oldMaterial, KyMaterial* replacement)
+{
+    const int index = m_materials.indexOf(oldMaterial);
+    if (index < 0 || !replacement || replacement->getElementParent())
+        return KY_ILLEGAL_ARGUMENT_ERROR;
+    replacement->setName(oldMaterial->getName());
+    replacement->setElementParent(this);
+    oldMaterial->setElementParent(nullptr);
+    m_materials[index] = replacement;
+    return KY_NO_ERROR;
+}
+
+void KyShape::matchMaterials(const QStringList& groups)
+{
+    for (int group = 0; group < groups.size(); ++group) {
+        if (!findMaterial(groups[group]))
+            addMaterial(new KyDefaultMaterial(groups[group]));
+        if (const int index = findMaterialIndex(groups[group]); index > group)
+            m_materials.move(index, group);
+    }
+}
+
+KySimulationSettingsProvider* KyShape::findSimulationSettingsProvider(const QString& group) const
+{
+    return m_providers.value(m_providerGroups.indexOf(group));
+}
+
+KyError KyShape::insertSimulationSettingsProvider(const QString& group, KySimulationSettingsProvider* provider)
+{
+    if (!provider || provider->getElementParent())
+        return KY_ILLEGAL_ARGUMENT_ERROR;
+    removeSimulationSettingsProvider(group);
+    m_providerGroups.append(group);
+    m_providers.append(provider);
+    provider->setElementParent(this);
+    emit provider->shapeChanged(nullptr, this);
+    return KY_NO_ERROR;
+}
+
+KySimulationSettingsProviderPtr KyShape::removeSimulationSettingsProvider(const QString& group)
+{
+    const int index = m_providerGroups.indexOf(group);
+    if (index < 0)
+        return nullptr;
+    m_providerGroups.removeAt(index);
+    KySimulationSettingsProviderPtr provider = m_providers.takeAt(index);
+    provider->setElementParent(nullptr);
+    emit provider->shapeChanged(this, nullptr);
+    return provider;
+}
+
+void KyShape::announceToProviders()
+{
+    for (KySimulationSettingsProvider* provider : qAsConst(m_providers))
+        emit provider->shapeChanged(this, this);
+}
+
+void KyShape::duplicateElement(KyElement* copy, KyElementDuplicateContext* context) const
+{
+    KyElement::duplicateElement(copy, context);
+    auto* shape = static_cast<KyShape*>(copy);
+    for (const KyMaterial* material : m_materials)
+        shape->addMaterial(material->duplicateOrDefaultMaterial(context));
+    for (int i = 0; i < m_providers.size(); ++i) {
+        shape->insertSimulationSettingsProvider(m_providerGroups[i], static_cast<KySimulationSettingsProvider*>(
+                                                                         m_providers[i]->doDuplicateElement(context)));
+    }
+}

@@ -1,0 +1,3 @@
+#include "kycore/scene/KySimulationEngine.h"
+
+KySimulationEngine::KySimulationEngine() = default;
