@@ -30,7 +30,7 @@ public:
     void insert(KyTime time, const QVector<KyVec3>& offsets);
 
     /// Adds `scale` times the offsets at `time` to the vertices, of which there must be as many as a frame has.
-    void addOffsets(KyTime time, float scale, KyVec3* vertices) const;
+    void addOffsets(KyTime time, float scale, KyPnt3* vertices) const;
 
     /// False when both times are sure to give the same offsets.
     bool mayDiffer(KyTime a, KyTime b) const;

@@ -53,8 +53,5 @@ public:
     KyChildComponentController(KyFromMemorizedController* parent, int component);
 
     /// Null once that controller is gone.
-    KyFromMemorizedController* getParentController() const { return m_parent; }
-
-private:
-    QPointer<KyFromMemorizedController> m_parent;
+    KyFromMemorizedController* getParentController() const;
 };

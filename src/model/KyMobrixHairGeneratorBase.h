@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kycore/scene/KyMeshModifier.h"
+#include "kycore/scene/KyModifier.h"
 
 /// A hair generation modifier as the settings providers of its shape see it. They look for one in each of the two hair
 /// sections of the modifier stack (SceneConstants.h) and connect their change signals to it.

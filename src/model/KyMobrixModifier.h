@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kycore/scene/KyMeshModifier.h"
+#include "kycore/scene/KyModifier.h"
 #include "model/FrameCache.h"
 #include "model/ModifierWeights.h"
 

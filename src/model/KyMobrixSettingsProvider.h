@@ -109,9 +109,11 @@ private slots:
 private:
     void createBaseProperties(const KyMobrixSettingsProvider* source, KyElementDuplicateContext* context);
     void connectProperty(KyProperty* property, unsigned effects);
+    void followModifiersOf(const KyObject& object);
     void followModifier(KyMobrixModifier* modifier);
     void followHairGenerator(HairSettingSet set, KyMobrixHairGeneratorBase* generator);
     void followModifierStack(KyObject* object);
+    void forgetModifiers();
 
     std::unique_ptr<KyMobrixSettingsProviderData> m_data;
 };

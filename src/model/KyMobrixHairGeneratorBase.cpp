@@ -1,0 +1,3 @@
+#include "model/KyMobrixHairGeneratorBase.h"
+
+KyMobrixHairGeneratorBase::~KyMobrixHairGeneratorBase() = default;
