@@ -22,6 +22,12 @@ struct WorkItems {
     constexpr size_t globalSize(size_t local) const { return ((static_cast<size_t>(count) - 1) / local + 1) * local; }
 };
 
+/// The argument that gives each work item of a launch so many bytes of group-local memory.
+inline cl::LocalSpaceArg localMemory(KyOpenCLKernelFactory& factory, Kernel slot, WorkItems items, size_t bytesPerItem)
+{
+    return cl::Local(items.localSize(factory.getKernelInfo(slot).maxWorkGroupSize) * bytesPerItem);
+}
+
 template <class T>
 const T& kernelArgument(const T& value)
 {
@@ -57,8 +63,8 @@ void launch(const cl::CommandQueue& queue, KyOpenCLKernelFactory& factory, Kerne
     queue.enqueueNDRangeKernel(info.kernel, cl::NullRange, items.globalSize(local), local);
 }
 
-/// Like `launch`, for kernels without a bounds test: exactly `range`, in groups of the device's choice.
-/// Not for inner loops, since a CPU device may compile the kernel anew for each range.
+/// Like `launch`, for kernels without a bounds test: exactly `range`. A CPU device, which compiles a kernel anew for
+/// each group size, gets groups of one; any other chooses for itself.
 template <class... Args>
 void launchExact(const cl::CommandQueue& queue, KyOpenCLKernelFactory& factory, Kernel slot, const cl::NDRange& range,
                  const Args&... args)
@@ -67,7 +73,12 @@ void launchExact(const cl::CommandQueue& queue, KyOpenCLKernelFactory& factory, 
         return;
     cl::Kernel& kernel = factory.getKernelInfo(slot).kernel;
     setArguments(kernel, args...);
-    queue.enqueueNDRangeKernel(kernel, cl::NullRange, range);
+    cl::NDRange local = cl::NullRange;
+    if (factory.getDevice().getInfo<CL_DEVICE_TYPE>() & CL_DEVICE_TYPE_CPU) {
+        local = range;
+        std::fill_n(local.get(), local.dimensions(), 1);
+    }
+    queue.enqueueNDRangeKernel(kernel, cl::NullRange, range, local);
 }
 
 } // namespace KyMobrixSimulation

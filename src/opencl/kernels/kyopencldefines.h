@@ -88,6 +88,16 @@ constexpr int clz(uint bits)
     return bits == 0 ? 32 : __builtin_clz(bits);
 }
 
+/// Returns the previous value.
+inline int atomic_inc(int* counter)
+{
+    return __atomic_fetch_add(counter, 1, __ATOMIC_SEQ_CST);
+}
+
+/// The atomics of the host are fences themselves.
+constexpr int CLK_GLOBAL_MEM_FENCE = 0;
+inline void mem_fence(int /*flags*/) {}
+
 inline int as_int(float value)
 {
     int bits = 0;

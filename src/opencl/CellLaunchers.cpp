@@ -1,0 +1,66 @@
+#include "opencl/CellLaunchers.h"
+
+#include "opencl/GpuBVHTrees.h"
+#include "opencl/KyDynamicsSceneObjects.h"
+#include "opencl/KyDynamicsVolumeData.h"
+#include "opencl/Launch.h"
+#include "opencl/SimulationSettings.h"
+
+namespace KyMobrixSimulation {
+
+void enqueueVolUpdateCellPositions(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
+                                   const cl::CommandQueue& queue, const SimulationSettings& settings, int groupSize)
+{
+    const KyDynamicsVolumeData& c = *objects.volumeData;
+    const KyDynamicsVertexData& v = *objects.vertexData;
+    launch(queue, factory, Kernel::VolUpdateCellPositions, {c.cellCount, groupSize}, c.cellCount, c.cellPosition,
+           c.cellVelocity, c.cellPastPosition, c.cellWeight, c.cellSurfaceUVW, c.nearestFace,
+           objects.triangleData->triangles, v.currentPosition, v.velocity, settings.gravityPerStep, c.isExterior,
+           v.collidedLastUpdate, int(settings.enableCCDCollision), c.cellNearestVert);
+}
+
+void enqueueVolCellSelfCollide(const CellGpuBVHTree& cellTree, const VertexGpuBVHTree& vertexTree, int groupSize,
+                               const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
+                               const cl::CommandQueue& queue)
+{
+    constexpr float contactDamping = 0.001f;
+    const KyDynamicsVolumeData& c = *objects.volumeData;
+    const KyDynamicsVertexData& v = *objects.vertexData;
+    const int count = c.simCellIndex.size();
+    launch(queue, factory, Kernel::VolCellSelfCollide, {count, groupSize}, count, cellTree.internalCount,
+           vertexTree.internalCount, c.simCellIndex, c.cellPosition, c.cellVelocity, v.currentPosition, v.velocity,
+           c.cellResultPosition, c.cellResultVelocity, c.cellWeight, c.cellMass, c.sphereRadius, v.vertSphereRadius,
+           c.compressionResistance, v.weight, contactDamping, cellTree.childIndicies, cellTree.nodesMinLeft,
+           cellTree.nodesMaxRight, vertexTree.childIndicies, vertexTree.nodesMinLeft, vertexTree.nodesMaxRight);
+}
+
+void enqueueVolSimCells(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
+                        const cl::CommandQueue& queue, int groupSize)
+{
+    const KyDynamicsVolumeData& c = *objects.volumeData;
+    const int count = c.simCellIndex.size();
+    launch(queue, factory, Kernel::VolSimCells, {count, groupSize}, count, c.cellPosition, c.cellResultPosition,
+           c.cellVelocity, c.neighborIndex, c.neighborStart, c.neighborCount, c.cellStretchStiffness,
+           c.cellShearStiffness, c.neighborDamping, c.neighborRest, c.neighborStiffness, c.cellWeight, c.simCellIndex);
+}
+
+void enqueueVolSumCells(const KyDynamicsSceneObjects& objects, const SimulationSettings& settings,
+                        KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue, int groupSize)
+{
+    const KyDynamicsVolumeData& c = *objects.volumeData;
+    const int count = c.simCellIndex.size();
+    launch(queue, factory, Kernel::VolSumCells, {count, groupSize}, count, c.cellPosition, c.cellResultPosition,
+           c.cellVelocity, c.simCellIndex, c.cellMass, settings.velocityLimit, objects.cellArea, c.cellParent);
+}
+
+void enqueueVolUpdateVertCellUVW(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
+                                 const cl::CommandQueue& queue, int groupSize)
+{
+    const KyDynamicsVolumeData& c = *objects.volumeData;
+    const KyDynamicsVertexData& v = *objects.vertexData;
+    const int count = c.volumeVertIndex.size();
+    launch(queue, factory, Kernel::VolUpdateVertCellUVW, {count, groupSize}, count, v.currentPosition, c.cellPosition,
+           v.pastPosition, v.velocity, v.cellPlane, v.cellUVW, c.volumeVertIndex);
+}
+
+} // namespace KyMobrixSimulation

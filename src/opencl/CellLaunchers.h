@@ -1,0 +1,35 @@
+#pragma once
+
+#include "opencl/OpenCL.h"
+
+// Launchers of the volumes' step; `objects.volumeData` must be set. They do not wait, and throw `cl::Error`.
+namespace KyMobrixSimulation {
+
+class CellGpuBVHTree;
+class KyOpenCLKernelFactory;
+class VertexGpuBVHTree;
+struct KyDynamicsSceneObjects;
+struct SimulationSettings;
+
+/// Advances the cells by one sub-frame. Reads the vertices' `collidedLastUpdate`, which the caller clears afterwards.
+void enqueueVolUpdateCellPositions(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
+                                   const cl::CommandQueue& queue, const SimulationSettings& settings, int groupSize);
+
+/// Finds the force of the cells and pinned vertices that press on each cell.
+void enqueueVolCellSelfCollide(const CellGpuBVHTree& cellTree, const VertexGpuBVHTree& vertexTree, int groupSize,
+                               const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
+                               const cl::CommandQueue& queue);
+
+/// Finds the force of each cell's links.
+void enqueueVolSimCells(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
+                        const cl::CommandQueue& queue, int groupSize);
+
+/// Applies the force that one of the two launchers above has found.
+void enqueueVolSumCells(const KyDynamicsSceneObjects& objects, const SimulationSettings& settings,
+                        KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue, int groupSize);
+
+/// Moves the skin to where the cells carry it.
+void enqueueVolUpdateVertCellUVW(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
+                                 const cl::CommandQueue& queue, int groupSize);
+
+} // namespace KyMobrixSimulation

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "opencl/Buffers.h"
+#include "opencl/VectorTypes.h"
+
+namespace KyMobrixSimulation {
+
+/// A surface's "Simulation Type". Skin rides on the cells near it; the cells near a bone follow the bone.
+enum SurfaceType : int { PlainSurface = 0, SkinSurface = 1, BoneSurface = 2 };
+
+/// The cells of all volumes of a run: points of a cubic lattice inside each mesh, joined to their neighbours by
+/// springs. A cell takes its material from its nearest vertex. An array has `cellCount` entries unless its comment says
+/// otherwise, and the host arrays keep the values of the preparation.
+struct KyDynamicsVolumeData {
+    int cellCount = 0;
+
+    DeviceArray<int> cellParent;      ///< row of the owning object
+    DeviceArray<int> simCellIndex;    ///< list of the cells with a weight above 0
+    DeviceArray<int> volumeVertIndex; ///< list of the vertices that ride on cells
+
+    // The cell's tie to the mesh
+    DeviceArray<int> cellNearestVert;
+    DeviceArray<int> nearestFace;       ///< row of the triangle table, or -1
+    DeviceArray<float4> cellSurfaceUVW; ///< the cell's coordinates on that face
+    DeviceArray<int> cellSurfacePlane;  ///< three zeros a cell, which nothing reads
+    DeviceArray<int> surfaceType;       ///< `SurfaceType`
+    DeviceArray<int> isExterior;        ///< 1 when some neighbour is missing
+
+    // State
+    DeviceArray<float4> cellPosition, cellPastPosition, cellVelocity;
+    DeviceArray<float4> cellResultPosition; ///< the force of the present iteration; zero in between
+    DeviceArray<float4> cellResultVelocity;
+
+    // Material
+    DeviceArray<float> cellWeight, cellMass, massDensity, cellStretchStiffness, cellShearStiffness;
+    DeviceArray<float> sphereRadius, cellScale, compressionResistance;
+
+    // Links. Each of the two cells lists its own.
+    DeviceArray<int> neighborStart, neighborCount;
+    DeviceArray<int> neighborIndex;                                      ///< per link
+    DeviceArray<float> neighborRest, neighborStiffness, neighborDamping; ///< per link
+};
+
+} // namespace KyMobrixSimulation

@@ -1,0 +1,129 @@
+#include "opencl/VolumeLattice.h"
+
+#include "model/KyMobrixModifier.h"
+#include "opencl/KyDynamicsSceneObjects.h"
+#include "opencl/KyDynamicsVolumeData.h"
+#include "opencl/Launch.h"
+
+#include <climits>
+
+namespace KyMobrixSimulation {
+
+namespace {
+
+/// A point with fewer neighbours inside the mesh would hang loosely from the lattice.
+constexpr int fewestNeighbors = 5;
+
+struct LatticeFrame {
+    std::array<size_t, 3> size;
+    std::vector<float> start; ///< of point 0
+};
+
+/// Centres the lattice on the box, with at least half a cell to spare on every side.
+std::optional<LatticeFrame> frameAround(const float8& box, float cellSize, const cl::Device& device)
+{
+    if (!std::isfinite(cellSize) || cellSize <= 0)
+        return std::nullopt;
+    const float4 cells = (box.hi - box.lo) / cellSize;
+    const float4 whole{std::trunc(cells.x), std::trunc(cells.y), std::trunc(cells.z), 0};
+    const std::array<double, 3> size{whole.x + 3.0, whole.y + 3.0, whole.z + 3.0};
+
+    const double slotCount = VolumeLattice::neighborSlots * size[0] * size[1] * size[2];
+    const auto largestBuffer = double(device.getInfo<CL_DEVICE_MAX_MEM_ALLOC_SIZE>());
+    if (!(slotCount <= INT_MAX && slotCount * sizeof(int) <= largestBuffer))
+        return std::nullopt;
+
+    const float4 ones{1, 1, 1, 0};
+    const float4 start = (box.lo + box.hi) * 0.5f - (whole + ones) * 0.5f * cellSize - ones * (0.5f * cellSize);
+    return LatticeFrame{{size_t(size[0]), size_t(size[1]), size_t(size[2])}, {start.x, start.y, start.z, 0}};
+}
+
+/// The faces that bound a volume: its own, and those of the add-ons that share no vertex with it.
+struct FaceGroup {
+    FaceGroup(const KyDynamicsSceneObjects& objects, int row)
+    {
+        add(objects, row);
+        for (int other = 0; other < objects.objectCount; ++other) {
+            if (objects.isSim[other] && objects.objType[other] == KyMobrixModifier::VolumeAddOn &&
+                objects.parentRow[other] == row)
+                add(objects, other);
+        }
+    }
+
+    void add(const KyDynamicsSceneObjects& objects, int row)
+    {
+        starts.host.push_back(objects.firstFace[row]);
+        ends.host.push_back(objects.firstFace[row] + objects.faceCount[row]);
+    }
+
+    DeviceArray<int> starts, ends;
+};
+
+/// A point stays when it is well connected, and it or a neighbour is simulated, and it or a neighbour belongs to skin
+/// or bone. Points are judged in order, and one that was rejected no longer counts for those after it.
+void rejectLoosePoints(VolumeLattice& lattice, const KyDynamicsVertexData& vertices)
+{
+    const auto isOfVolume = [&](int point) {
+        const int type = vertices.surfaceType[lattice.nearestVertex[point]];
+        return type == SkinSurface || type == BoneSurface;
+    };
+    for (int point = 0; point < lattice.pointCount(); ++point) {
+        if (!lattice.isCell(point))
+            continue;
+        int neighbors = 0;
+        bool nearWeight = lattice.weight[point] > 0;
+        bool nearVolume = isOfVolume(point);
+        for (int slot = 0; slot < VolumeLattice::neighborSlots; ++slot) {
+            if (const int other = lattice.neighbor(point, slot); lattice.isCell(other)) {
+                ++neighbors;
+                nearWeight = nearWeight || lattice.weight[other] > 0;
+                nearVolume = nearVolume || isOfVolume(other);
+            }
+        }
+        if (neighbors < fewestNeighbors || !nearWeight || !nearVolume)
+            lattice.nearestVertex[point] = -1;
+    }
+}
+
+} // namespace
+
+std::optional<VolumeLattice> populateLattice(const KyDynamicsSceneObjects& objects, int row,
+                                             KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue)
+{
+    const std::optional<LatticeFrame> frame =
+        frameAround(objects.bounds[row], objects.cellSize[row], factory.getDevice());
+    if (!frame)
+        return std::nullopt;
+    const auto [sizeX, sizeY, sizeZ] = frame->size;
+    const int pointCount = int(sizeX * sizeY * sizeZ);
+
+    VolumeLattice lattice;
+    assignZeros(pointCount, lattice.position, lattice.faceCoordinates, lattice.weight);
+    lattice.nearestVertex.assign(pointCount, -1);
+    lattice.nearestFace.assign(pointCount, -1);
+    lattice.neighborIndex.assign(size_t(pointCount) * VolumeLattice::neighborSlots, -1);
+    lattice.neighborType.assign(lattice.neighborIndex.size(), 0);
+    const auto eachArray = [&](const auto& action) {
+        std::apply([&](auto&... arrays) { (action(arrays), ...); },
+                   std::tie(lattice.position, lattice.nearestVertex, lattice.nearestFace, lattice.faceCoordinates,
+                            lattice.weight, lattice.neighborIndex, lattice.neighborType));
+    };
+
+    const cl::Context& context = factory.getContext();
+    FaceGroup group(objects, row);
+    uploadArrays(context, group.starts, group.ends);
+    eachArray([&](auto& array) { array.upload(context); });
+    const cl::Buffer start = createBufferFromVector(context, frame->start);
+    const KyDynamicsVertexData& vertices = *objects.vertexData;
+    launchExact(queue, factory, Kernel::VolPopulateCells, {sizeX, sizeY, sizeZ}, lattice.position,
+                lattice.nearestVertex, lattice.nearestFace, lattice.faceCoordinates, vertices.currentPosition,
+                vertices.surfaceType, objects.triangleData->triangles, lattice.neighborIndex, lattice.neighborType,
+                start, group.starts, group.ends, vertices.weight, objects.cellSize[row], group.starts.size(),
+                lattice.weight);
+    eachArray([&](auto& array) { array.read(queue); });
+
+    rejectLoosePoints(lattice, vertices);
+    return lattice;
+}
+
+} // namespace KyMobrixSimulation

@@ -1,0 +1,183 @@
+#include "opencl/VolumePreparation.h"
+
+#include "kycore/base/KyProgress.h"
+#include "opencl/KyDynamicsSceneObjects.h"
+#include "opencl/KyDynamicsVolumeData.h"
+#include "opencl/Launch.h"
+#include "opencl/VolumeLattice.h"
+
+namespace KyMobrixSimulation {
+
+namespace {
+
+/// A cell has this share of the stiffness of the surface.
+constexpr float stiffnessScale = 0.1f;
+/// Applied to the sum of the two ends' damping.
+constexpr float dampingScale = 0.005f;
+/// In cell sizes: neighbouring spheres do not quite touch.
+constexpr float vertexRadiusScale = 0.4999f;
+constexpr int groupSize = 128;
+
+/// Mass is this times density and forces are multiplied by it, so its value has no effect on the motion.
+float cellAreaOf(float cellSize)
+{
+    return float(std::sqrt(6.0) * std::pow(cellSize, 6));
+}
+
+void addCell(KyDynamicsVolumeData& cells, const KyDynamicsSceneObjects& objects, int row, const VolumeLattice& lattice,
+             int point)
+{
+    const KyDynamicsVertexData& vertices = *objects.vertexData;
+    const int v = lattice.nearestVertex[point];
+    cells.cellParent.host.push_back(row);
+    cells.cellNearestVert.host.push_back(v);
+    cells.nearestFace.host.push_back(lattice.nearestFace[point]);
+    cells.cellSurfaceUVW.host.push_back(lattice.faceCoordinates[point]);
+    cells.surfaceType.host.push_back(vertices.surfaceType[v]);
+    cells.cellPosition.host.push_back(lattice.position[point]);
+    cells.cellWeight.host.push_back(lattice.weight[point]);
+    cells.cellMass.host.push_back(objects.cellArea[row] * vertices.massDensity[v]);
+    cells.massDensity.host.push_back(vertices.massDensity[v]);
+    cells.cellStretchStiffness.host.push_back(vertices.stretchStiffness[v] * stiffnessScale);
+    cells.cellShearStiffness.host.push_back(vertices.shearStiffness[v] * stiffnessScale);
+    cells.sphereRadius.host.push_back(objects.cellSize[row] * vertices.scale[v]);
+    cells.cellScale.host.push_back(vertices.sphereColliderScale[v]);
+    cells.compressionResistance.host.push_back(vertices.compressionResistance[v]);
+    ++cells.cellCount;
+}
+
+/// Links along the axes take the stretch values of their ends, those along the diagonals the shear values.
+void addLinks(KyDynamicsVolumeData& cells, const KyDynamicsVertexData& vertices, const VolumeLattice& lattice, int point,
+              const std::vector<int>& cellOfPoint)
+{
+    const int start = cells.neighborIndex.size();
+    for (int slot = 0; slot < VolumeLattice::neighborSlots; ++slot) {
+        const int other = lattice.neighbor(point, slot);
+        if (!lattice.isCell(other))
+            continue;
+        const int a = lattice.nearestVertex[point];
+        const int b = lattice.nearestVertex[other];
+        const bool shears = lattice.isDiagonal(point, slot);
+        const std::vector<float>& stiffness = shears ? vertices.shearStiffness : vertices.stretchStiffness;
+        const std::vector<float>& damping = shears ? vertices.shearDamping : vertices.stretchDamping.host;
+        cells.neighborIndex.host.push_back(cellOfPoint[other]);
+        cells.neighborStiffness.host.push_back((stiffness[a] + stiffness[b]) * stiffnessScale * 0.5f);
+        cells.neighborDamping.host.push_back((damping[a] + damping[b]) * dampingScale);
+    }
+    const int count = cells.neighborIndex.size() - start;
+    cells.neighborStart.host.push_back(start);
+    cells.neighborCount.host.push_back(count);
+    cells.isExterior.host.push_back(count < VolumeLattice::neighborSlots);
+}
+
+void addVolume(KyDynamicsVolumeData& cells, KyDynamicsSceneObjects& objects, int row, const VolumeLattice& lattice)
+{
+    KyDynamicsVertexData& vertices = *objects.vertexData;
+    objects.cellArea[row] = cellAreaOf(objects.cellSize[row]);
+    objects.firstCell[row] = cells.cellCount;
+
+    std::vector<int> cellOfPoint(lattice.pointCount(), -1);
+    for (int point = 0; point < lattice.pointCount(); ++point) {
+        if (lattice.isCell(point)) {
+            vertices.vertSphereRadius[lattice.nearestVertex[point]] = vertexRadiusScale * objects.cellSize[row];
+            cellOfPoint[point] = cells.cellCount;
+            addCell(cells, objects, row, lattice, point);
+        }
+    }
+    for (int point = 0; point < lattice.pointCount(); ++point) {
+        if (lattice.isCell(point))
+            addLinks(cells, vertices, lattice, point, cellOfPoint);
+    }
+    objects.cellCount[row] = cells.cellCount - objects.firstCell[row];
+}
+
+/// Returns whether there is anything to simulate.
+bool listSimulatedItems(KyDynamicsVolumeData& cells, const KyDynamicsVertexData& vertices)
+{
+    for (int cell = 0; cell < cells.cellCount; ++cell) {
+        if (cells.cellWeight[cell] > 0)
+            cells.simCellIndex.host.push_back(cell);
+    }
+    for (int v = 0; v < vertices.vertexCount; ++v) {
+        if (vertices.surfaceType[v] == SkinSurface && vertices.weight[v] > 0)
+            cells.volumeVertIndex.host.push_back(v);
+    }
+    // Where there is a cell, the first is exterior.
+    return !cells.simCellIndex.empty() && !cells.volumeVertIndex.empty();
+}
+
+void uploadCells(KyDynamicsVolumeData& c, const cl::Context& context)
+{
+    c.cellPastPosition.host = c.cellPosition.host;
+    assignZeros(c.cellCount, c.cellVelocity, c.cellResultPosition, c.cellResultVelocity);
+    assignZeros(3 * c.cellCount, c.cellSurfacePlane);
+    assignZeros(c.neighborIndex.size(), c.neighborRest);
+
+    uploadArrays(context, c.cellParent, c.simCellIndex, c.volumeVertIndex, c.cellNearestVert, c.nearestFace,
+                 c.cellSurfaceUVW, c.cellSurfacePlane, c.surfaceType, c.isExterior);
+    uploadArrays(context, c.cellPosition, c.cellPastPosition, c.cellVelocity, c.cellResultPosition,
+                 c.cellResultVelocity);
+    uploadArrays(context, c.cellWeight, c.cellMass, c.massDensity, c.cellStretchStiffness, c.cellShearStiffness,
+                 c.sphereRadius, c.cellScale, c.compressionResistance);
+    uploadArrays(context, c.neighborStart, c.neighborCount, c.neighborIndex, c.neighborRest, c.neighborStiffness,
+                 c.neighborDamping);
+}
+
+/// Rest lengths, sphere radii and the skin's coordinates exist only on the device.
+void enqueueRestState(const KyDynamicsVolumeData& c, const KyDynamicsVertexData& v, KyOpenCLKernelFactory& factory,
+                      const cl::CommandQueue& queue)
+{
+    launch(queue, factory, Kernel::VolFinalizeCells, {c.cellCount, groupSize}, c.cellPosition, c.sphereRadius,
+           c.neighborStart, c.neighborCount, c.neighborRest, c.neighborIndex, c.massDensity, c.cellMass, c.cellScale,
+           c.surfaceType, c.cellWeight, c.cellSurfacePlane, c.cellSurfaceUVW, c.cellParent, v.objectId,
+           v.currentPosition, v.weight, v.vertexCount, c.cellCount);
+    launchExact(queue, factory, Kernel::VolSetVertCellUVW, cl::NDRange(c.volumeVertIndex.size()), c.cellCount,
+                v.objectId, c.cellParent, v.currentPosition, c.cellPosition, v.cellPlane, v.cellUVW, c.volumeVertIndex,
+                c.isExterior, c.cellWeight, v.weight, c.neighborIndex, c.neighborCount, c.neighborStart);
+}
+
+} // namespace
+
+bool prepareVolumetricObjects(KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
+                              const cl::CommandQueue& queue)
+try {
+    KyProgress progress("Preparing Volumetric Objects...", -1, false, true);
+    const auto cells = QSharedPointer<KyDynamicsVolumeData>::create();
+    for (int row = 0; row < objects.objectCount; ++row) {
+        if (!objects.isSim[row] || !objects.hasVolumeType(row))
+            continue;
+        progress.step();
+        const std::optional<VolumeLattice> lattice = populateLattice(objects, row, factory, queue);
+        if (!lattice)
+            return false;
+        addVolume(*cells, objects, row, *lattice);
+    }
+    if (!listSimulatedItems(*cells, *objects.vertexData))
+        return false;
+
+    uploadCells(*cells, factory.getContext());
+    uploadArrays(factory.getContext(), objects.vertexData->vertSphereRadius, objects.cellArea);
+    enqueueRestState(*cells, *objects.vertexData, factory, queue);
+    objects.volumeData = cells;
+    return true;
+} catch (const std::bad_alloc&) {
+    return false;
+}
+
+void calcVertexSphereRadii(KyDynamicsSceneObjects& objects, float scale, KyOpenCLKernelFactory& factory)
+{
+    const KyDynamicsEdgeData& springs = *objects.edgeData;
+    DeviceArray<float>& radii = objects.vertexData->vertSphereRadius;
+    for (int spring = 0; spring < springs.springCount; ++spring) {
+        if (objects.hasVolumeType(springs.springObject[spring]))
+            continue;
+        const float radius = springs.restLengths[spring] * 0.5f * scale;
+        for (const int v : {springs.edgeIndicies[spring].x, springs.edgeIndicies[spring].y}) {
+            if (radii[v] == 0 || radii[v] > radius)
+                radii[v] = radius;
+        }
+    }
+    radii.upload(factory.getContext());
+}
+
+} // namespace KyMobrixSimulation

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "opencl/OpenCL.h"
+
+namespace KyMobrixSimulation {
+
+class KyOpenCLKernelFactory;
+struct KyDynamicsSceneObjects;
+
+/// Fills every simulated volume with cells, binds the skin to them and sets `objects.volumeData`. The other tables
+/// must be on the device. Returns false, attaching nothing, when the run as a whole has no simulated cell, no exterior
+/// cell or no skin vertex, or when a lattice does not fit in memory. Throws `cl::Error`.
+bool prepareVolumetricObjects(KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
+                              const cl::CommandQueue& queue);
+
+/// Gives each cloth vertex a sphere of `scale` times half its shortest spring, and uploads all radii. The rest lengths
+/// must have been read back.
+void calcVertexSphereRadii(KyDynamicsSceneObjects& objects, float scale, KyOpenCLKernelFactory& factory);
+
+} // namespace KyMobrixSimulation

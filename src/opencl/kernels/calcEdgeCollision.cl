@@ -1,0 +1,59 @@
+// Each dynamic edge against the edges near it. The dynamic edges are the first leaves of the tree.
+
+#ifdef KY_IS_REPULSE_PASS
+#define EDGE_KERNEL calcEdgeCollisionRepulseEdge
+#else
+#define EDGE_KERNEL calcEdgeCollisionCollideEdge
+#endif
+
+FORCE_INLINE bool shareVertex(int2 a, int2 b) { return a.x == b.x || a.x == b.y || a.y == b.x || a.y == b.y; }
+
+__kernel void EDGE_KERNEL(
+    int dynamicLeafCount, int leafOffset, float repulseDepthRatio, float repulseStiffness,
+    __local SmallFixedFloatArray* scratchArrays, __global const int2* eindices,
+    __global const float* vertCollisionOffsets, __global const float* vertMass, __global const float* vertexWeight,
+    __global const float* vertFriction, __global const int* vertCollisionLayer, __global const float4* nodesMinLeft,
+    __global const float4* nodesMaxRight, __global const int2* childIndicies, __global const float4* velocity,
+    __global const float4* pastPositions, __global const float4* currentPositions, __global const int* k_visFlags,
+    __global float4* edgeVelocityResults, __global float4* edgeHitpointResults, __global int* vertEnableCollideForOther,
+    __global const int* edgeEnableCollide, __global const int* vHasRepulsed)
+{
+    if (get_global_id(0) >= dynamicLeafCount)
+        return;
+    const Tree edgeTree = {leafOffset, nodesMinLeft, nodesMaxRight, childIndicies};
+    const int ownLeaf = leafOffset + get_global_id(0);
+    const int e = leafItem(edgeTree, ownLeaf);
+    const int2 ends = eindices[e];
+    const int flags = k_visFlags[ends.x] | k_visFlags[ends.y];
+    if (!edgeEnableCollide[e] || !testCanCollide(flags))
+        return;
+
+    const VertexColumns vertices = {velocity, pastPositions, currentPositions, vertMass, vertexWeight,
+                                    vertCollisionOffsets, vertFriction};
+    const ResponseSettings settings = {repulseDepthRatio, repulseStiffness, scratchOfWorkItem(scratchArrays)};
+    const int ignoredObject = testCanSelfCollide(flags) ? -1 : decodeObjectID(leafWord(edgeTree, ownLeaf));
+    CollisionEdgeData edge;
+    initEdgeData(&edge, vertices, ends, false);
+#ifdef KY_IS_REPULSE_PASS
+    edge.m_ends[0].m_vertHasRepulse = vHasRepulsed[ends.x];
+    edge.m_ends[1].m_vertHasRepulse = vHasRepulsed[ends.y];
+#endif
+
+    int stack[TREE_STACK_SIZE];
+    DescendingWalk walk = beginDescendingWalk(edgeTree, stack);
+    for (int leaf; (leaf = nextDescendingLeaf(&walk, edgeBox(&edge)));) {
+        const int2 otherEnds = eindices[leafItem(edgeTree, leaf)];
+        const int otherWord = leafWord(edgeTree, leaf);
+        if (shareVertex(ends, otherEnds) || decodeObjectID(otherWord) == ignoredObject)
+            continue;
+
+        CollisionEdgeData other;
+        initEdgeData(&other, vertices, otherEnds, true);
+        if (!respondEdgeToEdge(settings, &edge, &other))
+            continue;
+        markEnds(vertEnableCollideForOther, ends);
+        if (isDynamic(otherWord))
+            markEnds(vertEnableCollideForOther, otherEnds);
+    }
+    recordEdgeResults((ResultRows){edgeVelocityResults, edgeHitpointResults}, e, &edge);
+}

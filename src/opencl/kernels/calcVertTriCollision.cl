@@ -1,0 +1,55 @@
+// Each dynamic vertex against the faces near it. Only the vertex is moved.
+
+#ifdef KY_IS_REPULSE_PASS
+#define VERT_TRI_KERNEL calcVertTriCollisionRepulsePoint
+#else
+#define VERT_TRI_KERNEL calcVertTriCollisionCollidePoint
+#endif
+
+__kernel void VERT_TRI_KERNEL(
+    int numVerts, int leafOffset, float repulseDepthRatio, float repulseStiffness, __global const int* sortedItemList,
+    __local SmallFixedFloatArray* scratchArrays, __global const int4* findices, __global const int* excludeVertIndicies,
+    __global const float* faceFriction, __global const int* faceCollisionLayer,
+    __global const float* faceCollisionOffsets, __global const float* vertFriction,
+    __global const int* vertCollisionLayer, __global const int* parentObjectIds,
+    __global const float* vertCollisionOffsets, __global const float* vertMass, __global const float* vertexWeight,
+    __global const float4* nodesMinLeft, __global const float4* nodesMaxRight, __global const int2* childIndicies,
+    __global const float4* velocity, __global const float4* pastPositions, __global const float4* currentPositions,
+    __global const int* k_visFlags, __global float4* vertVelocityResults, __global float4* vertHitpointResults,
+    __global int* vertEnableCollideForOther, __global const int* vertEnableCollide, __global const int* vHasRepulsed)
+{
+    if (get_global_id(0) >= numVerts)
+        return;
+    const int v = sortedItemList[get_global_id(0)];
+    if (!vertEnableCollide[v] || !testCanCollide(k_visFlags[v]))
+        return;
+
+    const Tree faceTree = {leafOffset, nodesMinLeft, nodesMaxRight, childIndicies};
+    const VertexColumns vertices = {velocity, pastPositions, currentPositions, vertMass, vertexWeight,
+                                    vertCollisionOffsets, vertFriction};
+    const ResponseSettings settings = {repulseDepthRatio, repulseStiffness, scratchOfWorkItem(scratchArrays)};
+    const int ignoredObject = testCanSelfCollide(k_visFlags[v]) ? -1 : parentObjectIds[v];
+    CollisionVertData vertex;
+    initVertData(&vertex, vertices, v);
+
+    int stack[TREE_STACK_SIZE];
+    DescendingWalk walk = beginDescendingWalk(faceTree, stack);
+    for (int leaf; (leaf = nextDescendingLeaf(&walk, vertBox(&vertex)));) {
+        const int f = leafItem(faceTree, leaf);
+        const int4 corners = findices[f];
+        if (isCornerOf(v, corners) || v == excludeVertIndicies[f] || decodeObjectID(corners.w) == ignoredObject)
+            continue;
+
+        CollisionFaceData face;
+        initFaceData(&face, vertices, corners, faceCollisionOffsets[f], faceFriction[f], true);
+        if (vertStaysClearOfFace(&vertex, &face))
+            continue;
+        updateFaceBounds(&face);
+        if (!respondVertToFace(settings, &vertex, &face))
+            continue;
+        vertEnableCollideForOther[v] = 1;
+        if (isDynamic(corners.w))
+            markCorners(vertEnableCollideForOther, corners);
+    }
+    recordPoint((ResultRows){vertVelocityResults, vertHitpointResults}, v, &vertex.m_point);
+}

@@ -1,0 +1,108 @@
+// The rows in which a pass leaves its hits, and how the sum that follows turns them into one move per vertex.
+//
+// A vertex has one row, a face three in the order of its sorted corners, an edge two. A row is a velocity with the
+// hit's time in w, and an end position with the number of hits in w. The sums empty every row they use, so a pass
+// writes hits only.
+
+#ifndef KY_COLLISION_RESULTS_H
+#define KY_COLLISION_RESULTS_H
+
+#include "CollisionItems.h"
+
+/// The time in an empty row.
+#define INVALID_TIME 10.0f
+#define c_timeTol 1e-5f
+
+enum CollideMode {
+    CM_DYNAMIC_REPULSE,
+    CM_DYNAMIC_REPULSE_POINT,
+    CM_DYNAMIC_REPULSE_EDGE,
+    CM_DYNAMIC_COLLIDE,
+    CM_DYNAMIC_COLLIDE_POINT,
+    CM_DYNAMIC_COLLIDE_EDGE,
+    CM_DIRECT_DETANGLE_EDGES
+};
+
+typedef struct {
+    __global float4* velocities;
+    __global float4* hitPoints;
+} ResultRows;
+
+FORCE_INLINE void recordPoint(ResultRows results, int row, const CollisionPoint* point)
+{
+    if (point->m_vertHit) {
+        results.velocities[row] = (float4)(point->m_vVel, 0.0f);
+        results.hitPoints[row] = (float4)(point->m_vNew, 1.0f);
+    }
+}
+
+FORCE_INLINE void recordResults(ResultRows results, int faceIdx, const CollisionFaceData* face)
+{
+    recordPoint(results, 3 * faceIdx, &face->m_corners[0]);
+    recordPoint(results, 3 * faceIdx + 1, &face->m_corners[1]);
+    recordPoint(results, 3 * faceIdx + 2, &face->m_corners[2]);
+}
+
+FORCE_INLINE void recordEdgeResults(ResultRows results, int edgeIdx, const CollisionEdgeData* edge)
+{
+    recordPoint(results, 2 * edgeIdx, &edge->m_ends[0]);
+    recordPoint(results, 2 * edgeIdx + 1, &edge->m_ends[1]);
+}
+
+// Several work items may set one mark, always to 1.
+
+FORCE_INLINE void markCorners(__global int* marks, int4 face) { marks[face.x] = marks[face.y] = marks[face.z] = 1; }
+FORCE_INLINE void markEnds(__global int* marks, int2 edge) { marks[edge.x] = marks[edge.y] = 1; }
+
+/// The sum of a vertex's earliest hits.
+typedef struct {
+    float3 velocity;
+    float3 position;
+    float count;
+    float time;
+} HitSum;
+
+FORCE_INLINE HitSum noHits() { return (HitSum){(float3)(0.0f), (float3)(0.0f), 0.0f, INVALID_TIME}; }
+FORCE_INLINE bool isZeroToOne(float x) { return x >= 0.0f && x <= 1.0f; }
+FORCE_INLINE bool isSmallTimeDiff(float difference) { return fabs(difference) <= c_timeTol; }
+
+/// Adds the row to the sum and empties it.
+FORCE_INLINE void takeRow(HitSum* sum, ResultRows results, int row)
+{
+    const float4 hitPoint = results.hitPoints[row];
+    if (!(hitPoint.w > 0.0f))
+        return;
+    const float4 velocity = results.velocities[row];
+    results.velocities[row] = (float4)(0.0f, 0.0f, 0.0f, INVALID_TIME);
+    results.hitPoints[row] = (float4)(0.0f);
+    if (!isZeroToOne(velocity.w))
+        return;
+
+    if (isSmallTimeDiff(sum->time - velocity.w))
+        *sum = (HitSum){sum->velocity + velocity.xyz, sum->position + hitPoint.xyz, sum->count + hitPoint.w,
+                        min(sum->time, velocity.w)};
+    else if (velocity.w < sum->time)
+        *sum = (HitSum){velocity.xyz, hitPoint.xyz, hitPoint.w, velocity.w};
+}
+
+FORCE_INLINE void applyHits(HitSum sum, int vertex, int collideMode, __global float4* positions,
+                            __global float4* velocities, __global int* vHasRepulsed, __global int* collidedLastUpdate)
+{
+    if (!(sum.count > 0.0f))
+        return;
+    velocities[vertex] = (float4)(sum.velocity / sum.count, 0.0f);
+    positions[vertex] = (float4)(sum.position / sum.count, 0.0f);
+    vHasRepulsed[vertex] = collideMode <= CM_DYNAMIC_REPULSE_EDGE;
+    collidedLastUpdate[vertex] = 1;
+}
+
+/// The vertex that this work item of a sum stands for, or -1 when there is none or it is pinned.
+FORCE_INLINE int vertexToSum(int nSimVerts, __global const int* simIndex, __global const float* vertexWeight)
+{
+    if (get_global_id(0) >= nSimVerts)
+        return -1;
+    const int vertex = simIndex[get_global_id(0)];
+    return vertexWeight[vertex] <= 0.0f ? -1 : vertex;
+}
+
+#endif

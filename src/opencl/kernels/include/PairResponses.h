@@ -1,0 +1,245 @@
+// What a contact does to a vertex and a face, or to two edges. Each response says whether the pair is in contact,
+// which it can be although nothing was able to move.
+//
+// A repulse response pushes apart what is closer than the collision offsets at the start of the step, by no more
+// than a spring would. A collide response stops what would cross during the step.
+
+#ifndef KY_PAIR_RESPONSES_H
+#define KY_PAIR_RESPONSES_H
+
+#include "Impulse.h"
+#include "SweptTests.h"
+
+/// Velocities are displacements per step.
+#define c_stepLength 1.0f
+/// No swept test can hit across this gap: its tolerance, the shift of a face, and ample room for rounding.
+#define c_clearGap 0.003f
+/// The rounding that grows with the distance from the origin, per centimetre of it.
+#define c_clearGapGrowth 2e-6f
+
+/// How a pass responds. Repulse passes use the two numbers and collide passes the scratch.
+typedef struct {
+    float repulseDepthRatio;
+    float repulseStiffness;
+    __local SmallFixedFloatArray* scratch;
+} ResponseSettings;
+
+FORCE_INLINE Contact contactOf(const CollisionPoint* a, const CollisionPoint* b, const CollisionPoint* c,
+                               const CollisionPoint* d, float4 weights, float3 normal, float friction)
+{
+    return (Contact){{a->m_vVel, b->m_vVel, c->m_vVel, d->m_vVel}, weights,
+                     (float4)(a->m_vMass, b->m_vMass, c->m_vMass, d->m_vMass), normal, friction};
+}
+
+FORCE_INLINE Contact pointTriangleContact(const CollisionVertData* vertex, const CollisionFaceData* face,
+                                          PointTriangleProximity closest)
+{
+    return contactOf(&vertex->m_point, &face->m_corners[0], &face->m_corners[1], &face->m_corners[2],
+                     (float4)(1.0f, -closest.weights), closest.normal, 0.5f * (vertex->m_friction + face->m_friction));
+}
+
+FORCE_INLINE Contact edgeEdgeContact(const CollisionEdgeData* edge, const CollisionEdgeData* other,
+                                     EdgeEdgeProximity closest)
+{
+    return contactOf(&edge->m_ends[0], &edge->m_ends[1], &other->m_ends[0], &other->m_ends[1],
+                     (float4)(closest.s0, 1.0f - closest.s0, -closest.s2, -(1.0f - closest.s2)), closest.normal,
+                     0.5f * (edge->m_friction + other->m_friction));
+}
+
+/// `weight` is the point's share in the contact.
+FORCE_INLINE void movePoint(CollisionPoint* point, float3 velocity, bool isHeld, float weight)
+{
+    // Once repulsed, a point is only ever turned back, so that the passes do not add up to a kick.
+    if (point->m_vertHasRepulse && !(dotF3(velocity, point->m_vVel) < 0.0f))
+        velocity = point->m_vVel;
+    point->m_vNew = point->m_v + c_stepLength * (isHeld ? point->m_vVel : roundVelocityF3(velocity));
+    point->m_vVel = point->m_vNew - point->m_v;
+    point->m_vertHit = point->m_vertHit || weight >= g_degen_normal_epsilon;
+}
+
+FORCE_INLINE void apply_triangle_point_impulse(CollisionVertData* vertex, CollisionFaceData* face, Contact* contact,
+                                               float magnitude, bool holdSolidCorners)
+{
+    if (!apply_impulse(contact, magnitude))
+        return;
+    CollisionPoint* corners = face->m_corners;
+    movePoint(&vertex->m_point, contact->velocities[0], false, 1.0f);
+    movePoint(&corners[0], contact->velocities[1], holdSolidCorners && corners[0].m_vertSolid, -contact->weights.y);
+    movePoint(&corners[1], contact->velocities[2], holdSolidCorners && corners[1].m_vertSolid, -contact->weights.z);
+    movePoint(&corners[2], contact->velocities[3], holdSolidCorners && corners[2].m_vertSolid, -contact->weights.w);
+    updateFaceBounds(face);
+}
+
+/// Only the first edge is moved: the other gets its share when it is the query.
+FORCE_INLINE void apply_edge_edge_impulse(CollisionEdgeData* edge, Contact* contact, float magnitude)
+{
+    if (!apply_impulse(contact, magnitude))
+        return;
+    movePoint(&edge->m_ends[0], contact->velocities[0], edge->m_ends[0].m_vertSolid, contact->weights.x);
+    movePoint(&edge->m_ends[1], contact->velocities[1], edge->m_ends[1].m_vertSolid, contact->weights.y);
+}
+
+#ifdef KY_IS_REPULSE_PASS
+
+/// False when the items part fast enough by themselves. `depth` is how far they are inside each other's offset.
+FORCE_INLINE bool findRepulsion(ResponseSettings settings, const Contact* contact, float depth, float* magnitude)
+{
+    const float wanted = settings.repulseDepthRatio * depth / c_stepLength;
+    const float parting = calcRelativeNormalDisplacement(contact);
+    *magnitude = min(max(0.0f, wanted - parting), c_stepLength * settings.repulseStiffness * depth);
+    return parting <= wanted;
+}
+
+/// The face's bounds must be up to date.
+FORCE_INLINE bool repulseVertFromOtherFace(ResponseSettings settings, CollisionVertData* vertex,
+                                           CollisionFaceData* face)
+{
+    if (!boxesOverlap(vertBox(vertex), face->m_faceBox))
+        return false;
+    const float3 x = vertex->m_point.m_v;
+    const float3 a = face->m_corners[0].m_v, b = face->m_corners[1].m_v, c = face->m_corners[2].m_v;
+    const PointTriangleProximity closest = check_point_triangle_proximity_with_hit_data(x, a, b, c);
+    const float thickness = vertex->m_collisionOffset + face->m_collisionOffset;
+    if (!(closest.distance < thickness && dotF3(closest.normal, x - weightedSum(closest.weights, a, b, c)) >= 0.0f))
+        return false;
+
+    Contact contact = pointTriangleContact(vertex, face, closest);
+    float magnitude;
+    if (!findRepulsion(settings, &contact, thickness - closest.distance, &magnitude))
+        return false;
+    apply_triangle_point_impulse(vertex, face, &contact, magnitude, false);
+    return true;
+}
+
+FORCE_INLINE bool repulseSingleEdgeFromEdge(ResponseSettings settings, CollisionEdgeData* edge,
+                                            const CollisionEdgeData* other)
+{
+    if (!boxesOverlap(edgeBox(edge), edgeBox(other)) || isEdgeSolid(edge))
+        return false;
+    const float3 x0 = edge->m_ends[0].m_v, x1 = edge->m_ends[1].m_v;
+    const float3 x2 = other->m_ends[0].m_v, x3 = other->m_ends[1].m_v;
+    const EdgeEdgeProximity closest = check_edge_edge_proximity_with_hit_data(x0, x1, x2, x3);
+    const float thickness = edge->m_collisionOffset + other->m_collisionOffset;
+    const float3 gap = pointOnSegment(closest.s0, x0, x1) - pointOnSegment(closest.s2, x2, x3);
+    if (!(closest.distance < thickness && dotF3(closest.normal, gap) >= 0.0f))
+        return false;
+
+    Contact contact = edgeEdgeContact(edge, other, closest);
+    float magnitude;
+    if (!findRepulsion(settings, &contact, thickness - closest.distance, &magnitude))
+        return false;
+    apply_edge_edge_impulse(edge, &contact, magnitude);
+    return true;
+}
+
+/// The box test of the response is as cheap as any that could come before it.
+FORCE_INLINE bool vertStaysClearOfFace(const CollisionVertData* vertex, const CollisionFaceData* face) { return false; }
+
+#define respondVertToFace repulseVertFromOtherFace
+#define respondEdgeToEdge repulseSingleEdgeFromEdge
+
+#else
+
+// Neighbours in a moving cloth sweep through each other's boxes all the time. Seen from one of them the other hardly
+// moves, which rules out nearly every pair before the root finder is asked.
+
+/// Where `point` is during the step, as seen from `viewer`.
+FORCE_INLINE Box relativeBox(const CollisionPoint* point, const CollisionPoint* viewer)
+{
+    return boxOf(point->m_v - viewer->m_v, point->m_vNew - viewer->m_vNew);
+}
+
+FORCE_INLINE float3 clearGapAt(float3 position) { return c_clearGap + c_clearGapGrowth * fabs(position); }
+
+FORCE_INLINE bool staysClearOfViewer(Box relative, const CollisionPoint* viewer)
+{
+    const float3 gap = clearGapAt(viewer->m_v);
+    return !checkOverlap_f3(relative.lower, relative.upper, -gap, gap);
+}
+
+/// True only where the response would find nothing. Needs no bounds.
+FORCE_INLINE bool vertStaysClearOfFace(const CollisionVertData* vertex, const CollisionFaceData* face)
+{
+    const CollisionPoint *point = &vertex->m_point, *corners = face->m_corners;
+    return staysClearOfViewer(boxUnion(boxUnion(relativeBox(&corners[0], point), relativeBox(&corners[1], point)),
+                                       relativeBox(&corners[2], point)),
+                              point);
+}
+
+FORCE_INLINE bool edgeStaysClearOfEdge(const CollisionEdgeData* edge, const CollisionEdgeData* other)
+{
+    const CollisionPoint *own = edge->m_ends, *ends = other->m_ends;
+    return staysClearOfViewer(boxUnion(boxUnion(relativeBox(&ends[0], &own[0]), relativeBox(&ends[1], &own[0])),
+                                       boxUnion(relativeBox(&ends[0], &own[1]), relativeBox(&ends[1], &own[1]))),
+                              own);
+}
+
+/// Whether the face stays clear to one side of point 0 along `axis`, as a body does under the cloth that rests on it.
+FORCE_INLINE bool faceStaysToOneSide(const MovingPoints* points, float3 axis)
+{
+    float lowest = INFINITY, highest = -INFINITY;
+    for (int i = 1; i < 4; ++i) {
+        const float2 heights = ascending(dotF3(axis, points->start[i] - points->start[0]),
+                                         dotF3(axis, points->end[i] - points->end[0]));
+        lowest = min(lowest, heights.x);
+        highest = max(highest, heights.y);
+    }
+    const float gap = dotF3(fabs(axis), clearGapAt(fabs(points->start[0]) + fabs(points->start[1])));
+    return lowest > gap || highest < -gap;
+}
+
+FORCE_INLINE MovingPoints movingPointsOf(const CollisionPoint* a, const CollisionPoint* b, const CollisionPoint* c,
+                                         const CollisionPoint* d)
+{
+    return (MovingPoints){{a->m_v, b->m_v, c->m_v, d->m_v}, {a->m_vNew, b->m_vNew, c->m_vNew, d->m_vNew}};
+}
+
+/// The face's bounds must be up to date.
+FORCE_INLINE bool collideVertWithOtherFace(ResponseSettings settings, CollisionVertData* vertex,
+                                           CollisionFaceData* face)
+{
+    const CollisionPoint* corners = face->m_corners;
+    const MovingPoints points = movingPointsOf(&vertex->m_point, &corners[0], &corners[1], &corners[2]);
+    if (!boxesOverlap(vertBox(vertex), face->m_faceBox) || faceStaysToOneSide(&points, face->m_vNormal))
+        return false;
+
+    // The face meets the point a little early, so that the contact still has a side.
+    const float side = pointIsAbovePlane(face->m_vNormal, corners[0].m_v, vertex->m_point.m_v) ? 1.0f : -1.0f;
+    const float3 shift = side * face->m_vNormalNew * c_halfSmallOffset;
+    MovingPoints shifted = points;
+    for (int i = 1; i < 4; ++i) {
+        shifted.start[i] += shift;
+        shifted.end[i] += shift;
+    }
+    PointTriangleHit hit;
+    if (!check_point_triangle_collision_with_hit_data(settings.scratch, &shifted, c_smallOffset, &hit))
+        return false;
+
+    Contact contact = pointTriangleContact(vertex, face, pointTriangleProximityAt(&points, hit.time));
+    apply_triangle_point_impulse(vertex, face, &contact,
+                                 calculateImpluse(calcRelativeNormalDisplacement(&contact), c_stepLength), true);
+    return true;
+}
+
+FORCE_INLINE bool collideSingleEdgeToEdge(ResponseSettings settings, CollisionEdgeData* edge,
+                                          const CollisionEdgeData* other)
+{
+    if (edgeStaysClearOfEdge(edge, other) || !boxesOverlap(edgeBox(edge), edgeBox(other)) || isEdgeSolid(edge))
+        return false;
+    const MovingPoints points =
+        movingPointsOf(&edge->m_ends[0], &edge->m_ends[1], &other->m_ends[0], &other->m_ends[1]);
+    EdgeEdgeHit hit;
+    if (!check_edge_edge_collision_with_hit_data(settings.scratch, &points, c_smallOffset, &hit))
+        return false;
+
+    Contact contact = edgeEdgeContact(edge, other, hit.closest);
+    apply_edge_edge_impulse(edge, &contact, calculateImpluse(calcRelativeNormalDisplacement(&contact), c_stepLength));
+    return true;
+}
+
+#define respondVertToFace collideVertWithOtherFace
+#define respondEdgeToEdge collideSingleEdgeToEdge
+
+#endif
+
+#endif
