@@ -26,6 +26,11 @@ bool KyDynamicsSceneObjects::hasVolumeType(int row) const
     return objType[row] == 3 || objType[row] == 4 || objType[row] == 5;
 }
 
+bool KyDynamicsSceneObjects::isVolumeAddOn(int row) const
+{
+    return objType[row] == 4;
+}
+
 void uploadSceneObjects(KyDynamicsSceneObjects& objects, const cl::Context& context)
 {
     uploadArrays(context, objects.velocityLimit, objects.scale, objects.friction, objects.cellSize,

@@ -27,6 +27,8 @@ struct KyDynamicsSceneObjects {
     bool hasSurfaceType(int row) const;
     /// The row is a volume or one of the two kinds of volume add-on.
     bool hasVolumeType(int row) const;
+    /// The row is a volume add-on that shares no vertex with its parent.
+    bool isVolumeAddOn(int row) const;
 
     std::vector<QString> name;
     std::vector<int> nameIndex;

@@ -1,6 +1,5 @@
 #include "opencl/VolumeLattice.h"
 
-#include "model/KyMobrixModifier.h"
 #include "opencl/KyDynamicsSceneObjects.h"
 #include "opencl/KyDynamicsVolumeData.h"
 #include "opencl/Launch.h"
@@ -44,7 +43,7 @@ struct FaceGroup {
     {
         add(objects, row);
         for (int other = 0; other < objects.objectCount; ++other) {
-            if (objects.isSim[other] && objects.objType[other] == KyMobrixModifier::VolumeAddOn &&
+            if (objects.isSim[other] && objects.isVolumeAddOn(other) &&
                 objects.parentRow[other] == row)
                 add(objects, other);
         }

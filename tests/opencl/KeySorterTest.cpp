@@ -1,0 +1,72 @@
+#include "opencl/KeySorter.h"
+
+#include "opencl/Buffers.h"
+#include "opencl/ComputeAlgorithms.h"
+#include "opencl/VectorTypes.h"
+#include "support/SolverDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+
+using namespace KyMobrixSimulation;
+
+namespace {
+
+/// Many duplicates, every digit in use, and half of them above what a signed int holds.
+cl_uint randomKey(std::mt19937& random)
+{
+    return cl_uint(random()) & 0xC0300C03U;
+}
+
+template <class Sort>
+void expectStableSort(const std::vector<cl_uint>& keys, const Sort& sort)
+{
+    SolverDevice& device = solverDevice();
+    std::vector<int> values(keys.size());
+    std::iota(values.begin(), values.end(), 0);
+    const cl::Buffer keyBuffer = createBufferFromVector(device.context, keys);
+    const cl::Buffer valueBuffer = createBufferFromVector(device.context, values);
+    sort(device.queue, keyBuffer, valueBuffer);
+
+    std::vector<cl_uint> sortedKeys = keys;
+    std::sort(sortedKeys.begin(), sortedKeys.end());
+    std::stable_sort(values.begin(), values.end(), [&](int a, int b) { return keys[a] < keys[b]; });
+    EXPECT_EQ(readBuffer<cl_uint>(device.queue, keyBuffer), sortedKeys);
+    EXPECT_EQ(readBuffer<int>(device.queue, valueBuffer), values);
+}
+
+} // namespace
+
+TEST(KeySorter, IsStableHoweverManyKeysChangedSinceItsLastCall)
+{
+    std::mt19937 random(1);
+    for (const int count : {2, 3, 17, 5000}) {
+        KeySorter sorter(solverDevice().context, count);
+        std::vector<cl_uint> keys(count);
+        for (const int changes : {4 * count, 0, 1, count / 50, count / 4, 2}) {
+            SCOPED_TRACE(testing::Message() << changes << " of " << count);
+            for (int i = 0; i < changes; ++i)
+                keys[random() % count] = randomKey(random);
+            expectStableSort(keys, [&](const auto&... arguments) { sorter.sort(arguments...); });
+        }
+    }
+}
+
+TEST(ComputeAlgorithms, SortAndBoundForDevicesWithoutHostFunctions)
+{
+    std::mt19937 random(2);
+    std::vector<cl_uint> keys(3000);
+    std::generate(keys.begin(), keys.end(), [&] { return randomKey(random); });
+    expectStableSort(keys, [&](const auto&... arguments) { computeStableSortByKey(arguments..., int(keys.size())); });
+
+    SolverDevice& device = solverDevice();
+    const std::vector<float4> points{{1, -2, 3, 0}, {-4, 5, 6, 0}, {0, 0, 9, 0}};
+    const cl::Buffer box = createBuffer<float4>(device.context, 2);
+    computeBounds(device.queue, createBufferFromVector(device.context, points), int(points.size()), box);
+    const std::vector<float4> corners = readBuffer<float4>(device.queue, box);
+    EXPECT_EQ(length(corners[0] - float4{-4, -2, 3, 0}), 0);
+    EXPECT_EQ(length(corners[1] - float4{1, 5, 9, 0}), 0);
+}
