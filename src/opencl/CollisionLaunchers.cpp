@@ -36,11 +36,12 @@ void enqueueVertTriCollision(const SimulationSettings& settings, CollideMode mod
                                                            : Kernel::calcVertTriCollisionCollidePoint;
     const WorkItems items{v.dynamicVertexCount, workGroupSize};
     launch(queue, factory, kernel, items, items.count, faceTree.internalCount, settings.repulseDepthRatio,
-           settings.repulseStiffness, vertexTree.sortedIndices, localMemory(factory, kernel, items, scratchBytesPerItem),
-           f.triangles, f.excludeVertex, f.faceFriction, f.faceCollisionLayer, f.faceCollisionOffset, v.friction,
-           v.collisionLayer, v.objectId, v.collisionOffset, v.vertMass, v.weight, faceTree.nodesMinLeft,
-           faceTree.nodesMaxRight, faceTree.childIndicies, v.velocity, v.pastPosition, v.currentPosition, v.visFlags,
-           v.resultVelocity, v.resultPosition, v.enableByOther, v.enable, v.vHasRepulsed);
+           settings.repulseStiffness, vertexTree.sortedIndices,
+           localMemory(factory, kernel, items, scratchBytesPerItem), f.triangles, f.excludeVertex, f.faceFriction,
+           f.faceCollisionLayer, f.faceCollisionOffset, v.friction, v.collisionLayer, v.objectId, v.collisionOffset,
+           v.vertMass, v.weight, faceTree.nodesMinLeft, faceTree.nodesMaxRight, faceTree.childIndicies, v.velocity,
+           v.pastPosition, v.currentPosition, v.visFlags, v.resultVelocity, v.resultPosition, v.enableByOther, v.enable,
+           v.vHasRepulsed);
 }
 
 void enqueueTriVertCollision(const SimulationSettings& settings, CollideMode mode, const VertexGpuBVHTree* vertexTree,
@@ -70,8 +71,8 @@ void enqueueEdgeCollision(const SimulationSettings& settings, CollideMode mode, 
 {
     const KyDynamicsVertexData& v = *objects.vertexData;
     const KyDynamicsEdgeData& e = *objects.edgeData;
-    const Kernel kernel = mode == CM_DYNAMIC_REPULSE_EDGE ? Kernel::calcEdgeCollisionRepulseEdge
-                                                          : Kernel::calcEdgeCollisionCollideEdge;
+    const Kernel kernel =
+        mode == CM_DYNAMIC_REPULSE_EDGE ? Kernel::calcEdgeCollisionRepulseEdge : Kernel::calcEdgeCollisionCollideEdge;
     const WorkItems items{e.dynamicEdgeCount, workGroupSize};
     launch(queue, factory, kernel, items, items.count, edgeTree.internalCount, settings.repulseDepthRatio,
            settings.repulseStiffness, localMemory(factory, kernel, items, scratchBytesPerItem), e.collisionEdges,

@@ -8,7 +8,7 @@
 namespace KyMobrixSimulation {
 
 IndexGpuBVHTree::IndexGpuBVHTree(int count, const cl::Context& context, int requestedWorkGroupSize)
-    : workGroupSize(requestedWorkGroupSize), internalCount(count - 1), leafCount(count), m_sorter(context, count)
+    : workGroupSize(requestedWorkGroupSize), internalCount(count - 1), leafCount(count), m_sorter(count)
 {
     if (count < 2)
         throw cl::Error(CL_INVALID_BUFFER_SIZE, "clCreateBuffer");
@@ -43,12 +43,14 @@ void IndexGpuBVHTree::calcBounds(KyOpenCLKernelFactory& factory, const cl::Comma
 {
     const WorkItems leaves{leafCount, workGroupSize};
     launch(queue, factory, Kernel::calcLBVHBounds, leaves, internalCount, nodesMinLeft, nodesMaxRight, childIndicies,
-           leafNodeSpan, parentIndicies, atomicFlags, localMemory(factory, Kernel::calcLBVHBounds, leaves, sizeof(int)));
+           leafNodeSpan, parentIndicies, atomicFlags,
+           localMemory(factory, Kernel::calcLBVHBounds, leaves, sizeof(int)));
 }
 
 // Vertices
 
-void VertexGpuBVHTree::sortLeaves(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue)
+void VertexGpuBVHTree::sortLeaves(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
+                                  const cl::CommandQueue& queue)
 {
     const KyDynamicsVertexData& vertices = *objects.vertexData;
     initIndices(factory, queue);
@@ -57,7 +59,8 @@ void VertexGpuBVHTree::sortLeaves(const KyDynamicsSceneObjects& objects, KyOpenC
     sortMortonCodes(queue);
 }
 
-void VertexGpuBVHTree::initLeafs(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue, bool isUpdate)
+void VertexGpuBVHTree::initLeafs(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
+                                 const cl::CommandQueue& queue, bool isUpdate)
 {
     const KyDynamicsVertexData& vertices = *objects.vertexData;
     const int count = isUpdate ? vertices.dynamicVertexCount : leafCount;
@@ -66,7 +69,8 @@ void VertexGpuBVHTree::initLeafs(const KyDynamicsSceneObjects& objects, KyOpenCL
            vertices.pastPosition, vertices.collisionOffset);
 }
 
-void VertexGpuBVHTree::build(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue, bool resort)
+void VertexGpuBVHTree::build(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
+                             const cl::CommandQueue& queue, bool resort)
 {
     if (resort)
         sortLeaves(objects, factory, queue);
@@ -75,7 +79,8 @@ void VertexGpuBVHTree::build(const KyDynamicsSceneObjects& objects, KyOpenCLKern
     calcBounds(factory, queue);
 }
 
-void VertexGpuBVHTree::refit(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue)
+void VertexGpuBVHTree::refit(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
+                             const cl::CommandQueue& queue)
 {
     initLeafs(objects, factory, queue, true);
     calcBounds(factory, queue);
@@ -83,7 +88,8 @@ void VertexGpuBVHTree::refit(const KyDynamicsSceneObjects& objects, KyOpenCLKern
 
 // Faces
 
-void FaceGpuBVHTree::initLeafs(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue, bool isUpdate)
+void FaceGpuBVHTree::initLeafs(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
+                               const cl::CommandQueue& queue, bool isUpdate)
 {
     const KyDynamicsVertexData& vertices = *objects.vertexData;
     const KyDynamicsTriangleData& faces = *objects.triangleData;
@@ -93,7 +99,8 @@ void FaceGpuBVHTree::initLeafs(const KyDynamicsSceneObjects& objects, KyOpenCLKe
            faces.faceCollisionOffset);
 }
 
-void FaceGpuBVHTree::build(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue, bool copyIndices)
+void FaceGpuBVHTree::build(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
+                           const cl::CommandQueue& queue, bool copyIndices)
 {
     const KyDynamicsVertexData& vertices = *objects.vertexData;
     const KyDynamicsTriangleData& faces = *objects.triangleData;
@@ -107,7 +114,8 @@ void FaceGpuBVHTree::build(const KyDynamicsSceneObjects& objects, KyOpenCLKernel
     calcBounds(factory, queue);
 }
 
-void FaceGpuBVHTree::refit(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue)
+void FaceGpuBVHTree::refit(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
+                           const cl::CommandQueue& queue)
 {
     if (objects.triangleData->dynamicTriangleCount < 1)
         return;
@@ -117,7 +125,8 @@ void FaceGpuBVHTree::refit(const KyDynamicsSceneObjects& objects, KyOpenCLKernel
 
 // Edges
 
-void EdgeGpuBVHTree::initLeafs(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue, bool isUpdate)
+void EdgeGpuBVHTree::initLeafs(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
+                               const cl::CommandQueue& queue, bool isUpdate)
 {
     const KyDynamicsVertexData& vertices = *objects.vertexData;
     const KyDynamicsEdgeData& edges = *objects.edgeData;
@@ -127,7 +136,8 @@ void EdgeGpuBVHTree::initLeafs(const KyDynamicsSceneObjects& objects, KyOpenCLKe
            vertices.currentPosition, vertices.pastPosition, vertices.collisionOffset);
 }
 
-void EdgeGpuBVHTree::build(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue)
+void EdgeGpuBVHTree::build(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
+                           const cl::CommandQueue& queue)
 {
     const KyDynamicsVertexData& vertices = *objects.vertexData;
     const KyDynamicsEdgeData& edges = *objects.edgeData;
@@ -141,7 +151,8 @@ void EdgeGpuBVHTree::build(const KyDynamicsSceneObjects& objects, KyOpenCLKernel
     calcBounds(factory, queue);
 }
 
-void EdgeGpuBVHTree::refit(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue)
+void EdgeGpuBVHTree::refit(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
+                           const cl::CommandQueue& queue)
 {
     initLeafs(objects, factory, queue, true);
     calcBounds(factory, queue);
@@ -149,7 +160,8 @@ void EdgeGpuBVHTree::refit(const KyDynamicsSceneObjects& objects, KyOpenCLKernel
 
 // Cells
 
-void CellGpuBVHTree::sortLeaves(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue)
+void CellGpuBVHTree::sortLeaves(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
+                                const cl::CommandQueue& queue)
 {
     initIndices(factory, queue);
     launch(queue, factory, Kernel::VolCalcCellMortonCodes, {leafCount, workGroupSize}, leafCount, mortonCodes,
@@ -157,7 +169,8 @@ void CellGpuBVHTree::sortLeaves(const KyDynamicsSceneObjects& objects, KyOpenCLK
     sortMortonCodes(queue);
 }
 
-void CellGpuBVHTree::build(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue, bool resort)
+void CellGpuBVHTree::build(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
+                           const cl::CommandQueue& queue, bool resort)
 {
     if (resort)
         sortLeaves(objects, factory, queue);
@@ -166,7 +179,8 @@ void CellGpuBVHTree::build(const KyDynamicsSceneObjects& objects, KyOpenCLKernel
     refit(objects, factory, queue);
 }
 
-void CellGpuBVHTree::refit(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue)
+void CellGpuBVHTree::refit(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
+                           const cl::CommandQueue& queue)
 {
     const KyDynamicsVolumeData& cells = *objects.volumeData;
     launch(queue, factory, Kernel::VolInitCellBVHLeafNodes, {leafCount, workGroupSize}, internalCount, nodesMinLeft,

@@ -46,7 +46,8 @@ class VertexGpuBVHTree : public IndexGpuBVHTree
 public:
     using IndexGpuBVHTree::IndexGpuBVHTree;
 
-    void sortLeaves(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue);
+    void sortLeaves(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
+                    const cl::CommandQueue& queue);
     /// Without `resort` it takes the order of the last `sortLeaves`.
     void build(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue,
                bool resort);
@@ -93,7 +94,8 @@ class CellGpuBVHTree : public IndexGpuBVHTree
 public:
     using IndexGpuBVHTree::IndexGpuBVHTree;
 
-    void sortLeaves(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue);
+    void sortLeaves(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
+                    const cl::CommandQueue& queue);
     /// Sorts the codes in any case; `resort` does so once more beforehand.
     void build(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue,
                bool resort);

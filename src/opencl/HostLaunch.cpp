@@ -1,20 +1,24 @@
 #include "opencl/HostLaunch.h"
 
+#include <memory>
+
 namespace KyMobrixSimulation {
 
 namespace {
 
-/// The driver copies this, and replaces the buffers' handles in the copy by their addresses.
+using HostFunction = std::function<void(void*)>;
+
+/// The driver copies this, and replaces the buffer's handle in the copy by its address.
 struct HostCall {
-    HostFunction function;
-    int count;
-    std::array<void*, maxHostFunctionBuffers> buffers;
+    HostFunction* function;
+    void* memory;
 };
 
 void CL_CALLBACK runHostCall(void* arguments)
 {
     const auto& call = *static_cast<const HostCall*>(arguments);
-    call.function(call.count, call.buffers);
+    const std::unique_ptr<HostFunction> function(call.function);
+    (*function)(call.memory);
 }
 
 } // namespace
@@ -26,19 +30,17 @@ bool runsHostFunctions(const cl::CommandQueue& queue)
            (device.getInfo<CL_DEVICE_EXECUTION_CAPABILITIES>() & CL_EXEC_NATIVE_KERNEL);
 }
 
-void launchHostFunction(const cl::CommandQueue& queue, HostFunction function, int count,
-                        std::initializer_list<cl_mem> buffers)
+void launchHostFunction(const cl::CommandQueue& queue, const cl::Buffer& buffer, HostFunction function)
 {
-    HostCall call{function, count, {}};
-    std::array<const void*, maxHostFunctionBuffers> places{};
-    for (size_t i = 0; i < buffers.size(); ++i) {
-        call.buffers.at(i) = buffers.begin()[i];
-        places[i] = &call.buffers[i];
-    }
-    const cl_int status = clEnqueueNativeKernel(queue(), runHostCall, &call, sizeof call, cl_uint(buffers.size()),
-                                                buffers.begin(), places.data(), 0, nullptr, nullptr);
-    if (status != CL_SUCCESS)
+    cl_mem handle = buffer();
+    HostCall call{new HostFunction(std::move(function)), handle};
+    const void* place = &call.memory;
+    const cl_int status =
+        clEnqueueNativeKernel(queue(), runHostCall, &call, sizeof call, 1, &handle, &place, 0, nullptr, nullptr);
+    if (status != CL_SUCCESS) {
+        delete call.function;
         throw cl::Error(status, "clEnqueueNativeKernel");
+    }
 }
 
 } // namespace KyMobrixSimulation

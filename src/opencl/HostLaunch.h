@@ -2,7 +2,7 @@
 
 #include "opencl/OpenCL.h"
 
-#include <array>
+#include <functional>
 
 // Work that is serial by nature costs a CPU device far less as one plain function than as a chain of kernels.
 namespace KyMobrixSimulation {
@@ -10,13 +10,9 @@ namespace KyMobrixSimulation {
 /// Whether the queue's device is a CPU that can run host functions.
 bool runsHostFunctions(const cl::CommandQueue& queue);
 
-constexpr size_t maxHostFunctionBuffers = 3;
-
-/// Gets the memory of the buffers it was launched with. It runs on a thread of the driver and must not throw.
-using HostFunction = void (*)(int count, const std::array<void*, maxHostFunctionBuffers>& buffers);
-
-/// Enqueues the function like a kernel: it runs in its turn, and nothing waits for it.
-void launchHostFunction(const cl::CommandQueue& queue, HostFunction function, int count,
-                        std::initializer_list<cl_mem> buffers);
+/// Enqueues a function like a kernel: it gets the buffer's memory in its turn, and nothing waits for it. It runs on a
+/// thread of the driver, so it must own what it uses and must not throw.
+/// There is only one buffer, because PoCL 3.1 mixes up the addresses of several.
+void launchHostFunction(const cl::CommandQueue& queue, const cl::Buffer& buffer, std::function<void(void*)> function);
 
 } // namespace KyMobrixSimulation

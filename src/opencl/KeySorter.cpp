@@ -1,10 +1,10 @@
 #include "opencl/KeySorter.h"
 
-#include "opencl/Buffers.h"
 #include "opencl/ComputeAlgorithms.h"
 #include "opencl/HostLaunch.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <numeric>
 
@@ -16,8 +16,6 @@ namespace {
 using Entry = std::uint64_t;
 
 constexpr int placeBits = 32;
-/// The workspace holds the last call's sorted entries and two lists to work in.
-constexpr size_t workspaceLists = 3;
 /// Mending the old order is the quicker way while no more than one entry in this many is out of it.
 constexpr int misfitShare = 8;
 
@@ -40,7 +38,9 @@ void radixSort(const std::uint32_t* keys, int count, Entry* sorted, Entry* spare
 {
     constexpr int digitBits = 11;
     constexpr int digitCount = 3;
-    const auto digitOf = [](std::uint32_t key, int digit) { return key >> (digit * digitBits) & ((1U << digitBits) - 1); };
+    const auto digitOf = [](std::uint32_t key, int digit) {
+        return key >> (digit * digitBits) & ((1U << digitBits) - 1);
+    };
 
     std::array<std::array<int, 1U << digitBits>, digitCount> starts{};
     for (int i = 0; i < count; ++i) {
@@ -80,25 +80,35 @@ bool mendOrder(const std::uint32_t* keys, int count, Entry* sorted, Entry* kept,
     return true;
 }
 
-void sortOnHost(int count, const std::array<void*, maxHostFunctionBuffers>& buffers)
-{
-    auto* keys = static_cast<std::uint32_t*>(buffers[0]);
-    auto* values = static_cast<int*>(buffers[1]);
-    auto* sorted = static_cast<Entry*>(buffers[2]);
-    Entry* spare = sorted + count;
-
-    if (!mendOrder(keys, count, sorted, spare, spare + count))
-        radixSort(keys, count, sorted, spare);
-    std::copy_n(values, count, spare);
-    for (int i = 0; i < count; ++i) {
-        keys[i] = keyOf(sorted[i]);
-        values[i] = int(spare[placeOf(sorted[i])]);
-    }
-}
-
 } // namespace
 
-KeySorter::KeySorter(const cl::Context& context, int count) : m_count(count), m_context(context) {}
+/// Shared with the queued functions, which may outlive the sorter.
+struct KeySorter::Workspace {
+    explicit Workspace(int itemCount) : count(itemCount), sorted(count), spare(count), misfits(count)
+    {
+        std::iota(sorted.begin(), sorted.end(), 0);
+    }
+
+    void sortKeys(std::uint32_t* keys)
+    {
+        if (!mendOrder(keys, count, sorted.data(), spare.data(), misfits.data()))
+            radixSort(keys, count, sorted.data(), spare.data());
+        std::transform(sorted.begin(), sorted.end(), keys, [](Entry entry) { return keyOf(entry); });
+    }
+
+    void moveWithKeys(int* values)
+    {
+        unsortedValues.assign(values, values + count);
+        std::transform(sorted.begin(), sorted.end(), values,
+                       [&](Entry entry) { return unsortedValues[placeOf(entry)]; });
+    }
+
+    int count;
+    std::vector<Entry> sorted, spare, misfits;
+    std::vector<int> unsortedValues = std::vector<int>(count);
+};
+
+KeySorter::KeySorter(int count) : m_count(count) {}
 
 void KeySorter::sort(const cl::CommandQueue& queue, const cl::Buffer& keys, const cl::Buffer& values)
 {
@@ -108,12 +118,12 @@ void KeySorter::sort(const cl::CommandQueue& queue, const cl::Buffer& keys, cons
         computeStableSortByKey(queue, keys, values, m_count);
         return;
     }
-    if (!m_workspace()) {
-        std::vector<Entry> workspace(workspaceLists * m_count);
-        std::iota(workspace.begin(), workspace.begin() + m_count, 0);
-        m_workspace = createBufferFromVector(m_context, workspace);
-    }
-    launchHostFunction(queue, sortOnHost, m_count, {keys(), values(), m_workspace()});
+    if (!m_workspace)
+        m_workspace = std::make_shared<Workspace>(m_count);
+    launchHostFunction(queue, keys,
+                       [work = m_workspace](void* memory) { work->sortKeys(static_cast<std::uint32_t*>(memory)); });
+    launchHostFunction(queue, values,
+                       [work = m_workspace](void* memory) { work->moveWithKeys(static_cast<int*>(memory)); });
 }
 
 } // namespace KyMobrixSimulation

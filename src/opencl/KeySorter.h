@@ -2,6 +2,8 @@
 
 #include "opencl/OpenCL.h"
 
+#include <memory>
+
 namespace KyMobrixSimulation {
 
 /// Sorts `count` unsigned keys on the device, and ints along with them. Equal keys keep their order, which the
@@ -12,15 +14,16 @@ namespace KyMobrixSimulation {
 class KeySorter
 {
 public:
-    KeySorter(const cl::Context& context, int count);
+    explicit KeySorter(int count);
 
     /// Does not wait on a CPU device. Throws `cl::Error` or an error of Boost.Compute.
     void sort(const cl::CommandQueue& queue, const cl::Buffer& keys, const cl::Buffer& values);
 
 private:
+    struct Workspace;
+
     int m_count;
-    cl::Context m_context;
-    cl::Buffer m_workspace; ///< Made by the first sort on a CPU device.
+    std::shared_ptr<Workspace> m_workspace; ///< Made by the first sort on a CPU device.
 };
 
 } // namespace KyMobrixSimulation

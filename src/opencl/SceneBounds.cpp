@@ -6,6 +6,7 @@
 #include "opencl/KyDynamicsVolumeData.h"
 
 #include <cstring>
+#include <memory>
 
 // Last, since it defines the address spaces away.
 #include "opencl/kernels/kyopencldefines.h"
@@ -14,23 +15,27 @@ namespace KyMobrixSimulation {
 
 namespace {
 
-void findBoundsOnHost(int count, const std::array<void*, maxHostFunctionBuffers>& buffers)
+float8 boxAround(const float4* positions, int count)
 {
-    const auto* positions = static_cast<const float4*>(buffers[0]);
     float8 box{positions[0], positions[0]};
     for (int i = 1; i < count; ++i)
         box = {DeviceBuiltins::min(box.lo, positions[i]), DeviceBuiltins::max(box.hi, positions[i])};
-    std::memcpy(buffers[1], &box, sizeof box);
+    return box;
 }
 
-void findBounds(const DeviceArray<float4>& positions, const cl::Buffer& box, const cl::CommandQueue& queue)
+void findBounds(const DeviceArray<float4>& positions, const cl::Buffer& target, const cl::CommandQueue& queue)
 {
-    if (positions.empty())
+    const int count = positions.size();
+    if (count < 1)
         return;
-    if (runsHostFunctions(queue))
-        launchHostFunction(queue, findBoundsOnHost, positions.size(), {positions.device(), box()});
-    else
-        computeBounds(queue, positions.device, positions.size(), box);
+    if (!runsHostFunctions(queue)) {
+        computeBounds(queue, positions.device, count, target);
+        return;
+    }
+    const auto box = std::make_shared<float8>();
+    launchHostFunction(queue, positions.device,
+                       [box, count](void* memory) { *box = boxAround(static_cast<const float4*>(memory), count); });
+    launchHostFunction(queue, target, [box](void* memory) { std::memcpy(memory, box.get(), sizeof(float8)); });
 }
 
 } // namespace

@@ -43,8 +43,7 @@ struct FaceGroup {
     {
         add(objects, row);
         for (int other = 0; other < objects.objectCount; ++other) {
-            if (objects.isSim[other] && objects.isVolumeAddOn(other) &&
-                objects.parentRow[other] == row)
+            if (objects.isSim[other] && objects.isVolumeAddOn(other) && objects.parentRow[other] == row)
                 add(objects, other);
         }
     }

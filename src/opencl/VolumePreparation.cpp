@@ -47,8 +47,8 @@ void addCell(KyDynamicsVolumeData& cells, const KyDynamicsSceneObjects& objects,
 }
 
 /// Links along the axes take the stretch values of their ends, those along the diagonals the shear values.
-void addLinks(KyDynamicsVolumeData& cells, const KyDynamicsVertexData& vertices, const VolumeLattice& lattice, int point,
-              const std::vector<int>& cellOfPoint)
+void addLinks(KyDynamicsVolumeData& cells, const KyDynamicsVertexData& vertices, const VolumeLattice& lattice,
+              int point, const std::vector<int>& cellOfPoint)
 {
     const int start = cells.neighborIndex.size();
     for (int slot = 0; slot < VolumeLattice::neighborSlots; ++slot) {

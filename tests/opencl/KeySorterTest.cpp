@@ -44,7 +44,7 @@ TEST(KeySorter, IsStableHoweverManyKeysChangedSinceItsLastCall)
 {
     std::mt19937 random(1);
     for (const int count : {2, 3, 17, 5000}) {
-        KeySorter sorter(solverDevice().context, count);
+        KeySorter sorter(count);
         std::vector<cl_uint> keys(count);
         for (const int changes : {4 * count, 0, 1, count / 50, count / 4, 2}) {
             SCOPED_TRACE(testing::Message() << changes << " of " << count);

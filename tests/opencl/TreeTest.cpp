@@ -228,7 +228,8 @@ TEST_P(Trees, OnTheCpuFindWhatBruteForceFindsInTheMeshAndInASubset)
     std::vector<std::vector<int>> quads;
     KyIndexList oddFacets;
     for (int i = 0; i < count; ++i) {
-        points.emplace_back(vertices.currentPosition[i].x, vertices.currentPosition[i].y, vertices.currentPosition[i].z);
+        points.emplace_back(vertices.currentPosition[i].x, vertices.currentPosition[i].y,
+                            vertices.currentPosition[i].z);
         quads.push_back({i, later(i, 1), later(i, 2), later(i, 3)});
         if (i % 2 == 1 && count > 3)
             oddFacets.addIndex(i);

@@ -38,7 +38,10 @@ typedef struct {
     float squaredDistance;
 } SphereOverlap;
 
-FORCE_INLINE bool isVolumeSurface(int surfaceType) { return surfaceType == SURFACE_SKIN || surfaceType == SURFACE_BONE; }
+FORCE_INLINE bool isVolumeSurface(int surfaceType)
+{
+    return surfaceType == SURFACE_SKIN || surfaceType == SURFACE_BONE;
+}
 
 FORCE_INLINE MovingSphere sphereOf(const LineFaceScene* scene, int vertex)
 {
@@ -128,15 +131,16 @@ FORCE_INLINE void findCrossing(const LineFaceScene* scene, const LineFaceQuery* 
     }
 }
 
-__kernel void LineFaceCollide(
-    int numSimVerts, int leafOffset, __global const float4* currentPosition, __global const float4* pastPosition,
-    __global const float4* velocity, __global float4* resultPosition, __global float4* resultVelocity,
-    __global const float* collisionOffset, __global const float* frictionA, __global const float4* vertNormal,
-    __global const float4* vertNormalPast, __global const float* vertMass, __global const int* simIndex,
-    __global const float* weight, __global const float* vertSphereRadius, __global const int* collisionLayer,
-    __global const int* vertObjectIds, __global const int4* findices, __global const float4* nodesMinLeft,
-    __global const float4* nodesMaxRight, __global const int2* childIndicies, __global const int* k_visFlags,
-    __global const int* d_surfaceType, __global int* d_collidedLastUpdate)
+__kernel void
+LineFaceCollide(int numSimVerts, int leafOffset, __global const float4* currentPosition,
+                __global const float4* pastPosition, __global const float4* velocity, __global float4* resultPosition,
+                __global float4* resultVelocity, __global const float* collisionOffset, __global const float* frictionA,
+                __global const float4* vertNormal, __global const float4* vertNormalPast,
+                __global const float* vertMass, __global const int* simIndex, __global const float* weight,
+                __global const float* vertSphereRadius, __global const int* collisionLayer,
+                __global const int* vertObjectIds, __global const int4* findices, __global const float4* nodesMinLeft,
+                __global const float4* nodesMaxRight, __global const int2* childIndicies,
+                __global const int* k_visFlags, __global const int* d_surfaceType, __global int* d_collidedLastUpdate)
 {
     if (get_global_id(0) >= numSimVerts)
         return;
@@ -145,10 +149,11 @@ __kernel void LineFaceCollide(
         return;
 
     const Tree faceTree = {leafOffset, nodesMinLeft, nodesMaxRight, childIndicies};
-    const LineFaceScene scene = {currentPosition, pastPosition, vertNormal, vertNormalPast, frictionA,
-                                 vertSphereRadius, collisionLayer, d_surfaceType, findices, faceTree};
-    LineFaceQuery query = {sphereOf(&scene, v), boxGrown(sweptBox(v, currentPosition, pastPosition), collisionOffset[v]),
-                           v, vertObjectIds[v], collisionOffset[v]};
+    const LineFaceScene scene = {currentPosition,  pastPosition,   vertNormal,    vertNormalPast, frictionA,
+                                 vertSphereRadius, collisionLayer, d_surfaceType, findices,       faceTree};
+    LineFaceQuery query = {sphereOf(&scene, v),
+                           boxGrown(sweptBox(v, currentPosition, pastPosition), collisionOffset[v]), v,
+                           vertObjectIds[v], collisionOffset[v]};
     const bool canSelfCollide = testCanSelfCollide(k_visFlags[v]);
     const bool isOnVolume = isVolumeSurface(d_surfaceType[v]);
 

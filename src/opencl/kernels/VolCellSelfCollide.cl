@@ -18,16 +18,18 @@ FORCE_INLINE float3 contactForce(PressedCell cell, float4 position, float4 veloc
     return cellSpringForce(gap, cell.velocity - velocity.xyz, reach, cell.stiffness, cell.damping);
 }
 
-__kernel void VolCellSelfCollide(
-    int numSimCells, int cellLeafOffset, int vertLeafOffset, __global const int* d_simCellIndex,
-    __global const float4* d_cellPosition, __global const float4* d_cellVelocity, __global const float4* d_vertPosition,
-    __global const float4* d_vertVelocity, __global float4* d_resultPosition, __global const float4* d_resultVelocity,
-    __global const float* d_cellWeight, __global const float* d_cellMass, __global const float* d_cellSphereRadius,
-    __global const float* d_vertSphereRadius, __global const float* d_compressionResistance,
-    __global const float* d_vertDynamicsStrength, float damp, __global const int2* d_cellChildIndicies,
-    __global const float4* d_cellNodesMinLeft, __global const float4* d_cellNodesMaxRight,
-    __global const int2* d_vertChildIndicies, __global const float4* d_vertNodesMinLeft,
-    __global const float4* d_vertNodesMaxRight)
+__kernel void VolCellSelfCollide(int numSimCells, int cellLeafOffset, int vertLeafOffset,
+                                 __global const int* d_simCellIndex, __global const float4* d_cellPosition,
+                                 __global const float4* d_cellVelocity, __global const float4* d_vertPosition,
+                                 __global const float4* d_vertVelocity, __global float4* d_resultPosition,
+                                 __global const float4* d_resultVelocity, __global const float* d_cellWeight,
+                                 __global const float* d_cellMass, __global const float* d_cellSphereRadius,
+                                 __global const float* d_vertSphereRadius,
+                                 __global const float* d_compressionResistance,
+                                 __global const float* d_vertDynamicsStrength, float damp,
+                                 __global const int2* d_cellChildIndicies, __global const float4* d_cellNodesMinLeft,
+                                 __global const float4* d_cellNodesMaxRight, __global const int2* d_vertChildIndicies,
+                                 __global const float4* d_vertNodesMinLeft, __global const float4* d_vertNodesMaxRight)
 {
     if (get_global_id(0) >= numSimCells)
         return;

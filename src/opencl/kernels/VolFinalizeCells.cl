@@ -5,13 +5,15 @@
 /// Of the distance to the next cell.
 #define c_largestRadius 0.4999f
 
-__kernel void VolFinalizeCells(
-    __global const float4* d_cellPosition, __global float* d_sphereRadius, __global const int* d_neighborStart,
-    __global const int* d_neighborCount, __global float* d_neighborRest, __global const int* d_neighborIndex,
-    __global const float* d_massDensity, __global const float* d_mass, __global const float* d_scale,
-    __global const int* d_surfaceType, __global const float* d_cellWeight, __global const int* d_cellSurfacePlane,
-    __global const float4* d_cellSurfaceUVW, __global const int* d_cellParent, __global const int* d_vertParent,
-    __global const float4* d_vertPosition, __global const float* d_vertWeight, int vertCount, int cellCount)
+__kernel void VolFinalizeCells(__global const float4* d_cellPosition, __global float* d_sphereRadius,
+                               __global const int* d_neighborStart, __global const int* d_neighborCount,
+                               __global float* d_neighborRest, __global const int* d_neighborIndex,
+                               __global const float* d_massDensity, __global const float* d_mass,
+                               __global const float* d_scale, __global const int* d_surfaceType,
+                               __global const float* d_cellWeight, __global const int* d_cellSurfacePlane,
+                               __global const float4* d_cellSurfaceUVW, __global const int* d_cellParent,
+                               __global const int* d_vertParent, __global const float4* d_vertPosition,
+                               __global const float* d_vertWeight, int vertCount, int cellCount)
 {
     const int i = get_global_id(0);
     if (i >= cellCount)

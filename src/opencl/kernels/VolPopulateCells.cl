@@ -10,9 +10,9 @@
 #define c_frontTolerance 0.0001f
 
 /// Along the axes, then along the diagonals.
-__constant int c_neighborSteps[NEIGHBOR_SLOTS][3] = {
-    {-1, 0, 0}, {0, -1, 0}, {0, 0, -1}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1},
-    {1, 1, 1}, {-1, 1, 1}, {1, -1, 1}, {-1, -1, 1}, {1, 1, -1}, {-1, 1, -1}, {1, -1, -1}, {-1, -1, -1}};
+__constant int c_neighborSteps[NEIGHBOR_SLOTS][3] = {{-1, 0, 0}, {0, -1, 0},  {0, 0, -1},  {1, 0, 0},   {0, 1, 0},
+                                                     {0, 0, 1},  {1, 1, 1},   {-1, 1, 1},  {1, -1, 1},  {-1, -1, 1},
+                                                     {1, 1, -1}, {-1, 1, -1}, {1, -1, -1}, {-1, -1, -1}};
 
 /// The faces of a volume and of its add-ons.
 typedef struct {
@@ -72,7 +72,10 @@ FORCE_INLINE int nearestFaceOfClass(FaceGroup group, __global const float* weigh
     return found;
 }
 
-FORCE_INLINE int latticeIndex(int3 point, int3 size) { return point.x + size.x * (point.y + size.y * point.z); }
+FORCE_INLINE int latticeIndex(int3 point, int3 size)
+{
+    return point.x + size.x * (point.y + size.y * point.z);
+}
 
 /// Packs the neighbours that exist into the first slots. No step leads up into the last layer.
 FORCE_INLINE void listNeighbors(int3 point, int3 size, __global int* indices, __global int* types)
@@ -87,12 +90,14 @@ FORCE_INLINE void listNeighbors(int3 point, int3 size, __global int* indices, __
     }
 }
 
-__kernel void VolPopulateCells(
-    __global float4* d_cellPosition, __global int* d_nearestVert, __global int* d_nearestFace,
-    __global float4* d_cellSurfaceUVW, __global const float4* d_currentPosition, __global const int* d_surfaceType,
-    __global const int4* d_fIndices, __global int* d_cellNeighborIndex, __global int* d_cellNeighborType,
-    __global const float* d_startPosition, __global const int* d_faceStart, __global const int* d_faceEnd,
-    __global const float* d_vertWeight, float cellSize, int volumeObjectCount, __global float* d_cellWeight)
+__kernel void VolPopulateCells(__global float4* d_cellPosition, __global int* d_nearestVert,
+                               __global int* d_nearestFace, __global float4* d_cellSurfaceUVW,
+                               __global const float4* d_currentPosition, __global const int* d_surfaceType,
+                               __global const int4* d_fIndices, __global int* d_cellNeighborIndex,
+                               __global int* d_cellNeighborType, __global const float* d_startPosition,
+                               __global const int* d_faceStart, __global const int* d_faceEnd,
+                               __global const float* d_vertWeight, float cellSize, int volumeObjectCount,
+                               __global float* d_cellWeight)
 {
     const int3 point = (int3)(get_global_id(0), get_global_id(1), get_global_id(2));
     const int3 size = (int3)(get_global_size(0), get_global_size(1), get_global_size(2));

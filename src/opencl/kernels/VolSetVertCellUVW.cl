@@ -32,12 +32,13 @@ FORCE_INLINE int2 chooseNeighbors(__global const float4* cellPosition, float3 fi
     return chosen;
 }
 
-__kernel void VolSetVertCellUVW(
-    int cellCount, __global const int* d_vertParent, __global const int* d_cellParent,
-    __global const float4* d_vertPosition, __global const float4* d_cellPosition, __global int* d_cellPlane,
-    __global float4* d_cellUVW, __global const int* d_volumeVertIndex, __global const int* d_isExterior,
-    __global const float* d_cellWeight, __global const float* d_vertWeight, __global const int* d_neighborIndex,
-    __global const int* d_neighborCount, __global const int* d_neighborStart)
+__kernel void VolSetVertCellUVW(int cellCount, __global const int* d_vertParent, __global const int* d_cellParent,
+                                __global const float4* d_vertPosition, __global const float4* d_cellPosition,
+                                __global int* d_cellPlane, __global float4* d_cellUVW,
+                                __global const int* d_volumeVertIndex, __global const int* d_isExterior,
+                                __global const float* d_cellWeight, __global const float* d_vertWeight,
+                                __global const int* d_neighborIndex, __global const int* d_neighborCount,
+                                __global const int* d_neighborStart)
 {
     const int v = d_volumeVertIndex[get_global_id(0)];
     const float3 point = d_vertPosition[v].xyz;
@@ -58,9 +59,9 @@ __kernel void VolSetVertCellUVW(
     if (first < 0)
         return;
 
-    const int3 corners = (int3)(first, chooseNeighbors(d_cellPosition, d_cellPosition[first].xyz,
-                                                       d_neighborIndex + d_neighborStart[first],
-                                                       d_neighborCount[first], point));
+    const int3 corners =
+        (int3)(first, chooseNeighbors(d_cellPosition, d_cellPosition[first].xyz,
+                                      d_neighborIndex + d_neighborStart[first], d_neighborCount[first], point));
     if (any(corners < 0) || isCollinear(loadTriangle(d_cellPosition, corners)))
         return;
     vstore3(corners, v, d_cellPlane);

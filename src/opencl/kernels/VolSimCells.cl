@@ -2,14 +2,13 @@
 
 #include "include/CellSpring.h"
 
-__kernel void VolSimCells(
-    int numCells, __global const float4* d_cellPosition, __global float4* d_cellResultPosition,
-    __global const float4* d_cellVelocity, __global const int* d_cellNeighborIndex,
-    __global const int* d_cellNeighborStart, __global const int* d_cellNeighborCount,
-    __global const float* d_cellStretchStiffness, __global const float* d_cellShearStiffness,
-    __global const float* d_cellNeighborDamping, __global const float* d_cellNeighborRest,
-    __global const float* d_cellNeighborStiffness, __global const float* d_cellWeight,
-    __global const int* d_simCellIndex)
+__kernel void VolSimCells(int numCells, __global const float4* d_cellPosition, __global float4* d_cellResultPosition,
+                          __global const float4* d_cellVelocity, __global const int* d_cellNeighborIndex,
+                          __global const int* d_cellNeighborStart, __global const int* d_cellNeighborCount,
+                          __global const float* d_cellStretchStiffness, __global const float* d_cellShearStiffness,
+                          __global const float* d_cellNeighborDamping, __global const float* d_cellNeighborRest,
+                          __global const float* d_cellNeighborStiffness, __global const float* d_cellWeight,
+                          __global const int* d_simCellIndex)
 {
     if (get_global_id(0) >= numCells)
         return;

@@ -3,12 +3,13 @@
 
 #include "include/FaceCoordinates.h"
 
-__kernel void VolUpdateCellPositions(
-    int numCells, __global float4* d_cellPosition, __global float4* d_cellVelocity, __global float4* d_cellPastPosition,
-    __global const float* d_cellWeight, __global const float4* d_cellSurfaceUVW, __global const int* d_nearestFace,
-    __global const int4* d_fIndices, __global const float4* d_vertPosition, __global const float4* d_vertVelocity,
-    float gravity, __global const int* d_isExterior, __global const int* d_collidedLastUpdate, int enableCCD,
-    __global const int* d_nearestSurfaceVert)
+__kernel void VolUpdateCellPositions(int numCells, __global float4* d_cellPosition, __global float4* d_cellVelocity,
+                                     __global float4* d_cellPastPosition, __global const float* d_cellWeight,
+                                     __global const float4* d_cellSurfaceUVW, __global const int* d_nearestFace,
+                                     __global const int4* d_fIndices, __global const float4* d_vertPosition,
+                                     __global const float4* d_vertVelocity, float gravity,
+                                     __global const int* d_isExterior, __global const int* d_collidedLastUpdate,
+                                     int enableCCD, __global const int* d_nearestSurfaceVert)
 {
     const int i = get_global_id(0);
     if (i >= numCells)

@@ -18,15 +18,16 @@ FORCE_INLINE bool directCollideEdgeWithFacet(const CollisionEdgeData* edge, cons
     return crossing.degenerate ? touchesFace(x, corners) || touchesFace(y, corners) : crossing.intersects;
 }
 
-__kernel void calcCollideAtStart(
-    int edgeCount, int leafOffset, __global const int4* findices, __global const int* excludeVertIndicies,
-    __global const float* faceFriction, __global const int* faceCollisionLayer,
-    __global const float* faceCollisionOffsets, __global const int2* eindices,
-    __global const float* vertCollisionOffsets, __global const float* vertMass, __global const float* vertexWeight,
-    __global const float* vertFriction, __global const int* vertCollisionLayer, __global const float4* nodesMinLeft,
-    __global const float4* nodesMaxRight, __global const int2* childIndicies, __global const float4* velocity,
-    __global const float4* pastPositions, __global const int* k_visFlags, __global const int* vertexParentObjectIds,
-    __global int* vertEnableCollideForOther)
+__kernel void calcCollideAtStart(int edgeCount, int leafOffset, __global const int4* findices,
+                                 __global const int* excludeVertIndicies, __global const float* faceFriction,
+                                 __global const int* faceCollisionLayer, __global const float* faceCollisionOffsets,
+                                 __global const int2* eindices, __global const float* vertCollisionOffsets,
+                                 __global const float* vertMass, __global const float* vertexWeight,
+                                 __global const float* vertFriction, __global const int* vertCollisionLayer,
+                                 __global const float4* nodesMinLeft, __global const float4* nodesMaxRight,
+                                 __global const int2* childIndicies, __global const float4* velocity,
+                                 __global const float4* pastPositions, __global const int* k_visFlags,
+                                 __global const int* vertexParentObjectIds, __global int* vertEnableCollideForOther)
 {
     if (get_global_id(0) >= edgeCount)
         return;
@@ -36,8 +37,8 @@ __kernel void calcCollideAtStart(
         return;
 
     const Tree faceTree = {leafOffset, nodesMinLeft, nodesMaxRight, childIndicies};
-    const VertexColumns vertices = {velocity, pastPositions, pastPositions, vertMass, vertexWeight,
-                                    vertCollisionOffsets, vertFriction};
+    const VertexColumns vertices = {velocity,     pastPositions,        pastPositions, vertMass,
+                                    vertexWeight, vertCollisionOffsets, vertFriction};
     const int ignoredObject = testCanSelfCollide(flags) ? -1 : vertexParentObjectIds[ends.x];
     CollisionEdgeData edge;
     initEdgeData(&edge, vertices, ends, false);

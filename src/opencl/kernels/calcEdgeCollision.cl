@@ -6,17 +6,22 @@
 #define EDGE_KERNEL calcEdgeCollisionCollideEdge
 #endif
 
-FORCE_INLINE bool shareVertex(int2 a, int2 b) { return a.x == b.x || a.x == b.y || a.y == b.x || a.y == b.y; }
+FORCE_INLINE bool shareVertex(int2 a, int2 b)
+{
+    return a.x == b.x || a.x == b.y || a.y == b.x || a.y == b.y;
+}
 
-__kernel void EDGE_KERNEL(
-    int dynamicLeafCount, int leafOffset, float repulseDepthRatio, float repulseStiffness,
-    __local SmallFixedFloatArray* scratchArrays, __global const int2* eindices,
-    __global const float* vertCollisionOffsets, __global const float* vertMass, __global const float* vertexWeight,
-    __global const float* vertFriction, __global const int* vertCollisionLayer, __global const float4* nodesMinLeft,
-    __global const float4* nodesMaxRight, __global const int2* childIndicies, __global const float4* velocity,
-    __global const float4* pastPositions, __global const float4* currentPositions, __global const int* k_visFlags,
-    __global float4* edgeVelocityResults, __global float4* edgeHitpointResults, __global int* vertEnableCollideForOther,
-    __global const int* edgeEnableCollide, __global const int* vHasRepulsed)
+__kernel void EDGE_KERNEL(int dynamicLeafCount, int leafOffset, float repulseDepthRatio, float repulseStiffness,
+                          __local SmallFixedFloatArray* scratchArrays, __global const int2* eindices,
+                          __global const float* vertCollisionOffsets, __global const float* vertMass,
+                          __global const float* vertexWeight, __global const float* vertFriction,
+                          __global const int* vertCollisionLayer, __global const float4* nodesMinLeft,
+                          __global const float4* nodesMaxRight, __global const int2* childIndicies,
+                          __global const float4* velocity, __global const float4* pastPositions,
+                          __global const float4* currentPositions, __global const int* k_visFlags,
+                          __global float4* edgeVelocityResults, __global float4* edgeHitpointResults,
+                          __global int* vertEnableCollideForOther, __global const int* edgeEnableCollide,
+                          __global const int* vHasRepulsed)
 {
     if (get_global_id(0) >= dynamicLeafCount)
         return;
@@ -28,8 +33,8 @@ __kernel void EDGE_KERNEL(
     if (!edgeEnableCollide[e] || !testCanCollide(flags))
         return;
 
-    const VertexColumns vertices = {velocity, pastPositions, currentPositions, vertMass, vertexWeight,
-                                    vertCollisionOffsets, vertFriction};
+    const VertexColumns vertices = {velocity,     pastPositions,        currentPositions, vertMass,
+                                    vertexWeight, vertCollisionOffsets, vertFriction};
     const ResponseSettings settings = {repulseDepthRatio, repulseStiffness, scratchOfWorkItem(scratchArrays)};
     const int ignoredObject = testCanSelfCollide(flags) ? -1 : decodeObjectID(leafWord(edgeTree, ownLeaf));
     CollisionEdgeData edge;

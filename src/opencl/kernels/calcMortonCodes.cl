@@ -9,6 +9,7 @@ __kernel void calcMortonCodes(int facetCount, __global uint* values, __global co
         return;
     const int4 face = findices[indices[i]];
     const float4 centre = (vertPos[face.x] + vertPos[face.y] + vertPos[face.z] + pastVertPos[face.x] +
-                           pastVertPos[face.y] + pastVertPos[face.z]) / 6.0f;
+                           pastVertPos[face.y] + pastVertPos[face.z]) /
+                          6.0f;
     values[i] = morton3DNormalized(centre.x, centre.y, centre.z, face.w, *sceneMinMax);
 }

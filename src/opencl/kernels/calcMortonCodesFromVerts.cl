@@ -8,5 +8,6 @@ __kernel void calcMortonCodesFromVerts(int itemCount, __global uint* values, __g
     if (i >= itemCount)
         return;
     const float4 centre = (vertPos[i] + pastVertPos[i]) * 0.5f;
-    values[i] = morton3DNormalized(centre.x, centre.y, centre.z, vertWeights[i] > 0.0f ? KY_IS_DYNAMIC : 0, *sceneMinMax);
+    values[i] =
+        morton3DNormalized(centre.x, centre.y, centre.z, vertWeights[i] > 0.0f ? KY_IS_DYNAMIC : 0, *sceneMinMax);
 }

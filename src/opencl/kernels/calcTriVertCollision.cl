@@ -25,8 +25,8 @@ __kernel void TRI_VERT_KERNEL(
         return;
 
     const Tree vertexTree = {leafOffset, nodesMinLeft, nodesMaxRight, childIndicies};
-    const VertexColumns vertices = {velocity, pastPositions, currentPositions, vertMass, vertexWeight,
-                                    vertCollisionOffsets, vertFriction};
+    const VertexColumns vertices = {velocity,     pastPositions,        currentPositions, vertMass,
+                                    vertexWeight, vertCollisionOffsets, vertFriction};
     const ResponseSettings settings = {repulseDepthRatio, repulseStiffness, scratchOfWorkItem(scratchArrays)};
     const int4 corners = findices[f];
     const int excludedVertex = excludeVertIndicies[f];

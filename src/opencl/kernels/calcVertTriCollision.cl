@@ -25,8 +25,8 @@ __kernel void VERT_TRI_KERNEL(
         return;
 
     const Tree faceTree = {leafOffset, nodesMinLeft, nodesMaxRight, childIndicies};
-    const VertexColumns vertices = {velocity, pastPositions, currentPositions, vertMass, vertexWeight,
-                                    vertCollisionOffsets, vertFriction};
+    const VertexColumns vertices = {velocity,     pastPositions,        currentPositions, vertMass,
+                                    vertexWeight, vertCollisionOffsets, vertFriction};
     const ResponseSettings settings = {repulseDepthRatio, repulseStiffness, scratchOfWorkItem(scratchArrays)};
     const int ignoredObject = testCanSelfCollide(k_visFlags[v]) ? -1 : parentObjectIds[v];
     CollisionVertData vertex;

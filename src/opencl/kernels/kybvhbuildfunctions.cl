@@ -36,7 +36,8 @@ static inline int directionalFindInSortedMortonCodes(int codeCount, __global con
     do {
         stride = (stride + 1) >> 1;
         const int probe = nodeIdx + (offset + stride) * direction;
-        offset += calcCommonPrefix(nodeMorton, nodeIdx, probe, codeCount, sortedMortonCodes) > commonPrefix ? stride : 0;
+        offset +=
+            calcCommonPrefix(nodeMorton, nodeIdx, probe, codeCount, sortedMortonCodes) > commonPrefix ? stride : 0;
     } while (stride > 1);
     return offset;
 }

@@ -1,12 +1,13 @@
 // Moves each simulated vertex to the mean of where the edge pass left it as an end. A vertex that touched something
 // also enables its edges for the next iteration.
 
-__kernel void sumEdgeCollision(
-    int nSimVerts, int collideMode, __global const int* simIndex, __global const int2* eindices,
-    __global const float* vertexWeight, __global const int* edgeNeighborsStart, __global const int* attachedEdgeIdx,
-    __global float4* currentPositions, __global float4* currentVeleocity, __global float4* velocityResults,
-    __global float4* hitpointResults, __global const int* vertEnableCollide, __global int* edgeEnableCollide,
-    __global int* vHasRepulsed, __global int* collidedLastUpdate)
+__kernel void sumEdgeCollision(int nSimVerts, int collideMode, __global const int* simIndex,
+                               __global const int2* eindices, __global const float* vertexWeight,
+                               __global const int* edgeNeighborsStart, __global const int* attachedEdgeIdx,
+                               __global float4* currentPositions, __global float4* currentVeleocity,
+                               __global float4* velocityResults, __global float4* hitpointResults,
+                               __global const int* vertEnableCollide, __global int* edgeEnableCollide,
+                               __global int* vHasRepulsed, __global int* collidedLastUpdate)
 {
     // A pass marks every vertex that it hits, so the rows of the others are empty.
     const int v = vertexToSum(nSimVerts, simIndex, vertexWeight);

@@ -7,13 +7,14 @@ FORCE_INLINE int sortedCornerOf(int vertex, int4 face)
     return vertex == sorted.x ? 0 : vertex == sorted.z ? 2 : 1;
 }
 
-__kernel void sumTriTriCollision(
-    int nSimVerts, int collideMode, __global const int* simIndex, __global const int4* findices,
-    __global const float* vertexWeight, __global const int* attachedFaceOffsets,
-    __global const int* attachedFaceIndicies, __global float4* currentPositions, __global float4* currentVeleocity,
-    __global float4* vertVelocityResults, __global float4* vertHitpointResults, __global float4* faceVelocityResults,
-    __global float4* faceHitpointResults, __global const int* vertEnableCollide, __global int* faceEnableCollide,
-    __global int* vHasRepulsed, __global int* collidedLastUpdate)
+__kernel void sumTriTriCollision(int nSimVerts, int collideMode, __global const int* simIndex,
+                                 __global const int4* findices, __global const float* vertexWeight,
+                                 __global const int* attachedFaceOffsets, __global const int* attachedFaceIndicies,
+                                 __global float4* currentPositions, __global float4* currentVeleocity,
+                                 __global float4* vertVelocityResults, __global float4* vertHitpointResults,
+                                 __global float4* faceVelocityResults, __global float4* faceHitpointResults,
+                                 __global const int* vertEnableCollide, __global int* faceEnableCollide,
+                                 __global int* vHasRepulsed, __global int* collidedLastUpdate)
 {
     // A pass marks every vertex that it hits, so the rows of the others are empty.
     const int v = vertexToSum(nSimVerts, simIndex, vertexWeight);

@@ -10,15 +10,24 @@ typedef struct {
     float3 upper;
 } Box;
 
-FORCE_INLINE Box boxOf(float3 a, float3 b) { return (Box){a < b ? a : b, a < b ? b : a}; }
+FORCE_INLINE Box boxOf(float3 a, float3 b)
+{
+    return (Box){a < b ? a : b, a < b ? b : a};
+}
 
 FORCE_INLINE Box boxUnion(Box a, Box b)
 {
     return (Box){a.lower < b.lower ? a.lower : b.lower, a.upper > b.upper ? a.upper : b.upper};
 }
 
-FORCE_INLINE Box boxGrown(Box box, float margin) { return (Box){box.lower - margin, box.upper + margin}; }
-FORCE_INLINE Box boxAround(float3 centre, float margin) { return (Box){centre - margin, centre + margin}; }
+FORCE_INLINE Box boxGrown(Box box, float margin)
+{
+    return (Box){box.lower - margin, box.upper + margin};
+}
+FORCE_INLINE Box boxAround(float3 centre, float margin)
+{
+    return (Box){centre - margin, centre + margin};
+}
 
 /// Boxes that only touch do not overlap.
 FORCE_INLINE bool checkOverlap_f3(float3 aMin, float3 aMax, float3 bMin, float3 bMax)
@@ -27,7 +36,10 @@ FORCE_INLINE bool checkOverlap_f3(float3 aMin, float3 aMax, float3 bMin, float3 
     return (overlaps.x & overlaps.y & overlaps.z) != 0;
 }
 
-FORCE_INLINE bool boxesOverlap(Box a, Box b) { return checkOverlap_f3(a.lower, a.upper, b.lower, b.upper); }
+FORCE_INLINE bool boxesOverlap(Box a, Box b)
+{
+    return checkOverlap_f3(a.lower, a.upper, b.lower, b.upper);
+}
 
 /// The box of a vertex's way through the step.
 FORCE_INLINE Box sweptBox(int vertex, __global const float4* positions, __global const float4* pastPositions)

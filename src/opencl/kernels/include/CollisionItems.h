@@ -78,9 +78,13 @@ FORCE_INLINE int4 sortTriVertices(int4 raw)
 
 FORCE_INLINE CollisionPoint loadPoint(VertexColumns vertices, int vertex)
 {
-    return (CollisionPoint){vertices.pastPositions[vertex].xyz, vertices.currentPositions[vertex].xyz,
-                            vertices.velocity[vertex].xyz, vertices.mass[vertex], vertices.weight[vertex] <= 0.0f,
-                            false, false};
+    return (CollisionPoint){vertices.pastPositions[vertex].xyz,
+                            vertices.currentPositions[vertex].xyz,
+                            vertices.velocity[vertex].xyz,
+                            vertices.mass[vertex],
+                            vertices.weight[vertex] <= 0.0f,
+                            false,
+                            false};
 }
 
 FORCE_INLINE void fixIfSolid(CollisionPoint* point)

@@ -51,8 +51,14 @@ FORCE_INLINE void recordEdgeResults(ResultRows results, int edgeIdx, const Colli
 
 // Several work items may set one mark, always to 1.
 
-FORCE_INLINE void markCorners(__global int* marks, int4 face) { marks[face.x] = marks[face.y] = marks[face.z] = 1; }
-FORCE_INLINE void markEnds(__global int* marks, int2 edge) { marks[edge.x] = marks[edge.y] = 1; }
+FORCE_INLINE void markCorners(__global int* marks, int4 face)
+{
+    marks[face.x] = marks[face.y] = marks[face.z] = 1;
+}
+FORCE_INLINE void markEnds(__global int* marks, int2 edge)
+{
+    marks[edge.x] = marks[edge.y] = 1;
+}
 
 /// The sum of a vertex's earliest hits.
 typedef struct {
@@ -62,9 +68,18 @@ typedef struct {
     float time;
 } HitSum;
 
-FORCE_INLINE HitSum noHits() { return (HitSum){(float3)(0.0f), (float3)(0.0f), 0.0f, INVALID_TIME}; }
-FORCE_INLINE bool isZeroToOne(float x) { return x >= 0.0f && x <= 1.0f; }
-FORCE_INLINE bool isSmallTimeDiff(float difference) { return fabs(difference) <= c_timeTol; }
+FORCE_INLINE HitSum noHits()
+{
+    return (HitSum){(float3)(0.0f), (float3)(0.0f), 0.0f, INVALID_TIME};
+}
+FORCE_INLINE bool isZeroToOne(float x)
+{
+    return x >= 0.0f && x <= 1.0f;
+}
+FORCE_INLINE bool isSmallTimeDiff(float difference)
+{
+    return fabs(difference) <= c_timeTol;
+}
 
 /// Adds the row to the sum and empties it.
 FORCE_INLINE void takeRow(HitSum* sum, ResultRows results, int row)

@@ -44,17 +44,25 @@ FORCE_INLINE Cubic volumeCubic(const MovingPoints* points)
         p[i] = points->start[i] - points->start[3];
         m[i] = (points->end[i] - points->end[3]) - p[i];
     }
-    return (Cubic){triple(m[0], m[1], m[2]),
-                   triple(p[0], m[1], m[2]) + triple(m[0], p[1], m[2]) + triple(m[0], m[1], p[2]),
-                   triple(p[0], p[1], m[2]) + triple(p[0], m[1], p[2]) + triple(m[0], p[1], p[2]),
-                   triple(p[0], p[1], p[2])};
+    return (Cubic){
+        triple(m[0], m[1], m[2]), triple(p[0], m[1], m[2]) + triple(m[0], p[1], m[2]) + triple(m[0], m[1], p[2]),
+        triple(p[0], p[1], m[2]) + triple(p[0], m[1], p[2]) + triple(m[0], p[1], p[2]), triple(p[0], p[1], p[2])};
 }
 
-FORCE_INLINE bool isInsideStep(float t) { return t > c_minPossibleT && t < c_maxPossibleT; }
+FORCE_INLINE bool isInsideStep(float t)
+{
+    return t > c_minPossibleT && t < c_maxPossibleT;
+}
 
-FORCE_INLINE bool haveOppositeSigns(float a, float b) { return (a < 0.0f && b > 0.0f) || (a > 0.0f && b < 0.0f); }
+FORCE_INLINE bool haveOppositeSigns(float a, float b)
+{
+    return (a < 0.0f && b > 0.0f) || (a > 0.0f && b < 0.0f);
+}
 
-FORCE_INLINE float2 ascending(float a, float b) { return a > b ? (float2)(b, a) : (float2)(a, b); }
+FORCE_INLINE float2 ascending(float a, float b)
+{
+    return a > b ? (float2)(b, a) : (float2)(a, b);
+}
 
 /// For a cubic whose leading coefficient is zero.
 static inline void addQuadraticRoots(__local SmallFixedFloatArray* times, const MovingPoints* points, Cubic volume,

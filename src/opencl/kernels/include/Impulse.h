@@ -30,7 +30,10 @@ FORCE_INLINE float calcRelativeNormalDisplacement(const Contact* contact)
 }
 
 /// The change of normal velocity that stops the displacement.
-FORCE_INLINE float calculateImpluse(float relativeDisplacement, float dt) { return 0.0f - relativeDisplacement / dt; }
+FORCE_INLINE float calculateImpluse(float relativeDisplacement, float dt)
+{
+    return 0.0f - relativeDisplacement / dt;
+}
 
 FORCE_INLINE void pushPoints(Contact* contact, float4 amounts, float3 direction)
 {
@@ -45,7 +48,7 @@ FORCE_INLINE void pushPoints(Contact* contact, float4 amounts, float3 direction)
 FORCE_INLINE bool apply_impulse(Contact* contact, float magnitude)
 {
     const float4 weights = contact->weights, masses = contact->masses;
-    const float4 inverseMasses = (masses > 0.0f) & (masses < VERY_LARGE_MASS) ? 1.0f / masses : (float4)(0.0f);
+    const float4 inverseMasses = (masses > 0.0f && masses < VERY_LARGE_MASS) ? 1.0f / masses : (float4)(0.0f);
     const float4 shares = weights * weights * inverseMasses;
     const float mobility = shares.x + shares.y + shares.z + shares.w;
     if (!(mobility >= c_minMobility))
@@ -67,6 +70,9 @@ FORCE_INLINE bool apply_impulse(Contact* contact, float magnitude)
 }
 
 /// To 1e-5, so that resting cloth comes to a stop.
-FORCE_INLINE float3 roundVelocityF3(float3 velocity) { return round(velocity * 1e5f) * 1e-5f; }
+FORCE_INLINE float3 roundVelocityF3(float3 velocity)
+{
+    return round(velocity * 1e5f) * 1e-5f;
+}
 
 #endif

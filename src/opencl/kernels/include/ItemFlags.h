@@ -19,13 +19,34 @@ enum VisiblityFlags {
     VF_WIND_BY_TANGENT = 0x08
 };
 
-FORCE_INLINE int decodeObjectID(int word) { return (word >> KY_OBJECT_DATA_BITS) & KY_OBJECT_MASK; }
-FORCE_INLINE bool isDynamic(int word) { return (word & KY_IS_DYNAMIC) != 0; }
-FORCE_INLINE bool shouldFlipNormal(int word) { return (word & KY_FLIP_NORMAL) != 0; }
-FORCE_INLINE bool testCanCollide(int flags) { return (flags & VF_CAN_COLLIDE) != 0; }
-FORCE_INLINE bool testCanSelfCollide(int flags) { return (flags & VF_CAN_SELF_COLLIDE) != 0; }
-FORCE_INLINE bool testWindMoves(int flags) { return (flags & VF_WIND_MOVES) != 0; }
-FORCE_INLINE bool testWindByTangent(int flags) { return (flags & VF_WIND_BY_TANGENT) != 0; }
+FORCE_INLINE int decodeObjectID(int word)
+{
+    return (word >> KY_OBJECT_DATA_BITS) & KY_OBJECT_MASK;
+}
+FORCE_INLINE bool isDynamic(int word)
+{
+    return (word & KY_IS_DYNAMIC) != 0;
+}
+FORCE_INLINE bool shouldFlipNormal(int word)
+{
+    return (word & KY_FLIP_NORMAL) != 0;
+}
+FORCE_INLINE bool testCanCollide(int flags)
+{
+    return (flags & VF_CAN_COLLIDE) != 0;
+}
+FORCE_INLINE bool testCanSelfCollide(int flags)
+{
+    return (flags & VF_CAN_SELF_COLLIDE) != 0;
+}
+FORCE_INLINE bool testWindMoves(int flags)
+{
+    return (flags & VF_WIND_MOVES) != 0;
+}
+FORCE_INLINE bool testWindByTangent(int flags)
+{
+    return (flags & VF_WIND_BY_TANGENT) != 0;
+}
 
 FORCE_INLINE bool isCornerOf(int vertex, int4 face)
 {

@@ -23,7 +23,10 @@ typedef struct {
     float distance; ///< MAXFLOAT while there is none.
 } LineHit;
 
-FORCE_INLINE Triangle reversed(Triangle face) { return (Triangle){face.c, face.b, face.a}; }
+FORCE_INLINE Triangle reversed(Triangle face)
+{
+    return (Triangle){face.c, face.b, face.a};
+}
 
 FORCE_INLINE float3 raisedCorner(float3 corner, float3 vertexNormal, float3 faceNormal, float offset)
 {

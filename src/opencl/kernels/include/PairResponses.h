@@ -27,8 +27,11 @@ typedef struct {
 FORCE_INLINE Contact contactOf(const CollisionPoint* a, const CollisionPoint* b, const CollisionPoint* c,
                                const CollisionPoint* d, float4 weights, float3 normal, float friction)
 {
-    return (Contact){{a->m_vVel, b->m_vVel, c->m_vVel, d->m_vVel}, weights,
-                     (float4)(a->m_vMass, b->m_vMass, c->m_vMass, d->m_vMass), normal, friction};
+    return (Contact){{a->m_vVel, b->m_vVel, c->m_vVel, d->m_vVel},
+                     weights,
+                     (float4)(a->m_vMass, b->m_vMass, c->m_vMass, d->m_vMass),
+                     normal,
+                     friction};
 }
 
 FORCE_INLINE Contact pointTriangleContact(const CollisionVertData* vertex, const CollisionFaceData* face,
@@ -133,7 +136,10 @@ FORCE_INLINE bool repulseSingleEdgeFromEdge(ResponseSettings settings, Collision
 }
 
 /// The box test of the response is as cheap as any that could come before it.
-FORCE_INLINE bool vertStaysClearOfFace(const CollisionVertData* vertex, const CollisionFaceData* face) { return false; }
+FORCE_INLINE bool vertStaysClearOfFace(const CollisionVertData* vertex, const CollisionFaceData* face)
+{
+    return false;
+}
 
 #define respondVertToFace repulseVertFromOtherFace
 #define respondEdgeToEdge repulseSingleEdgeFromEdge
@@ -149,7 +155,10 @@ FORCE_INLINE Box relativeBox(const CollisionPoint* point, const CollisionPoint* 
     return boxOf(point->m_v - viewer->m_v, point->m_vNew - viewer->m_vNew);
 }
 
-FORCE_INLINE float3 clearGapAt(float3 position) { return c_clearGap + c_clearGapGrowth * fabs(position); }
+FORCE_INLINE float3 clearGapAt(float3 position)
+{
+    return c_clearGap + c_clearGapGrowth * fabs(position);
+}
 
 FORCE_INLINE bool staysClearOfViewer(Box relative, const CollisionPoint* viewer)
 {
@@ -179,8 +188,8 @@ FORCE_INLINE bool faceStaysToOneSide(const MovingPoints* points, float3 axis)
 {
     float lowest = INFINITY, highest = -INFINITY;
     for (int i = 1; i < 4; ++i) {
-        const float2 heights = ascending(dotF3(axis, points->start[i] - points->start[0]),
-                                         dotF3(axis, points->end[i] - points->end[0]));
+        const float2 heights =
+            ascending(dotF3(axis, points->start[i] - points->start[0]), dotF3(axis, points->end[i] - points->end[0]));
         lowest = min(lowest, heights.x);
         highest = max(highest, heights.y);
     }

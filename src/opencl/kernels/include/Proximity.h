@@ -67,7 +67,10 @@ FORCE_INLINE bool check_point_edge_proximity_with_hit_data_f3_update(float3 x0, 
     return true;
 }
 
-FORCE_INLINE float3 directionOrZero(float3 v) { return v / (lengthF3(v) + c_tinyLength); }
+FORCE_INLINE float3 directionOrZero(float3 v)
+{
+    return v / (lengthF3(v) + c_tinyLength);
+}
 
 /// The closest point lies on one of the two edges that meet in a corner of positive weight.
 FORCE_INLINE PointTriangleProximity closestOnBorder(float3 x0, float3 x1, float3 x2, float3 x3, float3 projection)

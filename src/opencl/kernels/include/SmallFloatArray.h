@@ -20,7 +20,10 @@ FORCE_INLINE __local SmallFixedFloatArray* scratchOfWorkItem(__local SmallFixedF
     return scratchArrays + get_local_id(0) * SFFA_SCRATCH_SIZE;
 }
 
-FORCE_INLINE void smallFixedFloatArrayClear(__local SmallFixedFloatArray* list) { list->m_numItems = 0; }
+FORCE_INLINE void smallFixedFloatArrayClear(__local SmallFixedFloatArray* list)
+{
+    list->m_numItems = 0;
+}
 
 /// A full list overwrites its last item.
 FORCE_INLINE void smallFixedFloatArrayPushBack(__local SmallFixedFloatArray* list, float value)

@@ -22,8 +22,14 @@ typedef struct {
     __global const int2* childIndicies;
 } Tree;
 
-FORCE_INLINE int leafItem(Tree tree, int leaf) { return as_int(tree.nodesMinLeft[leaf].w); }
-FORCE_INLINE int leafWord(Tree tree, int leaf) { return as_int(tree.nodesMaxRight[leaf].w); }
+FORCE_INLINE int leafItem(Tree tree, int leaf)
+{
+    return as_int(tree.nodesMinLeft[leaf].w);
+}
+FORCE_INLINE int leafWord(Tree tree, int leaf)
+{
+    return as_int(tree.nodesMaxRight[leaf].w);
+}
 
 FORCE_INLINE bool nodeOverlaps(Tree tree, int node, Box box)
 {

@@ -5,7 +5,10 @@
 
 #include "DeviceMacros.h"
 
-FORCE_INLINE float sqr(float x) { return x * x; }
+FORCE_INLINE float sqr(float x)
+{
+    return x * x;
+}
 
 FORCE_INLINE float dotF3(float3 a, float3 b)
 {
@@ -13,11 +16,26 @@ FORCE_INLINE float dotF3(float3 a, float3 b)
     return products.x + products.y + products.z;
 }
 
-FORCE_INLINE float3 crossF3(float3 a, float3 b) { return a.yzx * b.zxy - a.zxy * b.yzx; }
-FORCE_INLINE float squareDistanceF3(float3 v) { return dotF3(v, v); }
-FORCE_INLINE float lengthF3(float3 v) { return sqrt(dotF3(v, v)); }
-FORCE_INLINE float triple(float3 a, float3 b, float3 c) { return dotF3(a, crossF3(b, c)); }
-FORCE_INLINE bool isZeroF3(float3 v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
+FORCE_INLINE float3 crossF3(float3 a, float3 b)
+{
+    return a.yzx * b.zxy - a.zxy * b.yzx;
+}
+FORCE_INLINE float squareDistanceF3(float3 v)
+{
+    return dotF3(v, v);
+}
+FORCE_INLINE float lengthF3(float3 v)
+{
+    return sqrt(dotF3(v, v));
+}
+FORCE_INLINE float triple(float3 a, float3 b, float3 c)
+{
+    return dotF3(a, crossF3(b, c));
+}
+FORCE_INLINE bool isZeroF3(float3 v)
+{
+    return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
+}
 
 /// The zero vector stays zero.
 FORCE_INLINE float3 normalizeF3(float3 v)
@@ -33,7 +51,10 @@ FORCE_INLINE float signed_volume(float3 x0, float3 x1, float3 x2, float3 x3)
 }
 
 /// As long as twice the triangle's area; seen from its tip the corners run anticlockwise.
-FORCE_INLINE float3 triangleNormal(float3 a, float3 b, float3 c) { return crossF3(b - a, c - a); }
+FORCE_INLINE float3 triangleNormal(float3 a, float3 b, float3 c)
+{
+    return crossF3(b - a, c - a);
+}
 
 FORCE_INLINE float3 weightedSum(float3 weights, float3 a, float3 b, float3 c)
 {
@@ -41,9 +62,15 @@ FORCE_INLINE float3 weightedSum(float3 weights, float3 a, float3 b, float3 c)
 }
 
 /// `s` is the weight of the first end.
-FORCE_INLINE float3 pointOnSegment(float s, float3 first, float3 second) { return s * first + (1.0f - s) * second; }
+FORCE_INLINE float3 pointOnSegment(float s, float3 first, float3 second)
+{
+    return s * first + (1.0f - s) * second;
+}
 
-FORCE_INLINE float3 pointAtTime(float3 start, float3 end, float t) { return (1.0f - t) * start + t * end; }
+FORCE_INLINE float3 pointAtTime(float3 start, float3 end, float t)
+{
+    return (1.0f - t) * start + t * end;
+}
 
 FORCE_INLINE bool pointIsAbovePlane(float3 normal, float3 origin, float3 point)
 {
