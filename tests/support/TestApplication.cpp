@@ -1,5 +1,7 @@
 #include "support/TestApplication.h"
 
+#include "kycore/script/KyHost.h"
+
 #include <QApplication>
 #include <QDir>
 
@@ -18,6 +20,9 @@ TestApplication::TestApplication()
     QDir().mkpath(home);
     qputenv("HOME", home.toUtf8());
     qputenv("XDG_CACHE_HOME", (home + "/.cache").toUtf8());
+
+    m_host = std::make_unique<KyHost>();
+    m_host->loadInstalledPlugins();
 }
 
 TestApplication::~TestApplication() = default;

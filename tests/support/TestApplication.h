@@ -4,9 +4,11 @@
 
 #include <memory>
 
+class KyHost;
 class QApplication;
 
-/// The application that a test or benchmark program runs in. Settings go to a folder of its own; compiled kernels
+/// The application that a test or benchmark program runs in, with the plug-ins loaded.
+/// Settings go to a folder of its own; compiled kernels
 /// are kept in the build folder, so that only the first program pays for them.
 class TestApplication
 {
@@ -17,4 +19,5 @@ public:
 private:
     QTemporaryDir m_settings;
     std::unique_ptr<QApplication> m_qt;
+    std::unique_ptr<KyHost> m_host;
 };

@@ -1,7 +1,9 @@
 #include "kycore/script/KyClassFactory.h"
 
+#include "kycore/scene/KyApp.h"
+#include "kycore/script/KyScriptEngine.h"
+
 #include <QMetaEnum>
-#include <QScriptEngine>
 
 QObject* KyClassFactory::createInstance(QScriptContext*) const
 {
@@ -12,7 +14,10 @@ void KyClassFactory::registerClass(QScriptEngine* engine)
 {
     const auto construct = [](QScriptContext* context, QScriptEngine* caller, void* data) {
         const auto* factory = static_cast<const KyClassFactory*>(data);
-        return factory->wrapNewInstance(caller, factory->createInstance(context));
+        const QScriptValue value = factory->wrapNewInstance(caller, factory->createInstance(context));
+        if (auto* hostEngine = qobject_cast<KyScriptEngine*>(caller))
+            hostEngine->noteConstructed(value.toQObject());
+        return value;
     };
     const QScriptValue constructor = engine->newQMetaObject(m_metaObject, engine->newFunction(construct, this));
     engine->globalObject().setProperty(className(), constructor, QScriptValue::KeepExistingFlags);
@@ -30,4 +35,10 @@ void KyClassFactory::registerEnumsOnClass(QScriptEngine*, const QMetaObject* met
         for (int key = 0; key < enumeration.keyCount(); ++key)
             value.setProperty(enumeration.key(key), enumeration.value(key), QScriptValue::ReadOnly);
     }
+}
+
+QObject* kyCreateInstance(const QString& className, const QMetaObject& base)
+{
+    const KyClassFactory* factory = kyApp ? kyApp->findClassFactory(className) : nullptr;
+    return factory && factory->metaObject()->inherits(&base) ? factory->createInstance() : nullptr;
 }

@@ -40,3 +40,12 @@ private:
     const QMetaObject* m_metaObject;
     KyGuid m_id;
 };
+
+/// A new object from the application's factory of that name. Null when there is none, or when its class is no `base`.
+QObject* kyCreateInstance(const QString& className, const QMetaObject& base);
+
+template <class Base>
+Base* kyCreateInstance(const QString& className)
+{
+    return static_cast<Base*>(kyCreateInstance(className, Base::staticMetaObject));
+}

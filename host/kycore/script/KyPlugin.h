@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kycore/base/KyBase.h"
+#include "kycore/io/KyIORegistry.h"
 
 #include <vector>
 
@@ -11,13 +12,6 @@ constexpr KyVersion KY_SDK_VERSION{4, 22, 0, 0};
 
 /// Marks the two entry points of a plug-in library: `KyVersion getSDKVersion()` and `KyPlugin* getPluginDefinition()`.
 #define KY_PLUGIN_EXPORT extern "C" __attribute__((visibility("default")))
-
-/// Which IO class saves and loads the elements of one class, and the key that names their type in scene files.
-struct KyIOClassRegistration {
-    QString key;
-    const QMetaObject* ioClass;
-    const QMetaObject* elementClass;
-};
 
 /// What a plug-in library adds to the host. It lives as long as the process, as do its factories.
 class KyPlugin : public KyBase

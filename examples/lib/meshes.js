@@ -1,0 +1,143 @@
+// Mesh generators. Each takes one object of options, all of which have defaults, and returns a description for
+// Scene.createMesh: centimetres, Y up, faces counter-clockwise from outside, one UV a vertex.
+// All take `center` ([x, y, z]) and `material` (the name of the material group).
+var Meshes = (function () {
+    function withDefaults(options, defaults) {
+        var result = {center: [0, 0, 0], material: "Default"};
+        [defaults, options || {}].forEach(function (source) {
+            for (var key in source)
+                result[key] = source[key];
+        });
+        return result;
+    }
+
+    function newMesh(options) {
+        return {vertices: [], uvs: [], faces: [], material: options.material};
+    }
+
+    function addVertex(mesh, options, point, uv) {
+        mesh.uvs.push(uv);
+        return mesh.vertices.push(point.map(function (value, axis) { return value + options.center[axis]; })) - 1;
+    }
+
+    // Numbers from 0 to 1 that are the same on every run.
+    function randomNumbers(seed) {
+        var modulus = 2147483647, state = seed;
+        return function () {
+            state = state * 48271 % modulus;
+            return state / modulus;
+        };
+    }
+
+    // Rings of `segments` vertices about the Y axis, from the top down, joined by quads.
+    // `profile` holds the [radius, y] of each ring.
+    function lathe(options, profile) {
+        var mesh = newMesh(options), segments = options.segments;
+        profile.forEach(function (ring, row) {
+            for (var column = 0; column < segments; ++column) {
+                var angle = 2 * Math.PI * column / segments;
+                addVertex(mesh, options, [ring[0] * Math.sin(angle), ring[1], ring[0] * Math.cos(angle)],
+                          [column / segments, 1 - (row + 0.5) / profile.length]);
+                var here = row * segments + column, next = row * segments + (column + 1) % segments;
+                if (row > 0)
+                    mesh.faces.push([here - segments, here, next, next - segments]);
+            }
+        });
+        return mesh;
+    }
+
+    // Closes both ends of a lathed mesh with a fan of triangles around a vertex on the axis.
+    function closeEnds(mesh, options, topY, bottomY) {
+        var segments = options.segments, lastRing = mesh.vertices.length - segments;
+        var top = addVertex(mesh, options, [0, topY, 0], [0.5, 1]);
+        var bottom = addVertex(mesh, options, [0, bottomY, 0], [0.5, 0]);
+        for (var column = 0; column < segments; ++column) {
+            var next = (column + 1) % segments;
+            mesh.faces.push([top, column, next], [bottom, lastRing + next, lastRing + column]);
+        }
+        return mesh;
+    }
+
+    // `columns` (along X) by `rows` cells, level and facing +Y; or, when `upright`, facing +Z with row 0 on top.
+    // Vertex (column, row) has the index row * (columns + 1) + column. An `irregular` sheet has its inner vertices
+    // scattered and each cell cut into two triangles.
+    function sheet(given) {
+        var o = withDefaults(given, {width: 100, depth: 100, columns: 10, rows: 10, upright: false, irregular: false});
+        var mesh = newMesh(o), random = randomNumbers(12345), stride = o.columns + 1;
+        function place(index, count) {
+            var scatter = o.irregular && index > 0 && index < count ? 0.45 * (random() - 0.5) : 0;
+            return (index + scatter) / count;
+        }
+        function addCell(a, b, c, d) {
+            if (!o.irregular)
+                mesh.faces.push([a, b, c, d]);
+            else if (random() < 0.5)
+                mesh.faces.push([a, b, c], [a, c, d]);
+            else
+                mesh.faces.push([a, b, d], [b, c, d]);
+        }
+        for (var row = 0; row <= o.rows; ++row) {
+            for (var column = 0; column <= o.columns; ++column) {
+                var u = place(column, o.columns), v = place(row, o.rows);
+                var x = (u - 0.5) * o.width, z = (v - 0.5) * o.depth;
+                var here = addVertex(mesh, o, o.upright ? [x, -z, 0] : [x, 0, z], [u, 1 - v]);
+                if (row > 0 && column > 0)
+                    addCell(here - stride - 1, here - 1, here, here - stride);
+            }
+        }
+        return mesh;
+    }
+
+    // A closed sphere: `segments` around and half as many from pole to pole.
+    function ball(given) {
+        var o = withDefaults(given, {radius: 20, segments: 24});
+        var rows = Math.max(2, Math.round(o.segments / 2)), profile = [];
+        for (var row = 1; row < rows; ++row)
+            profile.push([o.radius * Math.sin(Math.PI * row / rows), o.radius * Math.cos(Math.PI * row / rows)]);
+        return closeEnds(lathe(o, profile), o, o.radius, -o.radius);
+    }
+
+    // Upright, and open unless `closed`. Its first `segments` vertices are the top ring.
+    // A `bottomRadius` flares it like a skirt.
+    function tube(given) {
+        var o = withDefaults(given, {radius: 15, height: 50, segments: 24, rows: 10, closed: false});
+        var flare = o.bottomRadius === undefined ? 0 : o.bottomRadius - o.radius, profile = [];
+        for (var row = 0; row <= o.rows; ++row)
+            profile.push([o.radius + flare * row / o.rows, o.height * (0.5 - row / o.rows)]);
+        var mesh = lathe(o, profile);
+        return o.closed ? closeEnds(mesh, o, o.height / 2, -o.height / 2) : mesh;
+    }
+
+    // A closed box of `size` [x, y, z], each side `divisions` by `divisions` quads.
+    function box(given) {
+        var o = withDefaults(given, {size: [40, 40, 40], divisions: 1});
+        var mesh = newMesh(o), n = o.divisions, indices = {};
+        function vertex(axis, level, a, b) {
+            var cell = [];
+            cell[axis] = level;
+            cell[(axis + 1) % 3] = a;
+            cell[(axis + 2) % 3] = b;
+            if (!(cell in indices)) {
+                var point = cell.map(function (step, k) { return (step / n - 0.5) * o.size[k]; });
+                indices[cell] = addVertex(mesh, o, point, [cell[0] / n, cell[2] / n]);
+            }
+            return indices[cell];
+        }
+        function addSide(axis, level) {
+            for (var a = 0; a < n; ++a) {
+                for (var b = 0; b < n; ++b) {
+                    var quad = [vertex(axis, level, a, b), vertex(axis, level, a + 1, b),
+                                vertex(axis, level, a + 1, b + 1), vertex(axis, level, a, b + 1)];
+                    mesh.faces.push(level === 0 ? quad.reverse() : quad);
+                }
+            }
+        }
+        for (var axis = 0; axis < 3; ++axis) {
+            addSide(axis, 0);
+            addSide(axis, n);
+        }
+        return mesh;
+    }
+
+    return {sheet: sheet, ball: ball, tube: tube, box: box};
+})();

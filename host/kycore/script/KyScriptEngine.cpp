@@ -1,0 +1,127 @@
+#include "kycore/script/KyScriptEngine.h"
+
+#include "kycore/io/KyFileAccess.h"
+#include "kycore/io/KyIOError.h"
+#include "kycore/properties/KyProperty.h"
+#include "kycore/scene/KyNode.h"
+#include "kycore/script/KyClassFactory.h"
+#include "kycore/script/KyHost.h"
+#include "kycore/script/KyHostClasses.h"
+#include "kycore/script/KyScriptBinding.h"
+#include "kycore/script/KyScriptFunctions.h"
+#include "kycore/ui/KyDialogResponder.h"
+
+#include <QDir>
+#include <QScriptContextInfo>
+
+namespace {
+
+QString readProgram(const QString& path)
+{
+    return kyWithFile("run", path, [&] {
+        QFile file(path);
+        kyOpenForReading(file);
+        QString program = QString::fromUtf8(file.readAll());
+        if (program.startsWith("#!"))
+            program.prepend("//");
+        return program;
+    });
+}
+
+QScriptValue print(QScriptContext& context, QScriptEngine&)
+{
+    QStringList words;
+    for (int i = 0; i < context.argumentCount(); ++i)
+        words += context.argument(i).toString();
+    emit kyHost->printed(words.join(' '));
+    return {};
+}
+
+/// Runs a file in the global scope. A relative path starts at the folder of the calling script.
+QScriptValue include(QScriptContext& context, QScriptEngine& engine)
+{
+    constexpr int maxCallDepth = 100;
+    const QString caller = QScriptContextInfo(context.parentContext()).fileName();
+    const QString path = QDir::cleanPath(QFileInfo(caller).dir().filePath(kyTextArgument(context, 0)));
+    if (context.backtrace().size() > maxCallDepth)
+        throw KyIOError(QString("Cannot run \"%1\": the includes are nested too deeply").arg(path));
+
+    context.setActivationObject(engine.globalObject());
+    context.setThisObject(engine.globalObject());
+    return engine.evaluate(readProgram(path), path);
+}
+
+constexpr KyScriptFunction globalFunctions[] = {{"print", 0, print}, {"include", 1, include}};
+
+bool hasOwner(const QObject& object)
+{
+    if (object.parent() || dynamic_cast<const KyRefCountedItem*>(&object))
+        return true;
+    if (const auto* node = qobject_cast<const KyNode*>(&object))
+        return node->getNodeParent() || node->isInScene();
+    if (const auto* element = qobject_cast<const KyElement*>(&object))
+        return element->getElementParent() != nullptr;
+    const auto* property = qobject_cast<const KyProperty*>(&object);
+    return property && property->getOwner();
+}
+
+} // namespace
+
+KyScriptEngine::KyScriptEngine(const QVariantList& arguments)
+{
+    kyRegisterHostTypes(this);
+    for (KyClassFactory* factory : kyHost->getClassFactories())
+        factory->registerClass(this);
+
+    QScriptValue global = globalObject();
+    global.setProperty("App", kyCreateAppObject(*this));
+    global.setProperty("Scene", kyCreateSceneObject(*this));
+    global.setProperty("Dialogs", kyWrapObject(this, &kyHost->getDialogs()));
+    global.setProperty("args", toScriptValue(arguments));
+    for (const KyScriptFunction& function : globalFunctions)
+        kyDefineScriptFunction(global, function);
+
+    connect(this, &QScriptEngine::signalHandlerException, this, &KyScriptEngine::recordError);
+}
+
+KyScriptEngine::~KyScriptEngine()
+{
+    for (std::size_t i = 0; i < m_constructed.size(); ++i)
+        if (QObject* object = m_constructed[i]; object && !hasOwner(*object))
+            delete object;
+}
+
+QScriptValue KyScriptEngine::run(const QString& program, const QString& fileName)
+{
+    m_error.clear();
+    m_fileName = fileName;
+    const QScriptValue result = evaluate(program, fileName);
+    if (hasUncaughtException()) {
+        recordError(uncaughtException());
+        clearExceptions();
+    }
+    return result;
+}
+
+QScriptValue KyScriptEngine::runFile(const QString& path)
+{
+    try {
+        return run(readProgram(path), path);
+    } catch (const KyIOError& error) {
+        m_error = error.what();
+        return {};
+    }
+}
+
+void KyScriptEngine::recordError(const QScriptValue& exception)
+{
+    if (!m_error.isEmpty())
+        return;
+    // Only error objects know where they were thrown.
+    const QScriptValue file = exception.property("fileName");
+    const QScriptValue line = exception.property("lineNumber");
+    m_error = QString("%1:%2: %3")
+                  .arg(file.isString() ? file.toString() : m_fileName,
+                       QString::number(line.isNumber() ? line.toInt32() : uncaughtExceptionLineNumber()),
+                       exception.toString());
+}
