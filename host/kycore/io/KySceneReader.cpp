@@ -1,0 +1,366 @@
+#include "kycore/base/KyUndoStack.h"
+#include "kycore/io/KyIOError.h"
+#include "kycore/io/KyJsonRecord.h"
+#include "kycore/io/KyMeshBuilder.h"
+#include "kycore/io/KyMeshIO.h"
+#include "kycore/io/KyPropertyIO.h"
+#include "kycore/io/KySceneFile.h"
+#include "kycore/properties/KyController.h"
+#include "kycore/properties/KyNumericProperty.h"
+#include "kycore/scene/KyApp.h"
+#include "kycore/scene/KyFacetShape.h"
+#include "kycore/scene/KyMorph.h"
+#include "kycore/scene/KyObject.h"
+#include "kycore/scene/KyScene.h"
+#include "kycore/scene/KySelectionMap.h"
+#include "kycore/scene/KySimulationEngine.h"
+#include "kycore/scene/KySimulationMgr.h"
+#include "kycore/scene/KySkeleton.h"
+#include "kycore/scene/KySkinBinding.h"
+#include "kycore/script/KyClassFactory.h"
+
+namespace {
+
+void require(bool valid, const QString& member)
+{
+    if (!valid)
+        KyJsonRecord::refuse(member);
+}
+
+void requireSuccess(KyError result, const KyElement& element)
+{
+    if (result != KY_NO_ERROR)
+        throw KyIOError(QString("reading \"%1\": %2").arg(element.getLabel(), getErrorMessage(result)));
+}
+
+template <class Element>
+Element* createByClass(const KyJsonRecord& record)
+{
+    const auto className = record.get<QString>("class");
+    auto* element = kyCreateInstance<Element>(className);
+    if (!element)
+        throw KyIOError(
+            QString("\"%1\" is not a known class of %2").arg(className, Element::staticMetaObject.className()));
+    return element;
+}
+
+/// Null for a record that is made by its class.
+template <class IO>
+IO* ioOf(const KyJsonRecord& record)
+{
+    auto* io = qobject_cast<IO*>(record.io());
+    require(io || !record.io(), "type");
+    return io;
+}
+
+int readVertexCount(const KyJsonRecord& record)
+{
+    const int count = record.get<int>("vertex_count");
+    require(count >= 0 && count <= KY_MAX_VERTEX_COUNT, "vertex_count");
+    return count;
+}
+
+KyMorphDeltas readDeltas(const KyJsonRecord& record)
+{
+    const std::vector<double>& numbers = record.numbers("deltas", 4);
+    QVector<KyMorphDelta> list;
+    for (std::size_t i = 0; i < numbers.size(); i += 4) {
+        KyMorphDelta delta{KyJsonRecord::toInt(numbers[i], "deltas"), {}};
+        for (int axis = 0; axis < 3; ++axis)
+            delta.delta[axis] = KyJsonRecord::toFloat(numbers[i + 1 + axis], "deltas");
+        list += delta;
+    }
+    KyMorphDeltas deltas;
+    deltas.setTargetVertexCount(readVertexCount(record));
+    deltas.addDeltas(list);
+    return deltas;
+}
+
+KyWeightMapPtr readSkinWeights(const KyJsonRecord& binding, int vertexCount)
+{
+    const KyWeightMapPtr map = new KyWeightMap(vertexCount);
+    const std::vector<double>& pairs = binding.numbers("weights", 2);
+    for (std::size_t i = 0; i < pairs.size(); i += 2) {
+        require(pairs[i] >= 0 && pairs[i] < vertexCount && pairs[i + 1] >= 0 && pairs[i + 1] <= KyWeightMap::fullWeight,
+                "weights");
+        map->getWeights()[int(pairs[i])] = std::uint16_t(pairs[i + 1]);
+    }
+    return map;
+}
+
+/// Builds the file's nodes outside the scene, where a fault in the file can do no harm, and then swaps them in.
+class SceneReader
+{
+public:
+    explicit SceneReader(const KyJsonRecord& root) : m_root(root) {}
+    /// Deletes the nodes that have not reached the scene.
+    ~SceneReader()
+    {
+        for (const QPointer<KyNode>& node : m_nodes)
+            if (node && !node->isInScene() && !node->getNodeParent())
+                delete node;
+    }
+    Q_DISABLE_COPY(SceneReader)
+
+    void build()
+    {
+        checkFormat();
+        readTimeline();
+        const std::vector<KyJsonRecord>& nodes = m_root.records("nodes");
+        for (const KyJsonRecord& record : nodes)
+            readNode(record);
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            readChildren(nodes[i], *m_nodes[i]);
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+            readNodeContents(nodes[i], *m_nodes[i]);
+        for (const int index : m_root.integers("selection"))
+            m_selection += &nodeAt(index, "selection");
+        rehearseEngines();
+        readLinks();
+        for (const auto pass : {&KyAssetExtraObjectIO::resolveInstance, &KyAssetExtraObjectIO::finalizeInstance})
+            for (const auto& [io, element] : m_pluginElements)
+                requireSuccess((io->*pass)(element), *element);
+    }
+
+    /// Cannot fail after `build`.
+    void commit()
+    {
+        kyScene->replaceNodes(QList<KyNode*>(m_nodes.begin(), m_nodes.end()));
+        kyScene->setTimeStep(m_timeStep);
+        kyScene->setPlayRange(m_playRange.getStart(), m_playRange.getEnd());
+        kyScene->setTime(m_time);
+        for (KyNode* node : m_selection)
+            kyScene->selectNode(node);
+        for (const auto& [record, element] : m_engineElements)
+            kyReadProperties(*record, *element);
+        kyScene->markSaved();
+    }
+
+private:
+    void checkFormat() const
+    {
+        if (m_root.values().value("format") != KY_SCENE_FILE_FORMAT)
+            throw KyIOError("it is not a scene file");
+        if (m_root.get<int>("version") > KY_SCENE_FILE_VERSION)
+            throw KyIOError("it was written by a newer version");
+    }
+
+    void readTimeline()
+    {
+        m_time = m_root.get<KyTime>("time");
+        m_timeStep = m_root.get<KyTime>("time_step");
+        m_playRange = {m_root.get<KyTime>("play_start"), m_root.get<KyTime>("play_end")};
+        require(m_timeStep > 0, "time_step");
+        require(m_playRange.getStart() <= m_playRange.getEnd(), "play_end");
+    }
+
+    KyNode& nodeAt(int index, const QString& member) const
+    {
+        require(index >= 0 && std::size_t(index) < m_nodes.size(), member);
+        return *m_nodes[index];
+    }
+
+    /// Null for -1 and for an absent member.
+    template <class Node>
+    Node* readNodeReference(const KyJsonRecord& record, const QString& member) const
+    {
+        const int index = record.get<int>(member, -1);
+        if (index == -1)
+            return nullptr;
+        auto* node = qobject_cast<Node*>(&nodeAt(index, member));
+        require(node, member);
+        return node;
+    }
+
+    void readElement(const KyJsonRecord& record, KyElement& element)
+    {
+        const auto name = record.get<QString>("name");
+        element.setName(name);
+        if (const auto label = record.get<QString>("label", name); label != element.getLabel())
+            element.setLabel(label);
+        kyReadProperties(record, element);
+        if (KyAssetExtraObjectIO* io = record.io()) {
+            requireSuccess(io->applyRead(&element), element);
+            m_pluginElements.emplace_back(io, &element);
+        }
+        if (record.has("asset"))
+            element.setAssetUri(KyUri(record.get<QString>("asset")), record.get<bool>("asset_encrypted"));
+        m_elements.insert(record.get<int>("id", -1), &element);
+    }
+
+    void readNode(const KyJsonRecord& record)
+    {
+        auto* io = ioOf<KyExtraNodeIO>(record);
+        KyNode* node = io ? io->createInstance() : createByClass<KyNode>(record);
+        require(node, "type");
+        m_nodes.emplace_back(node);
+        readElement(record, *node);
+        node->setOrigin(record.get<KyVec3>("origin"));
+        node->setEndPoint(record.get<KyVec3>("end_point"));
+        node->setPresentation(kyReadPresentation(record));
+    }
+
+    void readChildren(const KyJsonRecord& record, KyNode& node) const
+    {
+        for (const int index : record.integers("children")) {
+            KyNode& child = nodeAt(index, "children");
+            if (child.getNodeParent() || node.addNodeChild(&child) != KY_NO_ERROR)
+                throw KyIOError(QString("\"%1\" has two parents or is part of a parent cycle").arg(child.getLabel()));
+        }
+    }
+
+    void readNodeContents(const KyJsonRecord& record, KyNode& node)
+    {
+        if (auto* skeleton = qobject_cast<KySkeleton*>(&node)) {
+            if (skeleton->setFollowTarget(readNodeReference<KySkeleton>(record, "follow_target")) != KY_NO_ERROR)
+                throw KyIOError(QString("\"%1\" is part of a follow cycle").arg(node.getLabel()));
+            skeleton->getFollowingProjectionOptionsObject()->setProperty("disableMorphProjection",
+                                                                         record.get<bool>("disable_morph_projection"));
+        }
+        for (const KyJsonRecord& pair : record.records("selection_map"))
+            node.createSelectionMap()->addPair(pair.get<QString>("face_group"), readNodeReference<KyNode>(pair, "node"));
+        if (const KyJsonRecord* object = record.record("object")) {
+            node.setObject(createByClass<KyObject>(*object));
+            readObject(*object, *node.getObject());
+        }
+    }
+
+    void readObject(const KyJsonRecord& record, KyObject& object)
+    {
+        readElement(record, object);
+
+        // The shape that is added first becomes the current one; the others are put around it.
+        const std::vector<KyJsonRecord>& shapes = record.records("shapes");
+        for (const bool current : {true, false})
+            for (std::size_t index = 0; index < shapes.size(); ++index)
+                if (shapes[index].get<bool>("current") == current)
+                    readShape(shapes[index], object, std::min(int(index), object.getNumShapes()));
+
+        for (const KyJsonRecord& modifier : record.records("modifiers"))
+            readModifier(modifier, object);
+    }
+
+    void readShape(const KyJsonRecord& record, KyObject& object, int index)
+    {
+        auto* shape = createByClass<KyFacetShape>(record);
+        object.addShape(shape, index);
+        readElement(record, *shape);
+        for (const KyJsonRecord& materialRecord : record.records("materials")) {
+            const KyMaterialPtr material = createByClass<KyMaterial>(materialRecord);
+            readElement(materialRecord, *material);
+            require(!shape->findMaterial(material->getName()), "materials");
+            requireSuccess(shape->addMaterial(material), *material);
+        }
+        if (const KyJsonRecord* mesh = record.record("mesh"))
+            shape->setFacetMesh(kyReadMesh(*mesh));
+        for (const KyJsonRecord& provider : record.records("providers"))
+            readProvider(provider, *shape);
+    }
+
+    void readProvider(const KyJsonRecord& record, KyShape& shape)
+    {
+        auto* io = ioOf<KyExtraSimulationSettingsProviderIO>(record);
+        const KySimulationSettingsProviderPtr provider =
+            io ? io->createProvider(record.get<QString>("name"))
+               : KySimulationSettingsProviderPtr(createByClass<KySimulationSettingsProvider>(record));
+        const auto group = record.get<QString>("group");
+        require(provider, "type");
+        require(!shape.findSimulationSettingsProvider(group), "group");
+        readElement(record, *provider);
+        requireSuccess(shape.insertSimulationSettingsProvider(group, provider), *provider);
+    }
+
+    static KyModifier* addHostModifier(const KyJsonRecord& record, KyObject& object)
+    {
+        const bool isSkin = record.get<QString>("class") == KySkinBinding::staticMetaObject.className();
+        std::unique_ptr<KyModifier> modifier(isSkin ? new KySkinBinding(readVertexCount(record))
+                                                    : createByClass<KyModifier>(record));
+        modifier->setPreferredModifierStackSectionID(
+            record.get<int>("section", modifier->getPreferredModifierStackSectionID()));
+        requireSuccess(object.addModifier(modifier.get()), *modifier);
+        return modifier.release();
+    }
+
+    void readModifier(const KyJsonRecord& record, KyObject& object)
+    {
+        auto* io = ioOf<KyExtraModifierIO>(record);
+        KyModifier* modifier =
+            io ? io->createInstance(record.get<QString>("name"), &object) : addHostModifier(record, object);
+        require(modifier, "type");
+        readElement(record, *modifier);
+
+        if (auto* morph = qobject_cast<KyMorph*>(modifier))
+            morph->setDeltas(readDeltas(record));
+        if (auto* skin = qobject_cast<KySkinBinding*>(modifier))
+            for (const KyJsonRecord& binding : record.records("bindings"))
+                requireSuccess(skin->addBoneBinding(readNodeReference<KyBone>(binding, "bone"),
+                                                    readSkinWeights(binding, skin->getTargetVertexCount())),
+                               *skin);
+    }
+
+    /// The engines' elements are the live ones, so their records are first tried on stand-ins.
+    void rehearseEngines()
+    {
+        for (const KyJsonRecord& engineRecord : m_root.records("engines")) {
+            KySimulationEngine* engine =
+                kyApp->getSimulationMgr()->findSimulationEngine(engineRecord.get<QString>("class"));
+            if (!engine)
+                continue;
+            KyElementList list;
+            const KyElementList elements = engine->getSimulationElements(list);
+            const std::vector<KyJsonRecord>& records = engineRecord.records("elements");
+            for (int i = 0; i < std::min(elements.size(), int(records.size())); ++i) {
+                KyElement standIn;
+                for (const KyProperty* property : elements[i]->getPropertyList())
+                    standIn.addProperty(property->duplicate());
+                kyReadProperties(records[i], standIn);
+                m_engineElements.emplace_back(&records[i], elements[i]);
+            }
+        }
+    }
+
+    KyNumericProperty& linkedProperty(const KyJsonRecord& link, const QString& prefix) const
+    {
+        const KyElement* element = m_elements.value(link.get<int>(prefix + "element"));
+        require(element, prefix + "element");
+        auto* property = qobject_cast<KyNumericProperty*>(element->findProperty(link.get<QString>(prefix + "property")));
+        require(property, prefix + "property");
+        return *property;
+    }
+
+    void readLinks() const
+    {
+        for (const KyJsonRecord& link : m_root.records("links")) {
+            KyNumericProperty& property = linkedProperty(link, {});
+            KyNumericProperty& source = linkedProperty(link, "source_");
+            const KyError result = link.has("operation")
+                                       ? property.linkTo(&source, link.get<int>("operation"), link.get("scalar", 1.0))
+                                       : property.setFollowProperty(&source);
+            if (result != KY_NO_ERROR)
+                throw KyIOError(QString("the link of \"%1\" is part of a cycle or not valid").arg(property.getName()));
+        }
+    }
+
+    const KyJsonRecord& m_root;
+    KyTime m_time = 0;
+    KyTime m_timeStep = 0;
+    KyTimeRange m_playRange;
+    std::vector<QPointer<KyNode>> m_nodes;
+    QList<KyNode*> m_selection;
+    QHash<int, QPointer<KyElement>> m_elements;
+    std::vector<std::pair<KyAssetExtraObjectIO*, KyElement*>> m_pluginElements;
+    std::vector<std::pair<const KyJsonRecord*, KyElement*>> m_engineElements;
+};
+
+} // namespace
+
+void kyLoadScene(const QString& path)
+{
+    kyWithFile("load", path, [&] {
+        const KyUndoStackLock lock;
+        const KyJsonRecord root = KyJsonRecord::readFile(path);
+        SceneReader reader(root);
+        reader.build();
+        reader.commit();
+    });
+}
