@@ -80,6 +80,16 @@ void KyScene::clear()
     markSaved();
 }
 
+void KyScene::replaceNodes(const QList<KyNode*>& nodes)
+{
+    clear();
+    for (KyNode* node : nodes) {
+        if (!node->getNodeParent())
+            addNode(node);
+    }
+    m_nodes = nodes;
+}
+
 void KyScene::invalidateObjects()
 {
     for (const KyNode* node : qAsConst(m_nodes)) {

@@ -34,6 +34,9 @@ public:
     /// In the order of selecting; the last one is the primary selection.
     const QList<KyNode*>& getSelectedNodeList() const { return m_selection; }
 
+    /// Clears the scene and takes whole trees of nodes from outside it. The list holds all their nodes, in scene order.
+    void replaceNodes(const QList<KyNode*>& nodes);
+
     KyTimeRange getPlayRange() const { return m_playRange; }
 
     /// Copies the points, replacing the set of that id.

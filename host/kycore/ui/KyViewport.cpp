@@ -60,7 +60,7 @@ public:
 
     void addMarker(const KyVec3& position)
     {
-        for (const KyVec3 axis : {KyVec3(1, 0, 0), KyVec3(0, 1, 0), KyVec3(0, 0, 1)}) {
+        for (const KyVec3& axis : {KyVec3(1, 0, 0), KyVec3(0, 1, 0), KyVec3(0, 0, 1)}) {
             add(position + axis * markerReach);
             add(position - axis * markerReach);
         }
