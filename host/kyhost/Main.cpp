@@ -43,7 +43,8 @@ QString findUsageError(QCommandLineParser& parser, const QStringList& arguments)
     if (parser.positionalArguments().isEmpty())
         return "No script is given.";
     const QFileInfo script(parser.positionalArguments().first());
-    return script.exists() && !script.isDir() ? QString() : QString("There is no script \"%1\".").arg(script.filePath());
+    return script.exists() && !script.isDir() ? QString()
+                                              : QString("There is no script \"%1\".").arg(script.filePath());
 }
 
 /// Ctrl-C cancels the running job; when there is none, it ends the program as usual.
@@ -70,7 +71,8 @@ void connectToConsole(KyHost& host, Console& console)
 ExitStatus showDevices(Console& console)
 {
     const QStringList devices = listDevices();
-    console.print(devices.isEmpty() ? "No OpenCL device was found. Is an OpenCL driver installed?" : devices.join('\n'));
+    console.print(devices.isEmpty() ? "No OpenCL device was found. Is an OpenCL driver installed?"
+                                    : devices.join('\n'));
     return Success;
 }
 
@@ -112,16 +114,17 @@ QStringList toTexts(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    // No window is ever shown. Qt gets no arguments, or it would take those of the script that look like its own.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
-    int qtArgumentCount = 1;
-    const QApplication application(qtArgumentCount, argv);
-
     QCommandLineParser parser;
     describeOptions(parser);
     const QString usageError = findUsageError(parser, toTexts(argc, argv));
     Console console(parser.isSet("quiet"));
+
+    // No window is ever shown. Qt gets no arguments, or it would take those of the script that look like its own.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgumentCount = 1;
+    const QApplication application(qtArgumentCount, argv);
+
     if (!usageError.isEmpty()) {
         console.report(QString("kyhost: %1\nUsage: kyhost [options] SCRIPT.js [ARG...]; see --help.").arg(usageError));
         return BadUsage;

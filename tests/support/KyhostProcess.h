@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QProcessEnvironment>
+#include <QMap>
 #include <QStringList>
 
 #include <string>

@@ -281,7 +281,9 @@ void kyWritePresentation(IKyJsonIO& json, const KyPresentation* presentation)
 {
     if (!presentation)
         return;
-    const auto colorText = [](const QColor& color) { return color.isValid() ? color.name(QColor::HexArgb) : QString(); };
+    const auto colorText = [](const QColor& color) {
+        return color.isValid() ? color.name(QColor::HexArgb) : QString();
+    };
     json.startMemberObject("presentation");
     json.addMember("type", presentation->getType());
     json.addMember("label", presentation->getLabel());

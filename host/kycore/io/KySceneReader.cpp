@@ -218,7 +218,8 @@ private:
                                                                          record.get<bool>("disable_morph_projection"));
         }
         for (const KyJsonRecord& pair : record.records("selection_map"))
-            node.createSelectionMap()->addPair(pair.get<QString>("face_group"), readNodeReference<KyNode>(pair, "node"));
+            node.createSelectionMap()->addPair(pair.get<QString>("face_group"),
+                                               readNodeReference<KyNode>(pair, "node"));
         if (const KyJsonRecord* object = record.record("object")) {
             node.setObject(createByClass<KyObject>(*object));
             readObject(*object, *node.getObject());
@@ -323,7 +324,8 @@ private:
     {
         const KyElement* element = m_elements.value(link.get<int>(prefix + "element"));
         require(element, prefix + "element");
-        auto* property = qobject_cast<KyNumericProperty*>(element->findProperty(link.get<QString>(prefix + "property")));
+        auto* property =
+            qobject_cast<KyNumericProperty*>(element->findProperty(link.get<QString>(prefix + "property")));
         require(property, prefix + "property");
         return *property;
     }

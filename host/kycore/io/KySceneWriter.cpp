@@ -156,8 +156,9 @@ private:
         kyWritePresentation(m_json, node.getPresentation());
         if (auto* skeleton = qobject_cast<KySkeleton*>(&node)) {
             m_json.addMember("follow_target", indexOf(skeleton->getFollowTarget()));
-            m_json.addMember("disable_morph_projection",
-                             skeleton->getFollowingProjectionOptionsObject()->property("disableMorphProjection").toBool());
+            m_json.addMember(
+                "disable_morph_projection",
+                skeleton->getFollowingProjectionOptionsObject()->property("disableMorphProjection").toBool());
         }
         if (const KySelectionMap* map = node.getSelectionMap())
             kyWriteRecords(m_json, "selection_map", indicesUpTo(map->getNumPairs()), [&](int pair) {

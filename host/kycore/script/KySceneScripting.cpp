@@ -14,7 +14,6 @@
 
 #include <QImageWriter>
 
-
 namespace {
 
 KyNode& toNode(const QScriptValue& value)
@@ -79,7 +78,8 @@ QScriptValue createMesh(QScriptContext& context, QScriptEngine& engine)
 {
     const QString name = kyTextArgument(context, 0);
     KyNode* target = toOptionalNode(context.argument(2));
-    const KyFacetMeshPtr mesh = kyWithFile("make the mesh", name, [&] { return kyMeshFromScript(context.argument(1)); });
+    const KyFacetMeshPtr mesh =
+        kyWithFile("make the mesh", name, [&] { return kyMeshFromScript(context.argument(1)); });
     return kyWrapObject(&engine, addMeshNode(name, mesh, target));
 }
 

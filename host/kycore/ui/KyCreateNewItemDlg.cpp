@@ -9,8 +9,7 @@
 #include <QLineEdit>
 
 KyCreateNewItemDlg::KyCreateNewItemDlg(QWidget* parent, QString className, const QString& label, int /*itemType*/)
-    : KyBasicDialog(parent, "KyCreateNewItemDlg"), m_className(std::move(className)),
-      m_label(new QLineEdit(label))
+    : KyBasicDialog(parent, "KyCreateNewItemDlg"), m_className(std::move(className)), m_label(new QLineEdit(label))
 {
     setWindowTitle(tr("Create New %1").arg(label));
     m_label->setObjectName("Label");

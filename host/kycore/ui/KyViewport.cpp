@@ -137,7 +137,8 @@ KyVec3 placeCamera(const Subject& subject, const KyViewportOptions& options)
     const double farPlane = distance + subject.radius() * 100.0;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glFrustum(-slope.x * nearPlane, slope.x * nearPlane, -slope.y * nearPlane, slope.y * nearPlane, nearPlane, farPlane);
+    glFrustum(-slope.x * nearPlane, slope.x * nearPlane, -slope.y * nearPlane, slope.y * nearPlane, nearPlane,
+              farPlane);
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf((Imath::M44f().setTranslation(-eye) * rotation).getValue());
     return eye;
