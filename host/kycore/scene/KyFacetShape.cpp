@@ -1,14 +1,20 @@
 #include "kycore/scene/KyFacetShape.h"
 
 #include "kycore/geometry/KyFacetMesh.h"
+#include "kycore/properties/KyIntProperty.h"
+#include "kycore/scene/KyFigure.h"
+#include "kycore/scene/KyGraftingFigureShape.h"
 #include "kycore/scene/KyModifier.h"
-#include "kycore/scene/KyNode.h"
 #include "kycore/scene/KyObject.h"
 
-KyFacetShape::KyFacetShape() = default;
+KyFacetShape::KyFacetShape()
+{
+    createSubDProperties();
+}
 
 KyFacetShape::KyFacetShape(const KyFacetShape* source, KyElementDuplicateContext* context) : KyShape(source, context)
 {
+    createSubDProperties();
     if (source->m_mesh)
         setFacetMesh(source->m_mesh->makeCopy());
 }
@@ -50,7 +56,7 @@ void KyFacetShape::setFacetMesh(KyFacetMesh* mesh)
     m_mesh = mesh;
     if (mesh)
         matchMaterials(mesh->getMaterialGroupNames());
-    emit geometryChanged();
+    applySubDSettings();
 }
 
 void KyFacetShape::setMeshAndRemap(KyFacetMesh* mesh, const KyIndexChangeSet& changes)
@@ -60,6 +66,77 @@ void KyFacetShape::setMeshAndRemap(KyFacetMesh* mesh, const KyIndexChangeSet& ch
         for (KyModifier* modifier : object->getModifierList())
             emit modifier->remapForTopologyChange(this, &changes);
     }
+}
+
+void KyFacetShape::createSubDProperties()
+{
+    const auto add = [this](auto* property, int highest) {
+        property->setMinMax(0, highest);
+        property->setIsClamped(true);
+        property->setPath("General/Mesh Resolution");
+        property->setCurrentAttributesAsDefinition();
+        addProperty(property);
+        connect(property, &KyProperty::currentValueChanged, this, &KyFacetShape::applySubDSettings);
+        return property;
+    };
+    constexpr int highestLevel = 4;
+    m_subDDrawLevel = add(new KyIntProperty("SubDivision Level", false, false), highestLevel);
+    m_subDRenderLevel = add(new KyIntProperty("Render SubDivision Level", false, false), highestLevel);
+
+    auto* algorithm = new KyEnumProperty("SubDivision Algorithm", false, false);
+    algorithm->addItem("Catmull-Clark", KyFacetMesh::Catmark);
+    algorithm->addItem("Bilinear", KyFacetMesh::Bilinear);
+    algorithm->addItem("Loop", KyFacetMesh::Loop);
+    algorithm->addItem("Catmull-Clark, Round Corners", KyFacetMesh::CatmullClarkLegacy);
+    m_subDAlgorithm = add(algorithm, KyFacetMesh::CatmullClarkLegacy);
+}
+
+void KyFacetShape::applySubDSettings()
+{
+    if (m_mesh)
+        m_mesh->setSubDAlgorithm(KyFacetMesh::SubDAlgorithm(getSubDAlgorithm()));
+    emit geometryChanged();
+}
+
+void KyFacetShape::doFinalize(KyNode&, KyVertexMesh& geometry, bool allowResolutionChange, bool rendering)
+{
+    if (auto* mesh = qobject_cast<KyFacetMesh*>(&geometry); mesh && allowResolutionChange)
+        subDMesh(*mesh, rendering);
+}
+
+void KyFacetShape::subDMesh(KyFacetMesh& mesh, bool rendering) const
+{
+    mesh.subdivide(std::max(getSubDDrawLevel(), rendering ? getSubDRenderLevel() : 0));
+}
+
+int KyFacetShape::getSubDDrawLevel() const
+{
+    return m_subDDrawLevel->getValue();
+}
+
+void KyFacetShape::setSubDDrawLevel(int level)
+{
+    m_subDDrawLevel->setValue(level);
+}
+
+int KyFacetShape::getSubDRenderLevel() const
+{
+    return m_subDRenderLevel->getValue();
+}
+
+void KyFacetShape::setSubDRenderLevel(int level)
+{
+    m_subDRenderLevel->setValue(level);
+}
+
+int KyFacetShape::getSubDAlgorithm() const
+{
+    return m_subDAlgorithm->getValue();
+}
+
+void KyFacetShape::setSubDAlgorithm(int algorithm)
+{
+    m_subDAlgorithm->setValue(algorithm);
 }
 
 KyElement* KyFacetShape::createElementCopy(KyElementDuplicateContext* context) const

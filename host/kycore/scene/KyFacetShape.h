@@ -2,7 +2,9 @@
 
 #include "kycore/scene/KyShape.h"
 
+class KyEnumProperty;
 class KyFacetMesh;
+class KyIntProperty;
 class KyObject;
 
 /// A shape of facets and polylines.
@@ -23,15 +25,34 @@ public:
     /// Installs a mesh of another topology and sends `remapForTopologyChange` from each modifier of the object.
     void setMeshAndRemap(KyFacetMesh* mesh, const KyIndexChangeSet& changes);
 
+    void doFinalize(KyNode& node, KyVertexMesh& geometry, bool allowResolutionChange, bool rendering) override;
+    /// Subdivides the mesh in place, to the level for rendering or for drawing.
+    void subDMesh(KyFacetMesh& mesh, bool rendering) const;
+
 public slots:
     KyVertexMesh* getGeometry() const override;
     KyFacetMesh* getFacetMesh() const;
     /// Takes a reference, and gives each material group a material.
     void setFacetMesh(KyFacetMesh* mesh);
 
+    /// Levels run from 0 to 4. A render uses the higher of the two.
+    int getSubDDrawLevel() const;
+    void setSubDDrawLevel(int level);
+    int getSubDRenderLevel() const;
+    void setSubDRenderLevel(int level);
+    /// A `KyFacetMesh::SubDAlgorithm`, which the shape hands on to its mesh.
+    int getSubDAlgorithm() const;
+    void setSubDAlgorithm(int algorithm);
+
 protected slots:
     KyElement* createElementCopy(KyElementDuplicateContext* context) const override;
 
 private:
+    void createSubDProperties();
+    void applySubDSettings();
+
     KyTSharedPointer<KyFacetMesh> m_mesh;
+    KyIntProperty* m_subDDrawLevel = nullptr;
+    KyIntProperty* m_subDRenderLevel = nullptr;
+    KyEnumProperty* m_subDAlgorithm = nullptr;
 };

@@ -8,7 +8,12 @@ class KyFigure : public KySkeleton
     Q_OBJECT
 
 public:
-    using KySkeleton::KySkeleton;
+    KyFigure();
+    KyFigure(const KyFigure* source, KyElementDuplicateContext* context);
+    ~KyFigure() override;
+
+    /// Marks as stale the geometry of the figure that this one is, or just was, a graft of, and that of its own grafts.
+    void invalidateWeldPartners();
 
 public slots:
     /// Whether this figure's mesh is welded into that of the figure it follows.
@@ -17,4 +22,10 @@ public slots:
 
 protected slots:
     KyElement* createElementCopy(KyElementDuplicateContext* context) const override;
+
+private:
+    void watchWeld();
+
+    QPointer<KyNode> m_weldTarget;
+    QMetaObject::Connection m_objectConnection;
 };

@@ -142,6 +142,12 @@ void KyObject::update()
     m_stale = false;
 }
 
+KyVertexMesh* KyObject::getDeformedGeom()
+{
+    update();
+    return m_deformed;
+}
+
 void KyObject::finalize(bool rendering, bool allowResolutionChange)
 {
     update();

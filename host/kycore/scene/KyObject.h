@@ -34,6 +34,8 @@ public:
                                           KyTSharedPointer<KyVertexMesh>& result) const;
 
     void update();
+    /// The stack's result in world space, neither welded nor subdivided; null without geometry.
+    KyVertexMesh* getDeformedGeom();
     void finalize(bool rendering, bool allowResolutionChange);
 
 public slots:

@@ -41,6 +41,8 @@ public:
                           bool rendering);
     /// The index of a material's group in the welded mesh; negative for none.
     virtual int findAssemblyMaterialIndex(const KyMaterial* material) const;
+    /// The material of a group of the welded mesh, which may be a graft's; null for none.
+    virtual KyMaterial* getAssemblyMaterial(int group) const { return getMaterial(group); }
 
     /// Takes a reference, replacing the group's earlier provider. Refuses one that belongs to a shape already.
     KyError insertSimulationSettingsProvider(const QString& group, KySimulationSettingsProvider* provider);

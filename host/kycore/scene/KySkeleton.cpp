@@ -3,6 +3,7 @@
 #include "kycore/properties/KyElementDuplicateContext.h"
 #include "kycore/properties/KyIntProperty.h"
 #include "kycore/scene/KyObject.h"
+#include "kycore/scene/KyScene.h"
 
 #include <QVariant>
 
@@ -59,6 +60,23 @@ KySkeleton::KySkeleton(const KySkeleton* source, KyElementDuplicateContext* cont
             [this, context, target = source->getFollowTarget()] { setFollowTarget(context->copyOrSame(target)); });
 }
 
+KySkeleton::~KySkeleton()
+{
+    if (m_followTarget)
+        m_followTarget->m_followers.removeOne(this);
+    for (KySkeleton* follower : qAsConst(m_followers))
+        follower->m_followTarget = nullptr;
+}
+
+QList<KySkeleton*> KySkeleton::getFollowers() const
+{
+    QList<KySkeleton*> followers = m_followers;
+    std::stable_sort(followers.begin(), followers.end(), [](KySkeleton* a, KySkeleton* b) {
+        return kyScene && kyScene->findNodeIndex(a) < kyScene->findNodeIndex(b);
+    });
+    return followers;
+}
+
 void KySkeleton::createFollowMode()
 {
     m_followMode = new KyEnumProperty("Follow Mode", false, false);
@@ -101,10 +119,13 @@ KyError KySkeleton::setFollowTarget(KySkeleton* target)
     if (target && target->dependsOn(this))
         return KY_ILLEGAL_ARGUMENT_ERROR;
 
-    if (m_followTarget)
+    if (m_followTarget) {
         disconnect(m_followTarget, nullptr, this, nullptr);
+        m_followTarget->m_followers.removeOne(this);
+    }
     m_followTarget = target;
     if (target) {
+        target->m_followers.append(this);
         connect(target, &KyNode::transformChanged, this, &KySkeleton::invalidateTransform);
         connect(target, &KySkeleton::bonesMoved, this, &KySkeleton::handleTargetMoved);
         connect(target, &QObject::destroyed, this, &KySkeleton::handleTargetMoved);

@@ -36,7 +36,10 @@ public:
 
     KySkeleton();
     KySkeleton(const KySkeleton* source, KyElementDuplicateContext* context);
+    ~KySkeleton() override;
 
+    /// The skeletons that follow this one, in the scene's order.
+    QList<KySkeleton*> getFollowers() const;
     /// Depth first.
     QList<KyBone*> getAllBones() const;
     /// Its Qt property "disableMorphProjection" keeps the followed figure's morphs off this one.
@@ -70,6 +73,7 @@ private:
     void handleTargetMoved();
 
     QPointer<KySkeleton> m_followTarget;
+    QList<KySkeleton*> m_followers;
     KyEnumProperty* m_followMode = nullptr;
     QObject m_projectionOptions;
 };
