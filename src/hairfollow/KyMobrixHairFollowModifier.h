@@ -3,6 +3,7 @@
 #include "hairfollow/FollowNodes.h"
 #include "hairfollow/KyHairFollowBinding.h"
 #include "hairfollow/KyTriCorrespondence.h"
+#include "kycore/geometry/KyIndexChangeSet.h"
 #include "kycore/properties/KyIntProperty.h"
 #include "kycore/properties/KyStringProperty.h"
 #include "kycore/scene/KyModifier.h"

@@ -1,5 +1,9 @@
 #include "plugin/KyMobrixPlugin.h"
 
+#include "hairfollow/KyExtraMobrixHairFollowModifierIO.h"
+#include "hairfollow/KyMobrixHairFollowModifier.h"
+#include "hairfollow/KySinkRootsAndAlignFirstSegmentAction.h"
+#include "hairfollow/KySinkRootsAndAlignFirstSegmentUtil.h"
 #include "kycore/script/KyTClassFactory.h"
 
 template <class T>
@@ -32,8 +36,8 @@ void KyMobrixPlugin::addIO(const char* id, const char* key)
 void KyMobrixPlugin::registerDeferredClasses()
 {
     // defer<KyAddMobrixModifierHairAction>("C00804C5-C603-4B76-B097-CE2DEF301D71");
-    // defer<KySinkRootsAndAlignFirstSegmentUtil>("310A0546-311B-45F4-AA82-B4C4C73AEDFD");
-    // defer<KySinkRootsAndAlignFirstSegmentAction>("D40CED8C-A871-4657-ADB0-98F4518DC001");
+    defer<KySinkRootsAndAlignFirstSegmentUtil>("310A0546-311B-45F4-AA82-B4C4C73AEDFD");
+    defer<KySinkRootsAndAlignFirstSegmentAction>("D40CED8C-A871-4657-ADB0-98F4518DC001");
     // defer<KyMobrixCreateRootAlignedHairMorphAction>("A75241A5-9063-4F05-8F40-D12ECCAC0FA3");
     // defer<KySimplifyGuideCurvesAction>("2CA81498-D4E1-45AC-994F-3A6340871822");
     // defer<KyMobrixConvertFilamorHairAction>("98FAF55A-0213-481E-84E2-D09E015F2976");
@@ -53,9 +57,9 @@ void KyMobrixPlugin::registerClasses()
     // add<KyMobrixHairGenerationModifier>("E1911B6F-2382-47D5-A282-75EDA39454E9");
     // addIO<KyExtraMobrixHairGenerationModifierIO, KyMobrixHairGenerationModifier>(
     //     "AAC651AA-1526-4BBE-9ED5-9E9BE8062BBE", "lumora/modifier/dynamic_generate_hair");
-    // add<KyMobrixHairFollowModifier>("BEE6DF8D-46D5-4A0F-9920-97F9C505D215");
-    // addIO<KyExtraMobrixHairFollowModifierIO, KyMobrixHairFollowModifier>(
-    //     "1F3C51DE-C2B7-4B70-8A91-4C22CE3AF6F2", "lumora/modifier/dynamic_hair_follow");
+    add<KyMobrixHairFollowModifier>("BEE6DF8D-46D5-4A0F-9920-97F9C505D215");
+    addIO<KyExtraMobrixHairFollowModifierIO, KyMobrixHairFollowModifier>("1F3C51DE-C2B7-4B70-8A91-4C22CE3AF6F2",
+                                                                         "lumora/modifier/dynamic_hair_follow");
     // add<KyNewMobrixWindNodeAction>("4722B8D6-BEF1-473C-8116-6AD9B536018E");
     // add<KyMobrixWindNode>("5653DF13-3717-46D9-9AB8-9A9BA69730F6");
     // addIO<KyMobrixWindNodeIO, KyMobrixWindNode>(

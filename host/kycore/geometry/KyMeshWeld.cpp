@@ -113,7 +113,9 @@ void KyMeshWeld::appendPolylines(const KyFacetMesh& source, const Place& place)
 {
     const int* offsets = source.getConstPolylineIndexOffsets();
     for (int line = 0; line < source.getNumPolylines(); ++line) {
-        const auto slice = [&](const int* points) { return std::vector(points + offsets[line], points + offsets[line + 1]); };
+        const auto slice = [&](const int* points) {
+            return std::vector(points + offsets[line], points + offsets[line + 1]);
+        };
         std::vector<int> vertices = slice(source.getConstPolylineVertexIndices());
         std::vector<int> uvs = slice(source.getConstPolylineUVIndices());
         m_mesh->activateMaterial(place.materialOffset + source.getConstPolylineMaterialIndices()[line]);

@@ -3,8 +3,7 @@
 #include "kycore/geometry/KyFacetMesh.h"
 
 /// How one mesh is sewn into another: it shares some of the other's vertices, and replaces some of its facets.
-struct KyGraft
-{
+struct KyGraft {
     bool operator==(const KyGraft& other) const
     {
         return ownVertices == other.ownVertices && targetVertices == other.targetVertices &&
@@ -14,9 +13,9 @@ struct KyGraft
     /// Whether there is a seam, and every index exists on its mesh.
     bool fits(const KyFacetMesh& own, const KyFacetMesh& target) const;
 
-    QVector<int> ownVertices;    ///< Each becomes the target's vertex at the same place in the next list.
+    QVector<int> ownVertices; ///< Each becomes the target's vertex at the same place in the next list.
     QVector<int> targetVertices;
-    QVector<int> hiddenFacets;   ///< Of the target.
+    QVector<int> hiddenFacets; ///< Of the target.
 };
 
 /// A mesh and its grafts as one mesh.
@@ -26,8 +25,7 @@ struct KyGraft
 class KyMeshWeld
 {
 public:
-    struct Part
-    {
+    struct Part {
         KyFacetMeshPtr mesh;
         int target = -1; ///< An earlier part, which `graft` fits; -1 for the first.
         KyGraft graft;
@@ -48,8 +46,7 @@ public:
 
 private:
     /// Where a part went.
-    struct Place
-    {
+    struct Place {
         std::vector<int> vertices;
         int vertexOffset = 0;
         int facetOffset = 0;

@@ -8,8 +8,7 @@
 namespace {
 
 /// A graft is kept in private properties, so that it is saved, duplicated and undone like any other setting.
-constexpr struct
-{
+constexpr struct {
     const char* name;
     QVector<int> KyGraft::*indices;
 } graftLists[] = {

@@ -47,8 +47,7 @@ protected slots:
     KyElement* createElementCopy(KyElementDuplicateContext* context) const override;
 
 private:
-    struct Member
-    {
+    struct Member {
         bool operator==(const Member& other) const;
 
         const KyGraftingFigureShape* shape;

@@ -1,0 +1,40 @@
+#include "hairfollow/KyExtraMobrixHairFollowModifierIO.h"
+
+#include "hairfollow/KyMobrixHairFollowModifier.h"
+#include "kycore/scene/KyObject.h"
+
+namespace {
+
+KyError checkClass(QObject* element)
+{
+    return qobject_cast<KyMobrixHairFollowModifier*>(element) ? KY_NO_ERROR : KY_ILLEGAL_ARGUMENT_ERROR;
+}
+
+} // namespace
+
+KyError KyExtraMobrixHairFollowModifierIO::writeDefinition(QObject* element, IKyJsonIO*) const
+{
+    return checkClass(element);
+}
+
+KyError KyExtraMobrixHairFollowModifierIO::writeInstance(QObject*, IKyJsonIO*) const
+{
+    return KY_NO_ERROR;
+}
+
+KyAssetJsonObject* KyExtraMobrixHairFollowModifierIO::createReader(KyAssetJsonItem* parent)
+{
+    return new KyAssetJsonNullObject(parent->getFile());
+}
+
+KyError KyExtraMobrixHairFollowModifierIO::applyRead(QObject* element)
+{
+    return checkClass(element);
+}
+
+KyModifier* KyExtraMobrixHairFollowModifierIO::createInstance(const QString& name, KyObject* object)
+{
+    auto modifier = std::make_unique<KyMobrixHairFollowModifier>();
+    modifier->setName(name);
+    return object && object->addModifier(modifier.get()) == KY_NO_ERROR ? modifier.release() : nullptr;
+}
