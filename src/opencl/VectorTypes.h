@@ -15,6 +15,10 @@ struct alignas(16) int4 {
     int x = 0, y = 0, z = 0, w = 0;
 };
 
+struct alignas(8) float2 {
+    float x = 0, y = 0;
+};
+
 /// Takes 16 bytes, as on the device.
 struct alignas(16) float3 {
     float x = 0, y = 0, z = 0;
