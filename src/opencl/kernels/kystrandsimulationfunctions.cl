@@ -342,15 +342,15 @@ static inline void ConstrainLocalShape(__constant struct strandSimParameters* cb
     float4 frame = restFrames[root];
     float4 vertex = positions[root + 1];
 
-    for (int local = 1; local < verticesPerStrand - 1; ++local) {
-        const int i = root + local;
+    for (int k = 1; k < verticesPerStrand - 1; ++k) {
+        const int i = root + k;
         const float4 worldFrame = MultQuaternionAndQuaternion(rootRotation, frame);
         const float3 reference = xyz(referenceVectors[i + 1]);
         float4 next = positions[i + 1];
 
         if (IsMovable(next)) {
             const float3 error = MultQuaternionAndVector(worldFrame, reference) - xyz(next - vertex);
-            const float4 correction = withW(error * LocalShapeStiffness(cb, (float)local * blendStep), 0.0f);
+            const float4 correction = withW(error * LocalShapeStiffness(cb, (float)k * blendStep), 0.0f);
             if (IsMovable(vertex)) {
                 vertex = vertex - correction;
                 next = next + correction;
