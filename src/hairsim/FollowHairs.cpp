@@ -19,8 +19,7 @@ std::pair<float3, float3> axesAcross(const float3& segment)
     if (dot(d, d) == 0.0f)
         d = float3{0.0f, 0.0f, 1.0f};
     constexpr float mostlyAlongZ = 0.707f;
-    const float3 u =
-        NormalizeOrZero(std::abs(d.z) > mostlyAlongZ ? float3{0.0f, -d.z, d.y} : float3{-d.y, d.x, 0.0f});
+    const float3 u = NormalizeOrZero(std::abs(d.z) > mostlyAlongZ ? float3{0.0f, -d.z, d.y} : float3{-d.y, d.x, 0.0f});
     return {u, cross(d, u)};
 }
 

@@ -86,8 +86,9 @@ int workItemCount(int dispatchKind, const KyHairStrandObject* strands, int group
     case DispatchPerVertex: return strands ? strands->numTotalVertices : 0;
     case DispatchPerStrand: return strands ? strands->numTotalStrands : 0;
     case DispatchLengthConstraints:
-        return strands ? StrandFunctions::LengthSegmentsPerStrand(strands->numVerticesPerStrand) * strands->numTotalStrands
-                       : 0;
+        return strands
+                   ? StrandFunctions::LengthSegmentsPerStrand(strands->numVerticesPerStrand) * strands->numTotalStrands
+                   : 0;
     default: return groupCount * hairThreadGroupSize;
     }
 }

@@ -94,7 +94,8 @@ void KyDynamicsStrandMgr::simulateHair(const KyDynamicsHairSimulator& simulator,
             continue;
         KyHairStrandObject& strands = *object.data()->strands;
         for (int pass = 0; pass < object.data()->sampleRate; ++pass) {
-            enqueueUpdateStrandsFromUnsimulated(object, sceneObjects, subFrame, subFrameCount, queue, factory, groupSize);
+            enqueueUpdateStrandsFromUnsimulated(object, sceneObjects, subFrame, subFrameCount, queue, factory,
+                                                groupSize);
             const ContextScope scope(*this, solver.context);
             m_context.currentObject = object.data();
             solver.kernels->simulate(m_context, strands);

@@ -52,10 +52,12 @@ public:
     /// An asset without positions gives an object that is not valid. Throws `cl::Error`.
     KyDynamicsHairSimulationObject createHairSimulationObject(QObject* owner, const QString& name,
                                                               const KyDynamicsHairSimableAsset& asset,
-                                                              const cl::Context& context, const cl::CommandQueue& queue);
+                                                              const cl::Context& context,
+                                                              const cl::CommandQueue& queue);
     /// Enqueues sub-frame `subFrame` (from 1) of `subFrameCount` for every object: as many passes as its sample rate.
     /// Does nothing with a simulator that is not valid. Throws `cl::Error`.
-    void simulateHair(const KyDynamicsHairSimulator& simulator, const QVector<KyDynamicsHairSimulationObject>& hairObjects,
+    void simulateHair(const KyDynamicsHairSimulator& simulator,
+                      const QVector<KyDynamicsHairSimulationObject>& hairObjects,
                       const KyDynamicsSceneObjects& sceneObjects, float subFrame, float subFrameCount,
                       KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue, int groupSize);
 

@@ -1,6 +1,6 @@
-#include "StrandRig.h"
 #include "hairsim/DistanceFieldParameters.h"
 #include "hairsim/HairSimulatorData.h"
+#include "StrandRig.h"
 
 namespace KyMobrixSimulation {
 namespace {
@@ -37,7 +37,10 @@ public:
         dispatch("FinalizeSignedDistanceField", 3);
     }
 
-    float at(int x, int y, int z) { return readBuffer<float>(context().queue, m_field->memory).at((z * 10 + y) * 6 + x); }
+    float at(int x, int y, int z)
+    {
+        return readBuffer<float>(context().queue, m_field->memory).at((z * 10 + y) * 6 + x);
+    }
 
     std::vector<float4> collide(const char* kernel)
     {

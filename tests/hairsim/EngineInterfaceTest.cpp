@@ -1,8 +1,8 @@
-#include "StrandRig.h"
 #include "hairsim/FollowHairs.h"
 #include "hairsim/HairSimulatorData.h"
 #include "hairsim/StrandApi.h"
 #include "hairsim/StrandParameters.h"
+#include "StrandRig.h"
 #include "support/LogCapture.h"
 
 #include <QScopedValueRollback>
@@ -82,12 +82,12 @@ TEST_F(HairDispatch, RawStrandOfTwoPointsHasNoSegmentToSolve)
 {
     const float values[] = {0, 0, 0, 0, 0, 1};
     KyDynamicsHairAssetData raw = KyDynamicsStrandMgr::buildRawHairAsset(6, values, 3);
-    rig.hair = rig.manager.createHairSimulationObject(nullptr, "raw", KyDynamicsHairSimableAsset(raw), rig.device.context,
-                                                      rig.device.queue);
+    rig.hair = rig.manager.createHairSimulationObject(nullptr, "raw", KyDynamicsHairSimableAsset(raw),
+                                                      rig.device.context, rig.device.queue);
     rig.hair.setVertexRange(StrandRig::firstRow, StrandRig::firstRow + 2);
     rig.run(1);
     EXPECT_THAT(rig.positions()[1], IsAt(KyVec3(2, 0, 0), 0.0f)) << "its root follows the driving geometry";
-    EXPECT_TRUE(log.lines().isEmpty());
+    EXPECT_TRUE(log.messages().isEmpty());
 }
 
 TEST(HairManager, KeepsNoContextHoweverAnOperationEnds)
@@ -179,7 +179,8 @@ TEST_F(StrandInterface, FailedCreationLeavesNoObject)
     ASSERT_EQ(Strand_ProcessAsset(&asset), STRAND_OK);
     context.context = {};
     EXPECT_THROW(create(), cl::Error);
-    const QScopedValueRollback noMemory(strandEngine().allocate, +[](std::size_t) -> void* { return nullptr; });
+    const QScopedValueRollback noMemory(
+        strandEngine().allocate, +[](std::size_t) -> void* { return nullptr; });
     EXPECT_EQ(create(), STRAND_OUT_OF_MEMORY);
     EXPECT_EQ(object, nullptr);
     EXPECT_TRUE(holdsNothing(manager.context()));

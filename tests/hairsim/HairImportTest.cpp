@@ -1,9 +1,9 @@
-#include "StrandFixtures.h"
 #include "hairsim/FollowHairs.h"
 #include "hairsim/HairAssetFiles.h"
 #include "hairsim/KyDynamicsStrandMgr.h"
 #include "kycore/properties/KySimpleElementData.h"
 #include "kycore/scene/KyFacetShape.h"
+#include "StrandFixtures.h"
 #include "support/LogCapture.h"
 
 #include <QBuffer>
@@ -67,11 +67,11 @@ TEST(HairFile, CutOffAndCorruptFilesAreRefused)
 {
     const QByteArray good = hairFile(2);
     QByteArrayList bad = {
-        patched(good, 0, bytesOf(3.9f)),       patched(good, 0, bytesOf(NAN)),
-        patched(good, 4, bytesOf(0)),          patched(good, 4, bytesOf(-1)),
-        patched(good, 8, bytesOf(1)),          patched(good, 4, bytesOf(0x10000, 0x10000)),
-        patched(good, 4, bytesOf(-1, -1)),     patched(good, 4, bytesOf(1, 0x10000000)),
-        patched(good, 12, bytesOf(-16)),       patched(good, 16, bytesOf(good.size() - 15)),
+        patched(good, 0, bytesOf(3.9f)),   patched(good, 0, bytesOf(NAN)),
+        patched(good, 4, bytesOf(0)),      patched(good, 4, bytesOf(-1)),
+        patched(good, 8, bytesOf(1)),      patched(good, 4, bytesOf(0x10000, 0x10000)),
+        patched(good, 4, bytesOf(-1, -1)), patched(good, 4, bytesOf(1, 0x10000000)),
+        patched(good, 12, bytesOf(-16)),   patched(good, 16, bytesOf(good.size() - 15)),
     };
     for (int size = 0; size < good.size(); ++size)
         bad << good.left(size);
@@ -175,9 +175,9 @@ TEST_F(SkinningFile, GivesEachGuideItsBones)
 
 TEST_F(SkinningFile, CutOffAndCorruptFilesAreRefused)
 {
-    QByteArrayList bad = {patched(good, 0, bytesOf(-1)),      patched(good, 0, bytesOf(INT_MAX)),
-                          patched(good, 8, bytesOf(-4)),      patched(good, 8, bytesOf(INT_MAX)),
-                          patched(good, 36, bytesOf(2)),      patched(good, 36, bytesOf(-1))};
+    QByteArrayList bad = {patched(good, 0, bytesOf(-1)), patched(good, 0, bytesOf(INT_MAX)),
+                          patched(good, 8, bytesOf(-4)), patched(good, 8, bytesOf(INT_MAX)),
+                          patched(good, 36, bytesOf(2)), patched(good, 36, bytesOf(-1))};
     for (int size = 0; size < good.size(); ++size)
         bad << good.left(size);
     for (const QByteArray& file : bad) {
@@ -210,9 +210,9 @@ TEST(RawHairData, BadDataGivesAnEmptyAsset)
     const auto text = [&](int count, int stride) { return QString((bytesOf(count, stride) + values).toHex()); };
     ASSERT_TRUE(Manager::rawHairAssetFromHex(text(12, 3)).hasPositions());
 
-    for (const QString& bad : {text(12, 5), text(12, 0), text(4, 1), text(8, 2), text(12, -3), text(9, 3), text(3, 3),
-                               text(0, 3), text(24, 3), text(0x40000002, 3), text(12, 3).left(14),
-                               text(6, 3).replace(20, 1, "x")}) {
+    for (const QString& bad :
+         {text(12, 5), text(12, 0), text(4, 1), text(8, 2), text(12, -3), text(9, 3), text(3, 3), text(0, 3),
+          text(24, 3), text(0x40000002, 3), text(12, 3).left(14), text(6, 3).replace(20, 1, "x")}) {
         const KyDynamicsHairAssetData asset = Manager::rawHairAssetFromHex(bad);
         EXPECT_TRUE(asset.asset() && !asset.hasPositions()) << qPrintable(bad);
     }
@@ -225,7 +225,8 @@ const QByteArray threeVertices = "numOfVertices 3\n0 0 0 0\n1 1.5 0 0\n2 0 0 -2\
 
 TEST(CollisionMeshText, BecomesAShapeOfTriangles)
 {
-    QByteArray text = "# numOfVertices 0\n\nnumOfBones 1\n0 root\n" + threeVertices + "numOfTriangles 2000000000\n0  0 1 2 9";
+    QByteArray text =
+        "# numOfVertices 0\n\nnumOfBones 1\n0 root\n" + threeVertices + "numOfTriangles 2000000000\n0  0 1 2 9";
     Manager::ShapePtr shape;
     ASSERT_EQ(Manager::loadCollisionMeshFromBytes(text.replace("\n", "\r\n"), shape), KY_NO_ERROR);
     EXPECT_EQ(shape->getName(), "collisionmesh");
@@ -239,9 +240,9 @@ TEST(CollisionMeshText, BecomesAShapeOfTriangles)
 
 TEST(CollisionMeshText, FormatErrorsGiveNoShape)
 {
-    for (const char* ending : {"numOfVertices 0", "3 1 2", "3 1 x 2", "3 1 nan 2", "numOfTriangles  1", "numOfTriangles many",
-                               "numOfTriangles 1\n0 0 1", "numOfTriangles 1\n0 0 1 3", "numOfTriangles 1\n0 0 -1 2",
-                               "numOfTriangles 1\n0 0 1 2.5"}) {
+    for (const char* ending : {"numOfVertices 0", "3 1 2", "3 1 x 2", "3 1 nan 2", "numOfTriangles  1",
+                               "numOfTriangles many", "numOfTriangles 1\n0 0 1", "numOfTriangles 1\n0 0 1 3",
+                               "numOfTriangles 1\n0 0 -1 2", "numOfTriangles 1\n0 0 1 2.5"}) {
         Manager::ShapePtr shape;
         EXPECT_EQ(Manager::loadCollisionMeshFromBytes(threeVertices + ending, shape), KY_BAD_FILE_ERROR) << ending;
         EXPECT_EQ(shape, nullptr);

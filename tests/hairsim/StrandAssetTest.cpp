@@ -1,7 +1,7 @@
-#include "StrandFixtures.h"
 #include "hairsim/StrandGeometry.h"
 #include "hairsim/StrandRootRotations.h"
 #include "kycore/geometry/KyLineTriBaryList.h"
+#include "StrandFixtures.h"
 #include "support/LogCapture.h"
 
 #include <QScopedValueRollback>
@@ -15,7 +15,8 @@ TEST(HairGroup, StrandsGetAnEvenLengthOfAtLeastFour)
 {
     for (const auto& [longest, expected] : {std::pair{2, 4}, {3, 4}, {4, 4}, {5, 6}, {6, 6}, {7, 8}}) {
         HairGroupCounts counts;
-        ASSERT_EQ(measureHairGroupCounts(Meshes::polylines({straightStrand(1), straightStrand(longest)}), 0, counts), 0U);
+        ASSERT_EQ(measureHairGroupCounts(Meshes::polylines({straightStrand(1), straightStrand(longest)}), 0, counts),
+                  0U);
         EXPECT_EQ(counts.strands, 2);
         EXPECT_EQ(counts.pointsPerStrand, expected);
         EXPECT_EQ(counts.totalPoints, longest + 1);
@@ -62,22 +63,24 @@ TEST(StrandAsset, FramesAndReferenceVectorsRebuildEveryStrand)
             continue;
         const float3 segment = xyz(asset.positions[i] - asset.positions[i - 1]);
         EXPECT_NEAR(asset.restLengths[i - 1], length(segment), 1e-6f);
-        EXPECT_LT(length(MultQuaternionAndVector(asset.globalRotations[i - 1], xyz(asset.refVectors[i])) - segment), 1e-4f);
+        EXPECT_LT(length(MultQuaternionAndVector(asset.globalRotations[i - 1], xyz(asset.refVectors[i])) - segment),
+                  1e-4f);
         EXPECT_LT(length(MultQuaternionAndVector(asset.globalRotations[i], {length(segment), 0, 0}) - segment), 1e-4f);
     }
 }
 
 TEST(StrandAsset, DrawingDataFollowsTheStrand)
 {
-    const auto simable = assetOf({{{0, 0, 0}, {0.1f, 0, 0}, {0.2f, 0, 0}, {0.3f, 0, 0}},
-                                  {{0, 0, 0}, {1, 0, 0}, {1, 4, 0}, {1, 4, 3}}});
+    const auto simable =
+        assetOf({{{0, 0, 0}, {0.1f, 0, 0}, {0.2f, 0, 0}, {0.3f, 0, 0}}, {{0, 0, 0}, {1, 0, 0}, {1, 4, 0}, {1, 4, 3}}});
     const KyHairStrandAsset& asset = simable.strandAsset();
     EXPECT_EQ(asset.thicknessCoeffs[1], 0.0f) << "shorter than 1 cm";
     EXPECT_FLOAT_EQ(asset.thicknessCoeffs[5], std::sqrt(1.0f - 1.0f / 64.0f));
     EXPECT_EQ(asset.restLengths[7], 3.0f) << "the root segment does not count";
     EXPECT_THAT(asset.tangents[5], IsAt(KyVec3(1, 1, 0).normalized(), 1e-6f));
     EXPECT_THAT(asset.tangents[7], IsAt(KyVec3(0, 0, 1), 1e-6f));
-    EXPECT_THAT(std::vector(&asset.triangleIndices[18], &asset.triangleIndices[24]), testing::ElementsAre(8, 9, 10, 10, 9, 11));
+    EXPECT_THAT(std::vector(&asset.triangleIndices[18], &asset.triangleIndices[24]),
+                testing::ElementsAre(8, 9, 10, 10, 9, 11));
     EXPECT_THAT(asset.skinningData[1].boneWeight, IsFloat4(float4{1, 0, 0, 0}));
 
     KyVec3 ribbon[2];
@@ -88,16 +91,16 @@ TEST(StrandAsset, DrawingDataFollowsTheStrand)
 TEST(StrandAsset, EveryFailedAllocationIsAnError)
 {
     static int allocationsLeft = 0;
-    const QScopedValueRollback scarce(strandEngine().allocate, +[](std::size_t size) {
-        return allocationsLeft-- > 0 ? std::malloc(size) : nullptr;
-    });
+    const QScopedValueRollback scarce(
+        strandEngine().allocate, +[](std::size_t size) { return allocationsLeft-- > 0 ? std::malloc(size) : nullptr; });
     const LogCapture log;
     const KyFacetMeshPtr mesh = Meshes::polylines({curledStrand(4)});
     constexpr int arrayCount = 11;
     for (int granted = 0; granted <= arrayCount; ++granted) {
         allocationsLeft = granted;
         KyDynamicsHairAssetData handle;
-        EXPECT_EQ(buildHairAssetFromGroup(mesh, 0, handle), granted < arrayCount ? KY_OPERATION_FAILED_ERROR : KY_NO_ERROR);
+        EXPECT_EQ(buildHairAssetFromGroup(mesh, 0, handle),
+                  granted < arrayCount ? KY_OPERATION_FAILED_ERROR : KY_NO_ERROR);
     }
     EXPECT_EQ(log.count("Error processing hair asset"), 7);
     EXPECT_EQ(log.count("Error buidling face bond data"), 1);
@@ -157,7 +160,8 @@ protected:
         binding.addToMesh(*hair);
 
         std::vector<float4> rotations(count, {9, 9, 9, 9});
-        computeStrandRootRotations(surface(IdentityQuaternion()), hair, hair->getMaterialGroup(0), count, rotations.data());
+        computeStrandRootRotations(surface(IdentityQuaternion()), hair, hair->getMaterialGroup(0), count,
+                                   rotations.data());
         return rotations;
     }
 };

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "StrandFixtures.h"
 #include "hairsim/HairObjectData.h"
 #include "hairsim/KyDynamicsStrandMgr.h"
 #include "opencl/KyDynamicsSceneObjects.h"
+#include "StrandFixtures.h"
 #include "support/SolverDevice.h"
 
 namespace KyMobrixSimulation {

@@ -1,5 +1,5 @@
-#include "StrandRig.h"
 #include "hairsim/HairExchange.h"
+#include "StrandRig.h"
 
 #include <QtMath>
 
@@ -40,8 +40,15 @@ float4 turnAboutY(float degrees)
 
 std::vector<Polyline> awkwardStrands()
 {
-    return {curledStrand(1), curledStrand(2), curledStrand(3), curledStrand(5), curledStrand(8), {},
-            withPointDoubled(curledStrand(7), 0), withPointDoubled(curledStrand(7), 3), Polyline(4, KyVec3(1, 2, 3))};
+    return {curledStrand(1),
+            curledStrand(2),
+            curledStrand(3),
+            curledStrand(5),
+            curledStrand(8),
+            {},
+            withPointDoubled(curledStrand(7), 0),
+            withPointDoubled(curledStrand(7), 3),
+            Polyline(4, KyVec3(1, 2, 3))};
 }
 
 TEST(StrandKernels, FreeVerticesFallOncePerPassAndRootsStay)
@@ -108,7 +115,8 @@ TEST(StrandKernels, LocalStiffnessRunsFromRootToTip)
         float root, tip, bias, gain, expectedShare;
     };
     // The one free vertex lies a third of the way along the padded strand.
-    for (const Case& c : {Case{0.6f, 0, 0, 0, 0.6f}, {2, 0, 0, 0, 0.95f}, {0.6f, 0, 0.5f, 0.5f, 0.4f}, {0, 0.9f, 0.8f, 0.5f, 0.6f}}) {
+    for (const Case& c :
+         {Case{0.6f, 0, 0, 0, 0.6f}, {2, 0, 0, 0, 0.95f}, {0.6f, 0, 0.5f, 0.5f, 0.4f}, {0, 0.9f, 0.8f, 0.5f, 0.6f}}) {
         KyHairSimulationSettings settings = weightless();
         settings.localShapeIterations = 1;
         settings.lengthIterations = 0;

@@ -17,6 +17,8 @@ public:
     }
     /// All messages, one a line.
     std::string text() const { return messages().join('\n').toStdString(); }
+    /// The number of messages that contain `part`.
+    int count(const QString& part) const { return messages().filter(part).size(); }
 
 private:
     mutable std::mutex m_mutex;

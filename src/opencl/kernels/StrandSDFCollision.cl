@@ -1,5 +1,5 @@
-// Builds a signed distance field of a triangle mesh on a regular grid and pushes hair vertices out of it. A run collides
-// hair through the cloth solver instead; these kernels serve users of the stand-alone strand interface.
+// Builds a signed distance field of a triangle mesh on a regular grid and pushes hair vertices out of it. A run
+// collides hair through the cloth solver instead; these kernels serve users of the stand-alone strand interface.
 //
 // Order of use: Initialize, Construct, Finalize, then either Collide kernel. Only a band of about two cells around the
 // triangles gets a distance.

@@ -105,8 +105,8 @@ __kernel void GenerateTransforms(__constant struct strandSimParameters* cb, __gl
     __global const float4* q = g_TransformedVerts + 3 * mapping.triangleIndex;
     const float4 root = q[0] * mapping.barycentric.x + q[1] * mapping.barycentric.y + q[2] * mapping.barycentric.z;
     const struct StrandMatrix transform =
-        TriBaseToSkinnedMatrix(xyz(p[0]), xyz(p[1]), xyz(p[2]), xyz(q[0]), xyz(q[1]), xyz(q[2]),
-                               xyz(root), xyz(g_InitialHairPositions[strand * cb->g_Counts.z]));
+        TriBaseToSkinnedMatrix(xyz(p[0]), xyz(p[1]), xyz(p[2]), xyz(q[0]), xyz(q[1]), xyz(q[2]), xyz(root),
+                               xyz(g_InitialHairPositions[strand * cb->g_Counts.z]));
     g_Transforms[strand].transform = transform;
     g_Transforms[strand].quaternion = MakeQuaternion_from_matrix(transform);
 }
