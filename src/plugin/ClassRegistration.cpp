@@ -5,6 +5,14 @@
 #include "hairfollow/KySinkRootsAndAlignFirstSegmentAction.h"
 #include "hairfollow/KySinkRootsAndAlignFirstSegmentUtil.h"
 #include "kycore/script/KyTClassFactory.h"
+#include "model/KyExtraMobrixModifierIO.h"
+#include "model/KyExtraMobrixSettingsProviderIO.h"
+#include "model/KyMobrixModifier.h"
+#include "model/KyMobrixModifierWeightNode.h"
+#include "model/KyMobrixSettingsProvider.h"
+#include "model/KyMobrixWindNode.h"
+#include "model/NewNodeActions.h"
+#include "model/NodeIO.h"
 
 template <class T>
 KyClassFactory* KyMobrixPlugin::createFactory(const char* id)
@@ -47,27 +55,27 @@ void KyMobrixPlugin::registerDeferredClasses()
 // The keys are stored in scene files: never change one.
 void KyMobrixPlugin::registerClasses()
 {
-    // add<KyMobrixSettingsProvider>("2CF9B40D-8FDA-4379-8508-FDB575D3EE5B");
+    add<KyMobrixSettingsProvider>("2CF9B40D-8FDA-4379-8508-FDB575D3EE5B");
     // add<KyMobrixEngine>("D0AB339A-7FA6-4DA3-A13B-2183A0A1F540");
-    // addIO<KyExtraMobrixSettingsProviderIO, KyMobrixSettingsProvider>(
-    //     "B6B09497-6412-4BDB-909D-7B4C0F18472F", "lumora/simulation_settings/dynamic_simulation");
-    // add<KyMobrixModifier>("33D32F47-2D6C-4C5A-B554-B2841450030D");
-    // addIO<KyExtraMobrixModifierIO, KyMobrixModifier>(
-    //     "E1081DE8-E809-4898-81E0-E1D93A2463A3", "lumora/modifier/dynamic_simulation");
+    addIO<KyExtraMobrixSettingsProviderIO, KyMobrixSettingsProvider>("B6B09497-6412-4BDB-909D-7B4C0F18472F",
+                                                                     "lumora/simulation_settings/dynamic_simulation");
+    add<KyMobrixModifier>("33D32F47-2D6C-4C5A-B554-B2841450030D");
+    addIO<KyExtraMobrixModifierIO, KyMobrixModifier>("E1081DE8-E809-4898-81E0-E1D93A2463A3",
+                                                     "lumora/modifier/dynamic_simulation");
     // add<KyMobrixHairGenerationModifier>("E1911B6F-2382-47D5-A282-75EDA39454E9");
     // addIO<KyExtraMobrixHairGenerationModifierIO, KyMobrixHairGenerationModifier>(
     //     "AAC651AA-1526-4BBE-9ED5-9E9BE8062BBE", "lumora/modifier/dynamic_generate_hair");
     add<KyMobrixHairFollowModifier>("BEE6DF8D-46D5-4A0F-9920-97F9C505D215");
     addIO<KyExtraMobrixHairFollowModifierIO, KyMobrixHairFollowModifier>("1F3C51DE-C2B7-4B70-8A91-4C22CE3AF6F2",
                                                                          "lumora/modifier/dynamic_hair_follow");
-    // add<KyNewMobrixWindNodeAction>("4722B8D6-BEF1-473C-8116-6AD9B536018E");
-    // add<KyMobrixWindNode>("5653DF13-3717-46D9-9AB8-9A9BA69730F6");
-    // addIO<KyMobrixWindNodeIO, KyMobrixWindNode>(
-    //     "723055FB-8AE4-4E65-9BFE-FADC0C1CE3CA", "lumora/node/dynamic_simulation_wind_node");
-    // add<KyNewMobrixModifierWeightNodeAction>("1B2A2F47-EF56-44DD-B517-9FB095BE87DE");
-    // add<KyMobrixModifierWeightNode>("4346A776-0964-476C-8BA5-26A96A764DBB");
-    // addIO<KyExtraMobrixModifierWeightNodeIO, KyMobrixModifierWeightNode>(
-    //     "5F0C949B-E48C-4DA5-A35E-A1FE36CA0C47", "lumora/node/dynamic_simulation_weight_node");
+    add<KyNewMobrixWindNodeAction>("4722B8D6-BEF1-473C-8116-6AD9B536018E");
+    add<KyMobrixWindNode>("5653DF13-3717-46D9-9AB8-9A9BA69730F6");
+    addIO<KyMobrixWindNodeIO, KyMobrixWindNode>("723055FB-8AE4-4E65-9BFE-FADC0C1CE3CA",
+                                                "lumora/node/dynamic_simulation_wind_node");
+    add<KyNewMobrixModifierWeightNodeAction>("1B2A2F47-EF56-44DD-B517-9FB095BE87DE");
+    add<KyMobrixModifierWeightNode>("4346A776-0964-476C-8BA5-26A96A764DBB");
+    addIO<KyExtraMobrixModifierWeightNodeIO, KyMobrixModifierWeightNode>("5F0C949B-E48C-4DA5-A35E-A1FE36CA0C47",
+                                                                         "lumora/node/dynamic_simulation_weight_node");
     // add<KyAddMobrixModifierStaticSurfaceAction>("830E0089-D8B2-4CBA-A8BD-379E7059A496");
     // add<KyAddMobrixModifierDynamicSurfaceAction>("4474F724-3F7D-4511-8BA4-27A3AB00AE38");
     // add<KyAddMobrixModifierDynamicSurfaceAddOnAction>("3FB36226-7E73-4D9B-A54A-9E3F07580202");

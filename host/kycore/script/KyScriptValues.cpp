@@ -3,6 +3,7 @@
 #include "kycore/base/KyGuid.h"
 #include "kycore/base/KyTypes.h"
 #include "kycore/math/KyVec3.h"
+#include "kycore/properties/KyTexture.h"
 
 #include <QColor>
 #include <QScriptEngine>
@@ -10,6 +11,8 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+
+Q_DECLARE_METATYPE(KyTextureModifier*)
 
 namespace {
 
@@ -97,6 +100,40 @@ void fromScript(const QScriptValue& value, KyGuid& id)
     id = KyGuid::fromString(value.toString());
 }
 
+constexpr std::pair<const char*, float KyTextureModifier::*> textureModifierNumbers[] = {
+    {"offset", &KyTextureModifier::offset},
+    {"scale", &KyTextureModifier::scale},
+    {"horizontalTiles", &KyTextureModifier::horizontalTiles},
+    {"horizontalTilingOffset", &KyTextureModifier::horizontalTilingOffset},
+    {"verticalTiles", &KyTextureModifier::verticalTiles},
+    {"verticalTilingOffset", &KyTextureModifier::verticalTilingOffset},
+};
+
+QScriptValue toScript(QScriptEngine* engine, KyTextureModifier* const& modifier)
+{
+    if (!modifier)
+        return engine->nullValue();
+    QScriptValue object = engine->newObject();
+    for (const auto& [name, field] : textureModifierNumbers)
+        object.setProperty(name, modifier->*field);
+    object.setProperty("inverted", modifier->inverted);
+    return object;
+}
+
+/// A new modifier, of which the slot takes the first reference. A field that is no finite number stays neutral.
+void fromScript(const QScriptValue& value, KyTextureModifier*& modifier)
+{
+    modifier = value.isObject() ? new KyTextureModifier : nullptr;
+    if (!modifier)
+        return;
+    for (const auto& [name, field] : textureModifierNumbers) {
+        const QScriptValue number = value.property(name);
+        if (number.isNumber() && std::abs(number.toNumber()) <= std::numeric_limits<float>::max())
+            modifier->*field = float(number.toNumber());
+    }
+    modifier->inverted = value.property("inverted").toBool();
+}
+
 template <class... T>
 void registerValues(QScriptEngine* engine)
 {
@@ -109,6 +146,6 @@ void kyRegisterScriptValues(QScriptEngine* engine)
 {
     qRegisterMetaType<KyError>("KyError");
     qRegisterMetaType<KyTime>("KyTime");
-    registerValues<KyVec3, KyInt2, KyTimeRange, QColor, KyGuid>(engine);
+    registerValues<KyVec3, KyInt2, KyTimeRange, QColor, KyGuid, KyTextureModifier*>(engine);
     qScriptRegisterSequenceMetaType<QVector<int>>(engine);
 }

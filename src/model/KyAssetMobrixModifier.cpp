@@ -1,0 +1,186 @@
+#include "model/KyAssetMobrixModifier.h"
+
+#include "kycore/io/KyAssetOutFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace {
+
+/// A frame's "count" is only a hint, so it reserves no more than this.
+constexpr int mostReservedOffsets = 1 << 20;
+
+/// A few bytes of a file can ask for a map of any size. The system would grant the memory and end the process when it
+/// is touched, so sizes far beyond any mesh are refused beforehand.
+constexpr int mostWeights = 1 << 26;
+
+/// Truncates toward zero.
+std::optional<int> toInt(double value)
+{
+    if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
+        return int(value);
+    return std::nullopt;
+}
+
+/// Null when there is no room for it.
+KyWeightMapPtr allocateWeightMap(int count)
+{
+    try {
+        return count <= mostWeights ? new KyWeightMap(count) : nullptr;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+struct FrameInProgress {
+    std::optional<KyTime> time;
+    QVector<KyVec3> offsets;
+    bool isFinite = true;
+};
+
+/// One [x, y, z]. Further numbers are ignored, and fewer give no offset.
+class KyAssetMobrixSimulationDataValuesArrayTriplet : public KyAssetJsonArray
+{
+public:
+    KyAssetMobrixSimulationDataValuesArrayTriplet(KyAssetFile& file, FrameInProgress& frame)
+        : KyAssetJsonArray(file), m_frame(frame)
+    {}
+
+    using KyAssetJsonArray::addItem;
+    bool addItem(double value) override
+    {
+        if (m_count == 3)
+            return false;
+        m_offset[m_count] = float(value);
+        if (++m_count == 3) {
+            m_frame.isFinite &= m_offset.isFinite();
+            m_frame.offsets.append(m_offset);
+        }
+        return true;
+    }
+
+private:
+    FrameInProgress& m_frame;
+    KyVec3 m_offset;
+    int m_count = 0;
+};
+
+class KyAssetMobrixSimulationDataValuesArray : public KyAssetJsonArray
+{
+public:
+    KyAssetMobrixSimulationDataValuesArray(KyAssetFile& file, FrameInProgress& frame)
+        : KyAssetJsonArray(file), m_frame(frame)
+    {}
+
+    KyAssetJsonArray* startArray() override
+    {
+        return new KyAssetMobrixSimulationDataValuesArrayTriplet(getFile(), m_frame);
+    }
+
+private:
+    FrameInProgress& m_frame;
+};
+
+/// One frame, which joins the others at its closing bracket.
+class KyAssetMobrixSimulationDataArrayObject : public KyAssetJsonObject
+{
+public:
+    KyAssetMobrixSimulationDataArrayObject(KyAssetFile& file, QVector<KyMobrixSimulationFrame>& frames)
+        : KyAssetJsonObject(file), m_frames(frames)
+    {}
+
+    ~KyAssetMobrixSimulationDataArrayObject() override
+    {
+        const int size = m_frame.offsets.size();
+        const bool fits = m_frames.isEmpty() ? size > 0 : size == m_frames.constFirst().offsets.size();
+        if (getFile().hasFailed() || !fits || !m_frame.time || !m_frame.isFinite)
+            return;
+        m_frame.offsets.squeeze();
+        m_frames.append({*m_frame.time, std::move(m_frame.offsets)});
+    }
+
+    using KyAssetJsonObject::addMember;
+    bool addMember(const QString& name, double value) override
+    {
+        if (name == ModifierFileKey::frameTime)
+            m_frame.time = toInt(std::round(value * KY_TICKS_PER_SECOND));
+        else if (name == ModifierFileKey::frameCount)
+            m_countHint = toInt(value).value_or(0);
+        else
+            return false;
+        return true;
+    }
+
+    KyAssetJsonArray* startMemberArray(const QString& name) override
+    {
+        if (name != ModifierFileKey::frameValues)
+            return nullptr;
+        m_frame.offsets.reserve(std::clamp(m_countHint, 0, mostReservedOffsets));
+        return new KyAssetMobrixSimulationDataValuesArray(getFile(), m_frame);
+    }
+
+private:
+    QVector<KyMobrixSimulationFrame>& m_frames;
+    FrameInProgress m_frame;
+    int m_countHint = 0;
+};
+
+class KyAssetMobrixSimulationDataArray : public KyAssetJsonArray
+{
+public:
+    KyAssetMobrixSimulationDataArray(KyAssetFile& file, QVector<KyMobrixSimulationFrame>& frames)
+        : KyAssetJsonArray(file), m_frames(frames)
+    {}
+
+    KyAssetJsonObject* startObject() override
+    {
+        return new KyAssetMobrixSimulationDataArrayObject(getFile(), m_frames);
+    }
+
+private:
+    QVector<KyMobrixSimulationFrame>& m_frames;
+};
+
+const ModifierWeightsInfo* findWeightsByKey(const QString& key)
+{
+    for (const ModifierWeightsInfo& info : modifierWeightsTable) {
+        if (key == info.fileKey || (info.formerFileKey && key == info.formerFileKey))
+            return &info;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+KyAssetMobrixModifier::KyAssetMobrixModifier(KyAssetFile& file, ModifierReadRecord& record)
+    : KyAssetJsonObject(file), m_record(record)
+{}
+
+bool KyAssetMobrixModifier::addMember(const QString& name, double value)
+{
+    if (name != ModifierFileKey::vertexCount)
+        return false;
+    m_record.vertexCount = toInt(value).value_or(m_record.vertexCount);
+    return true;
+}
+
+KyAssetJsonObject* KyAssetMobrixModifier::startMemberObject(const QString& name)
+{
+    const ModifierWeightsInfo* info = findWeightsByKey(name);
+    if (!info || m_record.vertexCount <= 0)
+        return nullptr;
+
+    KyWeightMapPtr& map = m_record.weights[size_t(info->which)];
+    map = allocateWeightMap(m_record.vertexCount);
+    if (map)
+        return KyAssetOutFile::createWeightMapReader(map, getFile());
+    getFile().fail(QString("there is no room for \"%1\" with %2 weights").arg(name).arg(m_record.vertexCount));
+    return nullptr;
+}
+
+KyAssetJsonArray* KyAssetMobrixModifier::startMemberArray(const QString& name)
+{
+    return name == ModifierFileKey::frames ? new KyAssetMobrixSimulationDataArray(getFile(), m_record.frames) : nullptr;
+}

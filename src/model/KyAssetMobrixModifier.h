@@ -1,0 +1,39 @@
+#pragma once
+
+#include "kycore/io/KyAssetJsonItem.h"
+#include "kycore/scene/KyWeightMap.h"
+#include "model/FrameCache.h"
+#include "model/ModifierWeights.h"
+
+/// The members of a simulation modifier in scene files, besides those of its weight maps.
+namespace ModifierFileKey {
+inline constexpr char vertexCount[] = "vertex_count";
+inline constexpr char frames[] = "simulation_data";
+inline constexpr char frameTime[] = "time";
+inline constexpr char frameCount[] = "count";
+inline constexpr char frameValues[] = "values";
+} // namespace ModifierFileKey
+
+/// What a scene file says about one modifier.
+struct ModifierReadRecord {
+    int vertexCount = -1;
+    std::array<KyWeightMapPtr, modifierWeightsTable.size()> weights;
+    QVector<KyMobrixSimulationFrame> frames; ///< In file order, all as large as the first.
+};
+
+/// Reads either block of a modifier. The file is not trusted: a count or time that fits no int counts as absent, and a
+/// frame without a time, of another size than the first, or with an offset that fits no float is dropped.
+/// Maps are sized by the vertex count, so those that come before it are skipped.
+class KyAssetMobrixModifier : public KyAssetJsonObject
+{
+public:
+    KyAssetMobrixModifier(KyAssetFile& file, ModifierReadRecord& record);
+
+    using KyAssetJsonObject::addMember;
+    bool addMember(const QString& name, double value) override;
+    KyAssetJsonObject* startMemberObject(const QString& name) override;
+    KyAssetJsonArray* startMemberArray(const QString& name) override;
+
+private:
+    ModifierReadRecord& m_record;
+};
