@@ -198,17 +198,19 @@ private:
     bool hasMemoryFor(std::uint64_t bytes);
     /// The check of a stage: made only with a cancel flag, which it sets on refusal.
     bool mayAllocate(HBCancelFlag* cancel, const std::function<std::uint64_t()>& estimateBytes);
+    bool mayGrowCurves(HBCancelFlag* cancel, const HBGuideSet& guides, const HBRootSet& roots);
     void colourCurves(HBCurveSet& curves, const HBRootSet& roots) const;
 
     ClumpLevel clumpLevel1();
     ClumpLevel clumpLevel2();
     void sampleClumpRoots(const ClumpLevel& level);
-    /// Returns whether there are curves to go on with.
+    /// Returns false when there was nothing to do, or it was cancelled.
     bool growClumpCurves(const ClumpLevel& level, const HBCancelFlag* cancel, bool update);
     void applyClumping(const ClumpLevel& level, std::size_t set, HBCurveSetList& out,
                        std::vector<HBAssociations>* associations, bool reuseAssociations, bool inPlace);
 
     void queueBlock(std::unique_ptr<Block> block);
+    void cancelBlocks();
     /// A copy of a staged result, or with `cachesStale` the result itself, which makes its stage dirty.
     /// The caller holds `resultsMutex`.
     std::unique_ptr<HBCurveSet> takeResult(HBCurveSetList& results, std::size_t set, std::atomic<bool>& stageDirty);

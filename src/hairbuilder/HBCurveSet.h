@@ -41,11 +41,15 @@ struct HBCurveSet {
 
     /// Makes the vertices added since the last strand a strand of their own.
     void finishStrand();
+    /// Adds the vertices of a strand of another set as a new strand.
+    void appendStrand(const HBCurveSet& source, std::size_t strand);
 
     void updateLengths() { updateLengthsWithDelta(nullptr); }
     /// Also adds each strand's change of length to its entry of `delta`, which may be null.
     void updateLengthsWithDelta(float* delta);
     void buildLineIndices();
+    /// Adds the two vertices of each segment of one strand to the list.
+    void appendSegments(std::size_t strand, std::vector<std::uint32_t>& indices) const;
 
     void clearColours() { colours.clear(); }
     /// A gradient, each strand a little lighter or darker.

@@ -37,7 +37,7 @@ private:
 
     void buildNode(std::size_t index, std::uint32_t first, std::uint32_t last);
     std::uint8_t widestAxis(std::uint32_t first, std::uint32_t last) const;
-    /// Offers `visit` every point that may lie closer than the squared `reach`, which it may shorten as it goes.
+    /// Hands `visit` every point that lies closer than the squared `reach`, which it may shorten as it goes.
     template <class Visit>
     void search(std::size_t index, const V3f& query, const float& reach, const Visit& visit) const;
 

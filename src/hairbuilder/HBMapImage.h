@@ -17,6 +17,7 @@ class HBMapImage
 public:
     enum Kind : std::uint32_t { ValueMap = 0, ColourMap = 1 };
     static constexpr int bytesPerPixel = 4;
+    static constexpr float unitPerByte = 1.0f / 255;
 
     /// Opaque black.
     explicit HBMapImage(std::uint32_t side = 0);

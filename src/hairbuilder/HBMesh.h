@@ -117,9 +117,6 @@ constexpr std::uint32_t packFaceCorner(std::uint32_t face, std::uint32_t corner)
     return face * 4 + (corner & 3);
 }
 
-/// Appends the pieces of the text that lie between runs of separators.
-void splitString(const std::string& text, std::vector<std::string>& out, const std::string& separators);
-
 /// A new UUID as text, with its braces.
 std::string newUuidText();
 

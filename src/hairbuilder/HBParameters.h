@@ -6,6 +6,7 @@
 #include "hairbuilder/HBTexelMap.h"
 
 #include <array>
+#include <functional>
 
 namespace HB {
 
@@ -81,6 +82,9 @@ public:
     /// Builds the texel maps, gives each enabled mesh an image in each map (a new one is black) and updates the face
     /// masks. Does nothing at all while the texel maps exist.
     void prepareMaps();
+    /// Sizes the list to the meshes and gives each enabled one that has no image a black one, of the map's kind.
+    void completeMap(HBMapImageList& images) const;
+    void forEachImage(const std::function<void(HBMapImage&)>& action);
     void buildTexelMapOfMesh(std::size_t meshIndex);
     void releaseTexelMaps();
     void compressMaps();
@@ -232,10 +236,3 @@ public:
 
     std::vector<HBTexelMap> texelMaps; ///< One a mesh, or none.
 };
-
-namespace HB {
-
-/// The kind of a map's first image; a value map when it has none.
-std::uint32_t kindOfMap(const HBMapImageList& images);
-
-} // namespace HB
