@@ -97,7 +97,8 @@ void clump(const HBMappedValue& clumpiness, const HBMappedValue& bias, const HBA
             return;
         ClumpWalker target(clumpCurves, chosen);
         float arc = 0;
-        for (std::uint32_t vertex = hairs.vertexOffsets[strand] + 1; vertex < hairs.vertexOffsets[strand + 1]; ++vertex) {
+        for (std::uint32_t vertex = hairs.vertexOffsets[strand] + 1; vertex < hairs.vertexOffsets[strand + 1];
+             ++vertex) {
             arc += hairs.segmentLengths[vertex - 1];
             // The bias curve has a pole just above 1.
             const float share = std::min(arc / fullLengths[strand], 1.0f);

@@ -197,7 +197,8 @@ std::vector<std::uint64_t> countVertices(const HBGuideSet& guideSet, float segme
 {
     std::vector<std::uint64_t> counts(roots.count());
     parallelFor(roots.count(), defaultGrain, [&](std::size_t root) {
-        float length = std::max(CornerGuides(guideSet, roots, root).blend(guideSet.guides.strandLengths), minimumLength);
+        float length =
+            std::max(CornerGuides(guideSet, roots, root).blend(guideSet.guides.strandLengths), minimumLength);
         if (cut.isActive()) {
             HBRandom random(rootRandomKey(roots, root) + roots.meshIndices[root] + cut.seed);
             length = std::max(cutStrandLength(length, root, random.nextf(), cut), minimumLength);
@@ -268,7 +269,8 @@ std::uint64_t estimateCurveMemory(const HBGuideSet& guideSet, float segmentLengt
         return 0;
     std::uint64_t segments = 0;
     for (std::size_t root = 0; root < roots.count(); ++root) {
-        const Division division(CornerGuides(guideSet, roots, root).blend(guideSet.guides.strandLengths), segmentLength);
+        const Division division(CornerGuides(guideSet, roots, root).blend(guideSet.guides.strandLengths),
+                                segmentLength);
         segments += division.whole + division.remainderCounts();
     }
     return bytesPerStrand * roots.count() + bytesPerSegment * segments;

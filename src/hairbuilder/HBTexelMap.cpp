@@ -116,7 +116,8 @@ void sampleSurface(HBTexelMap& map, const HBMesh& mesh, std::size_t triangle, co
     normals.resize(texels.size());
     for (std::size_t i = 0; i < texels.size(); ++i) {
         const V3f w = snapped.weights(texels[i]);
-        positions[i] = mesh.vertices[a].position * w.x + mesh.vertices[b].position * w.y + mesh.vertices[c].position * w.z;
+        positions[i] =
+            mesh.vertices[a].position * w.x + mesh.vertices[b].position * w.y + mesh.vertices[c].position * w.z;
         normals[i] = mesh.vertexNormals[a] * w.x + mesh.vertexNormals[b] * w.y + mesh.vertexNormals[c] * w.z;
     }
 }
