@@ -4,22 +4,32 @@
 #include "opencl/Launch.h"
 #include "support/SolverDevice.h"
 
+#include <map>
 #include <stdexcept>
 
-/// Runs the kernel `probe`, a few lines of OpenCL C on top of the collision library, over `count` work items.
-template <class... Args>
-void runProbe(const char* source, int count, const Args&... args)
+/// The kernel `probe` of a few lines of OpenCL C on top of the collision library; built once.
+inline cl::Kernel& probeKernel(const char* source)
 {
-    using namespace KyMobrixSimulation;
-    SolverDevice& device = solverDevice();
-    cl::Program program(device.context, (getKernelSource("kyccdfunctions") + source).toStdString());
+    static auto& kernels = *new std::map<std::string, cl::Kernel>; // The driver may be gone before statics are.
+    cl::Kernel& kernel = kernels[source];
+    if (kernel())
+        return kernel;
+    cl::Program program(solverDevice().context,
+                        (KyMobrixSimulation::getKernelSource("kyccdfunctions") + source).toStdString());
     try {
         program.build();
     } catch (const cl::BuildError& error) {
         throw std::runtime_error(error.getBuildLog().front().second);
     }
-    cl::Kernel kernel(program, "probe");
-    setArguments(kernel, args...);
-    device.queue.enqueueNDRangeKernel(kernel, cl::NullRange, count, 1);
-    device.queue.finish();
+    return kernel = cl::Kernel(program, "probe");
+}
+
+/// Runs it over `count` work items, in groups of one, and waits.
+template <class... Args>
+void runProbe(const char* source, int count, const Args&... args)
+{
+    cl::Kernel& kernel = probeKernel(source);
+    KyMobrixSimulation::setArguments(kernel, args...);
+    solverDevice().queue.enqueueNDRangeKernel(kernel, cl::NullRange, count, 1);
+    solverDevice().queue.finish();
 }

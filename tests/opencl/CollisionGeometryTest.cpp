@@ -1,0 +1,289 @@
+#include "ProbeKernel.h"
+
+#include "opencl/VectorTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace KyMobrixSimulation;
+
+namespace {
+
+/// A point and a triangle, or two segments.
+using Points = std::array<float3, 4>;
+
+struct Motion {
+    Points start;
+    Points end = start;
+};
+
+/// What the library says about a motion; the probe has the same layout.
+struct Findings {
+    float4 pointTriangle; ///< Normal and distance at the start, like the next.
+    float4 edgeEdge;
+    float4 roots;        ///< Up to three, and their number in w.
+    float4 pointHit;     ///< Normal, and the time or -1.
+    float4 edgeHit;      ///< Likewise.
+    int pointRuledOut;   ///< By the tests that spare the root finder.
+    int edgeRuledOut;
+    int pierces;         ///< Segment 0 to its end, through the triangle at the start.
+    int isDegenerate;
+};
+
+constexpr const char* examineMotion = R"(
+typedef struct {
+    float4 pointTriangle, edgeEdge, roots, pointHit, edgeHit;
+    int pointRuledOut, edgeRuledOut, pierces, isDegenerate;
+} Findings;
+
+__kernel void probe(__global const MovingPoints* motions, __global Findings* findings,
+                    __local SmallFixedFloatArray* scratch)
+{
+    const MovingPoints m = motions[get_global_id(0)];
+    __global Findings* out = findings + get_global_id(0);
+    const PointTriangleProximity face = pointTriangleProximityAt(&m, 0.0f);
+    out->pointTriangle = (float4)(face.normal, face.distance);
+    const EdgeEdgeProximity edge = check_edge_edge_proximity_with_hit_data(m.start[0], m.start[1], m.start[2], m.start[3]);
+    out->edgeEdge = (float4)(edge.normal, edge.distance);
+    find_coplanarity_times(scratch, &m);
+    out->roots = (float4)(vload3(0, scratch->m_a), scratch->m_numItems);
+
+    PointTriangleHit pointHit;
+    const bool hitsFace = check_point_triangle_collision_with_hit_data(scratch, &m, c_smallOffset, &pointHit);
+    out->pointHit = (float4)(pointHit.closest.normal, hitsFace ? pointHit.time : -1.0f);
+    EdgeEdgeHit edgeHit;
+    const bool hitsEdge = check_edge_edge_collision_with_hit_data(scratch, &m, c_smallOffset, &edgeHit);
+    out->edgeHit = (float4)(edgeHit.closest.normal, hitsEdge ? edgeHit.time : -1.0f);
+
+    CollisionPoint p[4];
+    for (int i = 0; i < 4; ++i)
+        p[i] = (CollisionPoint){m.start[i], m.end[i]};
+    const CollisionVertData vertex = {p[0]};
+    const CollisionFaceData triangle = {(int4)(0), {p[1], p[2], p[3]}};
+    const CollisionEdgeData first = {{p[0], p[1]}}, second = {{p[2], p[3]}};
+    out->pointRuledOut = vertStaysClearOfFace(&vertex, &triangle) ||
+                         faceStaysToOneSide(&m, calcSafeNormal(m.start[1], m.start[2], m.start[3], false));
+    out->edgeRuledOut = edgeStaysClearOfEdge(&first, &second);
+
+    const SegmentIntersection crossing = triangle_intersects_segment(m.start[1], m.start[2], m.start[3], m.start[0], m.end[0]);
+    out->pierces = crossing.intersects;
+    out->isDegenerate = crossing.degenerate;
+})";
+
+std::vector<Findings> examine(const std::vector<Motion>& motions)
+{
+    SolverDevice& device = solverDevice();
+    const cl::Buffer findings = createBuffer<Findings>(device.context, int(motions.size()));
+    runProbe(examineMotion, int(motions.size()), createBufferFromVector(device.context, motions), findings,
+             cl::Local(96));
+    return readBuffer<Findings>(device.queue, findings);
+}
+
+class CollisionGeometry : public testing::Test
+{
+protected:
+    float uniform(float low, float high) { return std::uniform_real_distribution<float>(low, high)(m_random); }
+    float3 anyVector(float size) { return {uniform(-size, size), uniform(-size, size), uniform(-size, size)}; }
+    Points anyPoints() { return {anyVector(2), anyVector(2), anyVector(2), anyVector(2)}; }
+
+    /// Passes through `points` at `time`, with a common drift and a speed of each point's own.
+    Motion through(const Points& points, float time, float ownSpeed)
+    {
+        Motion motion{points};
+        const float3 drift = anyVector(3);
+        for (int i = 0; i < 4; ++i) {
+            const float3 velocity = drift + anyVector(ownSpeed);
+            motion.start[i] = points[i] - velocity * time;
+            motion.end[i] = points[i] + velocity * (1 - time);
+        }
+        return motion;
+    }
+
+private:
+    std::mt19937 m_random{3};
+};
+
+/// The smallest value of a convex function on 0 to 1.
+template <class Function>
+float minimum(const Function& function)
+{
+    float low = 0;
+    float high = 1;
+    for (int i = 0; i < 30; ++i) {
+        const float third = (high - low) / 3;
+        if (function(low + third) < function(high - third))
+            high -= third;
+        else
+            low += third;
+    }
+    return function(low);
+}
+
+float3 between(float3 a, float3 b, float t)
+{
+    return a + (b - a) * t;
+}
+
+/// The point moves from `from` to `to` past a triangle at rest in the plane y = 0.
+Motion pastTriangle(float3 from, float3 to)
+{
+    const float3 a{0, 0, 0}, b{0, 0, 4}, c{4, 0, 0};
+    return {{from, a, b, c}, {to, a, b, c}};
+}
+
+} // namespace
+
+TEST_F(CollisionGeometry, DistancesAreTheSmallestThatASearchFinds)
+{
+    std::vector<Motion> motions = {
+        {{{{0, 1, 0}, {2, 1, 0}, {1, 0, 0}, {5, 0, 0}}}}, // parallel segments
+        {{{{0, 1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}}}}, // a segment of no length
+        {{{{0, 1, 0}, {3, 0, 0}, {3, 0, 0}, {3, 0, 0}}}},  // a triangle of no size
+    };
+    for (int i = 0; i < 300; ++i)
+        motions.push_back({anyPoints()});
+
+    const std::vector<Findings> findings = examine(motions);
+    for (size_t i = 0; i < motions.size(); ++i) {
+        const Points& x = motions[i].start;
+        const auto search = [](const auto& gap) {
+            return minimum([&](float s) { return minimum([&](float t) { return length(gap(s, t)); }); });
+        };
+        EXPECT_NEAR(findings[i].pointTriangle.w,
+                    search([&](float s, float t) { return x[0] - between(x[1], between(x[2], x[3], t), s); }), 1e-3) << i;
+        EXPECT_NEAR(findings[i].edgeEdge.w,
+                    search([&](float s, float t) { return between(x[0], x[1], s) - between(x[2], x[3], t); }), 1e-3) << i;
+        if (findings[i].pointTriangle.w == 0 || findings[i].edgeEdge.w == 0)
+            continue;
+        EXPECT_GT(dot(xyz(findings[i].pointTriangle), x[0] - x[1]), 0) << "towards the point, " << i;
+        EXPECT_GT(dot(xyz(findings[i].edgeEdge), x[0] - x[2]), 0) << "towards the first segment, " << i;
+    }
+}
+
+TEST_F(CollisionGeometry, FindsEveryTimeAtWhichFourPointsAreCoplanar)
+{
+    // One point rests at the origin and each other moves along an axis, so the volume is the product of three lines.
+    const auto alongAxes = [](float3 start, float3 end) {
+        return Motion{{{{start.x, 0, 0}, {0, start.y, 0}, {0, 0, start.z}, {}}},
+                      {{{end.x, 0, 0}, {0, end.y, 0}, {0, 0, end.z}, {}}}};
+    };
+    const std::vector<std::pair<Motion, std::vector<float>>> cases = {
+        {alongAxes({-0.9f, -0.2f, -0.5f}, {0.1f, 0.8f, 0.5f}), {0.2f, 0.5f, 0.9f}},
+        {alongAxes({-3, -1, 1}, {1, 3, 1}), {0.25f, 0.75f}},
+        {alongAxes({-1, -1, 1}, {1, 1, 1}), {0.5f}}, // touches zero without crossing
+        {alongAxes({-1, 1, 1}, {9, 1, 1}), {0.1f}},
+        {alongAxes({0, 1, 1}, {1, 2, 3}), {}}, // the start is not a candidate
+        {alongAxes({0, 1, 1}, {0, 2, 3}), {}}, // coplanar throughout
+    };
+    for (const auto& [motion, times] : cases) {
+        const float4 roots = examine({motion})[0].roots;
+        ASSERT_EQ(roots.w, times.size());
+        for (size_t i = 0; i < times.size(); ++i)
+            EXPECT_NEAR((std::array{roots.x, roots.y, roots.z}[i]), times[i], 1e-5);
+    }
+}
+
+TEST_F(CollisionGeometry, SweptTestsMissNoCrossingAndNoShortcutHidesAHit)
+{
+    constexpr int count = 2000;
+    std::vector<Motion> motions;
+    std::vector<float> times;
+    for (int i = 0; i < count; ++i) {
+        Points x = anyPoints();
+        if (i % 2 == 0)
+            x[0] = between(x[1], between(x[2], x[3], uniform(0.1f, 0.9f)), uniform(0.1f, 0.9f));
+        else
+            x[0] = between(x[1], between(x[2], x[3], uniform(0.1f, 0.9f)), uniform(1.1f, 2));
+        times.push_back(uniform(0.05f, 0.95f));
+        motions.push_back(through(x, times.back(), i % 4 < 2 ? 2.0f : 0.01f));
+    }
+    for (int i = 0; i < count; ++i)
+        motions.push_back(through(anyPoints(), 0, 0.1f));
+
+    const std::vector<Findings> findings = examine(motions);
+    for (int i = 0; i < count; ++i) {
+        const float4 hit = i % 2 == 0 ? findings[i].pointHit : findings[i].edgeHit;
+        EXPECT_GE(hit.w, 0) << i;
+        EXPECT_LE(hit.w, times[i] + 1e-2f) << i;
+        EXPECT_NEAR(length(xyz(hit)), 1, 1e-4) << i;
+    }
+    int ruledOut = 0;
+    for (const Findings& finding : findings) {
+        EXPECT_FALSE(finding.pointRuledOut && finding.pointHit.w >= 0);
+        EXPECT_FALSE(finding.edgeRuledOut && finding.edgeHit.w >= 0);
+        ruledOut += finding.pointRuledOut;
+    }
+    EXPECT_GT(ruledOut, count / 2) << "the shortcuts must be worth having";
+}
+
+TEST_F(CollisionGeometry, PointPastATriangleAtRest)
+{
+    struct Case {
+        const char* name;
+        float3 from, to;
+        float hitTime;
+        bool pierces, isDegenerate;
+    };
+    for (const Case& c : {
+             Case{"through", {1, 3, 1}, {1, -1, 1}, 0.75f, true, false},
+             Case{"beside", {3, 3, 3}, {3, -1, 3}, -1, false, false},
+             Case{"stops short", {1, 3, 1}, {1, 0.01f, 1}, -1, false, false},
+             Case{"arrives", {1, 3, 1}, {1, 0.0005f, 1}, 1, false, false},
+             Case{"leaves", {1, 0.0005f, 1}, {1, 3, 1}, 0, false, false},
+             Case{"in the plane", {-1, 0, 1}, {1, 0, 1}, 1, false, true},
+         }) {
+        const Findings found = examine({pastTriangle(c.from, c.to)})[0];
+        EXPECT_NEAR(found.pointHit.w, c.hitTime, 1e-6) << c.name;
+        EXPECT_EQ(found.pierces != 0, c.pierces) << c.name;
+        EXPECT_EQ(found.isDegenerate != 0, c.isDegenerate) << c.name;
+        if (c.hitTime >= 0) {
+            EXPECT_NEAR(found.pointHit.y, 1, 1e-4) << c.name;
+        }
+    }
+}
+
+TEST(Impulse, KeepsMomentumAndBrakesSlidingByFrictionTimesTheNormalChange)
+{
+    // A point that falls by 1 and slides by 2 meets the centre of a triangle at rest.
+    constexpr const char* stopFall = R"(
+__kernel void probe(float4 masses, float friction, __global float3* velocities)
+{
+    Contact contact = {{(float3)(2.0f, -1.0f, 0.0f)}, (float4)(1.0f, (float3)(-1.0f / 3.0f)), masses,
+                       (float3)(0.0f, 1.0f, 0.0f), friction};
+    apply_impulse(&contact, calculateImpluse(calcRelativeNormalDisplacement(&contact), 1.0f));
+    for (int i = 0; i < 4; ++i)
+        velocities[i] = contact.velocities[i];
+})";
+    constexpr float fixed = 1e30f;
+    struct Case {
+        float4 masses;
+        float friction;
+        float3 point, corner;
+    };
+    for (const Case& c : {
+             Case{{1, fixed, fixed, fixed}, 0, {2, 0, 0}, {}},
+             Case{{1, fixed, fixed, fixed}, 0.5f, {1.5f, 0, 0}, {}},
+             Case{{1, fixed, fixed, fixed}, 9, {0, 0, 0}, {}},           // stopped, never reversed
+             Case{{3, 1, 1, 1}, 9, {1, -0.5f, 0}, {1, -0.5f, 0}},        // equal masses stick together
+             Case{{0, fixed, fixed, fixed}, 0.5f, {2, -1, 0}, {}},       // no mass: not moved, and no NaN
+         }) {
+        const cl::Buffer result = createBuffer<float3>(solverDevice().context, 4);
+        runProbe(stopFall, 1, c.masses, c.friction, result);
+        const std::vector<float3> velocities = readBuffer<float3>(solverDevice().queue, result);
+        EXPECT_LT(length(velocities[0] - c.point), 1e-5) << c.masses.x << " " << c.friction;
+        EXPECT_LT(length(velocities[3] - c.corner), 1e-5) << c.masses.x << " " << c.friction;
+    }
+}
+
+TEST(FaceOrder, SortsCornersAndNotesWhenThatTurnsTheFaceOver)
+{
+    constexpr int flip = 0x80;
+    constexpr int word = 0x308;
+    const std::vector<int4> faces = {{7, 2, 5, word}, {5, 2, 7, word}, {2, 5, 7, word | flip}, {9, 4, 9, word}};
+    const cl::Buffer buffer = createBufferFromVector(solverDevice().context, faces);
+    runProbe("__kernel void probe(__global int4* f) { f[get_global_id(0)] = sortTriVertices(f[get_global_id(0)]); }",
+             int(faces.size()), buffer);
+    EXPECT_EQ(readBuffer<int>(solverDevice().queue, buffer),
+              (std::vector{2, 5, 7, word, 2, 5, 7, word | flip, 2, 5, 7, word, 4, 9, 9, word}));
+}
