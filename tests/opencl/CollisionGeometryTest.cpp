@@ -22,12 +22,12 @@ struct Motion {
 struct Findings {
     float4 pointTriangle; ///< Normal and distance at the start, like the next.
     float4 edgeEdge;
-    float4 roots;        ///< Up to three, and their number in w.
-    float4 pointHit;     ///< Normal, and the time or -1.
-    float4 edgeHit;      ///< Likewise.
-    int pointRuledOut;   ///< By the tests that spare the root finder.
+    float4 roots;      ///< Up to three, and their number in w.
+    float4 pointHit;   ///< Normal, and the time or -1.
+    float4 edgeHit;    ///< Likewise.
+    int pointRuledOut; ///< By the tests that spare the root finder.
     int edgeRuledOut;
-    int pierces;         ///< Segment 0 to its end, through the triangle at the start.
+    int pierces; ///< Segment 0 to its end, through the triangle at the start.
     int isDegenerate;
 };
 
@@ -137,7 +137,7 @@ Motion pastTriangle(float3 from, float3 to)
 TEST_F(CollisionGeometry, DistancesAreTheSmallestThatASearchFinds)
 {
     std::vector<Motion> motions = {
-        {{{{0, 1, 0}, {2, 1, 0}, {1, 0, 0}, {5, 0, 0}}}}, // parallel segments
+        {{{{0, 1, 0}, {2, 1, 0}, {1, 0, 0}, {5, 0, 0}}}},  // parallel segments
         {{{{0, 1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}}}}, // a segment of no length
         {{{{0, 1, 0}, {3, 0, 0}, {3, 0, 0}, {3, 0, 0}}}},  // a triangle of no size
     };
@@ -151,9 +151,11 @@ TEST_F(CollisionGeometry, DistancesAreTheSmallestThatASearchFinds)
             return minimum([&](float s) { return minimum([&](float t) { return length(gap(s, t)); }); });
         };
         EXPECT_NEAR(findings[i].pointTriangle.w,
-                    search([&](float s, float t) { return x[0] - between(x[1], between(x[2], x[3], t), s); }), 1e-3) << i;
+                    search([&](float s, float t) { return x[0] - between(x[1], between(x[2], x[3], t), s); }), 1e-3)
+            << i;
         EXPECT_NEAR(findings[i].edgeEdge.w,
-                    search([&](float s, float t) { return between(x[0], x[1], s) - between(x[2], x[3], t); }), 1e-3) << i;
+                    search([&](float s, float t) { return between(x[0], x[1], s) - between(x[2], x[3], t); }), 1e-3)
+            << i;
         if (findings[i].pointTriangle.w == 0 || findings[i].edgeEdge.w == 0)
             continue;
         EXPECT_GT(dot(xyz(findings[i].pointTriangle), x[0] - x[1]), 0) << "towards the point, " << i;
@@ -262,11 +264,10 @@ __kernel void probe(float4 masses, float friction, __global float3* velocities)
         float3 point, corner;
     };
     for (const Case& c : {
-             Case{{1, fixed, fixed, fixed}, 0, {2, 0, 0}, {}},
-             Case{{1, fixed, fixed, fixed}, 0.5f, {1.5f, 0, 0}, {}},
-             Case{{1, fixed, fixed, fixed}, 9, {0, 0, 0}, {}},           // stopped, never reversed
-             Case{{3, 1, 1, 1}, 9, {1, -0.5f, 0}, {1, -0.5f, 0}},        // equal masses stick together
-             Case{{0, fixed, fixed, fixed}, 0.5f, {2, -1, 0}, {}},       // no mass: not moved, and no NaN
+             Case{{1, fixed, fixed, fixed}, 0, {2, 0, 0}, {}}, Case{{1, fixed, fixed, fixed}, 0.5f, {1.5f, 0, 0}, {}},
+             Case{{1, fixed, fixed, fixed}, 9, {0, 0, 0}, {}},     // stopped, never reversed
+             Case{{3, 1, 1, 1}, 9, {1, -0.5f, 0}, {1, -0.5f, 0}},  // equal masses stick together
+             Case{{0, fixed, fixed, fixed}, 0.5f, {2, -1, 0}, {}}, // no mass: not moved, and no NaN
          }) {
         const cl::Buffer result = createBuffer<float3>(solverDevice().context, 4);
         runProbe(stopFall, 1, c.masses, c.friction, result);
