@@ -153,7 +153,6 @@ void readPoints(const KyJsonRecord& record, KyMeshBuilder& builder)
 void kyWriteMesh(IKyJsonIO& json, const KyFacetMesh& mesh)
 {
     json.addMember("name", mesh.getName());
-    json.addMember("subdivision_algorithm", int(mesh.getSubDAlgorithm()));
     kyWriteArray(json, "materials", mesh.getMaterialGroupNames());
     kyWriteArray(json, "face_groups", faceGroupNames(mesh));
     writeFloats(json, "vertices", reinterpret_cast<const float*>(mesh.getConstVerticesPtr()),
@@ -170,10 +169,6 @@ KyFacetMeshPtr kyReadMesh(const KyJsonRecord& record)
     KyMeshBuilder builder;
     KyFacetMesh& mesh = builder.mesh();
     mesh.setName(record.get<QString>("name"));
-    const int algorithm = record.get<int>("subdivision_algorithm");
-    if (algorithm < KyFacetMesh::Catmark || algorithm > KyFacetMesh::CatmullClarkLegacy)
-        KyJsonRecord::refuse("subdivision_algorithm");
-    mesh.setSubDAlgorithm(KyFacetMesh::SubDAlgorithm(algorithm));
 
     readPoints(record, builder);
     for (const QString& name : record.texts("materials"))

@@ -27,15 +27,16 @@ KyFacetMesh* KyFacetShape::getFacetMeshForNode(const KyNode* node)
     return shape ? shape->getFacetMesh() : nullptr;
 }
 
-KyNode* KyFacetShape::createMeshNode(const QString& name, KyFacetMesh* mesh)
+KyNode* KyFacetShape::createMeshNode(const QString& name, KyFacetMesh* mesh, KyNode* node)
 {
-    auto* shape = new KyFacetShape;
+    KyFacetShape* shape = qobject_cast<KyFigure*>(node) ? new KyGraftingFigureShape : new KyFacetShape;
     shape->setName(name);
     shape->setFacetMesh(mesh);
     auto* object = new KyObject;
     object->setName(name);
     object->addShape(shape);
-    auto* node = new KyNode;
+    if (!node)
+        node = new KyNode;
     node->setName(name);
     node->setObject(object);
     return node;

@@ -20,7 +20,8 @@ public:
     /// The base mesh of the node's current shape; null when that is no facet shape.
     static KyFacetMesh* getFacetMeshForNode(const KyNode* node);
     /// A node outside the scene that shows the mesh; node, object and shape get the name. The caller owns it.
-    static KyNode* createMeshNode(const QString& name, KyFacetMesh* mesh);
+    /// A given node is used in place of a new one; a figure gets a shape that can graft.
+    static KyNode* createMeshNode(const QString& name, KyFacetMesh* mesh, KyNode* node = nullptr);
 
     /// Installs a mesh of another topology and sends `remapForTopologyChange` from each modifier of the object.
     void setMeshAndRemap(KyFacetMesh* mesh, const KyIndexChangeSet& changes);

@@ -224,6 +224,9 @@ void KyNode::setObject(KyObject* object)
         for (int i = 0; i < object->getNumShapes(); ++i)
             object->getShape(i)->announceToProviders();
     }
+    // The modifiers of the nodes below may work on this node's geometry.
+    for (KyNode* child : qAsConst(m_nodeChildren))
+        child->invalidateTransform();
     emit objectChanged(this, old.get(), object);
 }
 

@@ -11,6 +11,7 @@
 #include "kycore/properties/KyTexture.h"
 #include "kycore/scene/KyFacetShape.h"
 #include "kycore/scene/KyFigure.h"
+#include "kycore/scene/KyGraftingFigureShape.h"
 #include "kycore/scene/KyLineTessellationModifier.h"
 #include "kycore/scene/KyMeshSmoothModifier.h"
 #include "kycore/scene/KyMorph.h"
@@ -102,7 +103,8 @@ Factories kyCreateHostFactories()
 {
     Factories factories;
     addNamedFactories<KyNode, KyCamera, KyGroupNode, KyBone, KySkeleton, KyFigure>(factories);
-    addNamedFactories<KyObject, KyFacetShape, KyDefaultMaterial, KySimulationSettingsProvider>(factories);
+    addNamedFactories<KyObject, KyFacetShape, KyGraftingFigureShape, KyDefaultMaterial, KySimulationSettingsProvider>(
+        factories);
     addNamedFactories<KyMorph, KyDFormModifier, KySkinBinding, KyMeshSmoothModifier, KyLineTessellationModifier>(
         factories);
     addNamedFactories<KyLayeredTexture>(factories);

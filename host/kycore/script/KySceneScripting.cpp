@@ -43,24 +43,10 @@ const KyFacetMesh& evaluatedMesh(const KyNode& node)
     return requireMesh(qobject_cast<KyFacetMesh*>(object ? object->getCachedGeom() : nullptr), node);
 }
 
-void giveMesh(KyNode& node, const QString& name, KyFacetMesh* mesh)
-{
-    auto* object = new KyObject;
-    auto* shape = new KyFacetShape;
-    for (KyBase* part : std::initializer_list<KyBase*>{&node, object, shape})
-        part->setName(name);
-    shape->setFacetMesh(mesh);
-    object->addShape(shape);
-    node.setObject(object);
-}
-
 /// Shows the mesh on `node`, or on a new one when that is null, and puts the node in the scene.
 KyNode* addMeshNode(const QString& name, KyFacetMesh* mesh, KyNode* node)
 {
-    if (node)
-        giveMesh(*node, name, mesh);
-    else
-        node = KyFacetShape::createMeshNode(name, mesh);
+    node = KyFacetShape::createMeshNode(name, mesh, node);
     node->setLabel(kyScene->getUniqueTopLevelLabel(name, node));
     if (!node->isInScene())
         kyScene->addNode(node);

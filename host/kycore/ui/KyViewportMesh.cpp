@@ -18,7 +18,8 @@ std::vector<KyVec3> groupColors(const KyShape& shape, const KyFacetMesh& mesh)
 {
     std::vector<KyVec3> colors;
     for (const QString& group : mesh.getMaterialGroupNames()) {
-        const KyMaterial* material = shape.findMaterial(group);
+        const KyMaterial* material =
+            shape.hasAssemblyGeometry() ? shape.getAssemblyMaterial(int(colors.size())) : shape.findMaterial(group);
         const QColor color = material ? material->getDiffuseColor() : QColor(Qt::lightGray);
         colors.emplace_back(color.redF(), color.greenF(), color.blueF());
     }
