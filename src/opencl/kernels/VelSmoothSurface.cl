@@ -14,12 +14,12 @@ __kernel void VelSmoothSurface(int nValues, __global const int* d_smoothingIndex
     const int first = d_vertToFaceMembersOffsets[i];
     const int last = d_vertToFaceMembersOffsets[i + 1];
 
-    const float3 own = d_currentVelocity[i].xyz;
-    float3 sum = own;
+    const float4 own = d_currentVelocity[i];
+    float4 sum = own;
     for (int k = first; k < last; ++k)
-        sum += d_currentVelocityBeforeSmooth[d_vertToFaceMembersIndicies[k]].xyz;
+        sum += d_currentVelocityBeforeSmooth[d_vertToFaceMembersIndicies[k]];
 
-    const float3 smoothed = mix(own, sum * (1.0f / (float)(last - first + 1)), d_smoothingWeight[i]);
-    d_currentVelocity[i] = (float4)(smoothed, 0.0f);
-    d_currentPosition[i] = (float4)(d_pastSimPosition[i].xyz + smoothed, 0.0f);
+    const float4 smoothed = mix(own, sum * (1.0f / (float)(last - first + 1)), d_smoothingWeight[i]);
+    d_currentVelocity[i] = smoothed;
+    d_currentPosition[i] = d_pastSimPosition[i] + smoothed;
 }

@@ -14,16 +14,16 @@ __kernel void VolSmoothSurface(int nValues, __global const int* d_smoothingIndex
     if (first == last)
         return;
 
-    float3 positionSum = 0.0f;
-    float3 velocitySum = 0.0f;
+    float4 positionSum = 0.0f;
+    float4 velocitySum = 0.0f;
     for (int k = first; k < last; ++k) {
         const int neighbour = d_vertToFaceMembersIndicies[k];
-        positionSum += d_currentPositionBeforeSmooth[neighbour].xyz;
-        velocitySum += d_currentVelocityBeforeSmooth[neighbour].xyz;
+        positionSum += d_currentPositionBeforeSmooth[neighbour];
+        velocitySum += d_currentVelocityBeforeSmooth[neighbour];
     }
 
     const float share = 1.0f / (float)(last - first);
     const float weight = d_smoothingWeight[i];
-    d_currentPosition[i] = (float4)(mix(d_currentPosition[i].xyz, positionSum * share, weight), 0.0f);
-    d_currentVelocity[i] = (float4)(mix(d_currentVelocity[i].xyz, velocitySum * share, weight), 0.0f);
+    d_currentPosition[i] = mix(d_currentPosition[i], positionSum * share, weight);
+    d_currentVelocity[i] = mix(d_currentVelocity[i], velocitySum * share, weight);
 }
