@@ -1,5 +1,7 @@
 #include "opencl/KyDynamicsSceneObjects.h"
 
+#include "model/KyMobrixModifier.h"
+
 namespace KyMobrixSimulation {
 
 void KyDynamicsSceneObjects::resize()
@@ -18,12 +20,13 @@ void KyDynamicsSceneObjects::resize()
 
 bool KyDynamicsSceneObjects::hasSurfaceType(int row) const
 {
-    return objType[row] == 1 || objType[row] == 2;
+    return objType[row] == KyMobrixModifier::DynamicSurface || objType[row] == KyMobrixModifier::DynamicSurfaceAddOn;
 }
 
 bool KyDynamicsSceneObjects::hasVolumeType(int row) const
 {
-    return objType[row] == 3 || objType[row] == 4 || objType[row] == 5;
+    return objType[row] == KyMobrixModifier::Volume || objType[row] == KyMobrixModifier::VolumeAddOn ||
+           objType[row] == KyMobrixModifier::VolumeSurfaceAddOn;
 }
 
 bool KyDynamicsSceneObjects::isVolumeAddOn(int row) const
