@@ -27,7 +27,8 @@ KyDynamicsOffsetIndexList<int> findHigherEnds(const KyDynamicsSceneObjects& obje
 
 } // namespace
 
-void buildCollisionEdges(const SimulationNodes& /*nodes*/, const KyDynamicsSceneObjects& objects, KyDynamicsEdgeData& edges)
+void buildCollisionEdges(const SimulationNodes& /*nodes*/, const KyDynamicsSceneObjects& objects,
+                         KyDynamicsEdgeData& edges)
 {
     const KyDynamicsVertexData& vertices = *objects.vertexData;
     const KyDynamicsOffsetIndexList<int> higherEnds = findHigherEnds(objects);

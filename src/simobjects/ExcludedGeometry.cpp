@@ -32,7 +32,8 @@ void markSurfacesSwitchedOff(const KyFacetMesh& mesh, const KyShape& shape, std:
     for (int index = 0; index < mesh.getNumMaterialGroups(); ++index) {
         const KyFaceGroup& surface = *mesh.getMaterialGroup(index);
         const ProviderReader reader(shape.findSimulationSettingsProvider(surface.getName()), defaults);
-        if (reader.hasOwnProvider() && !reader.readProviderBool(&KyMobrixSettingsProvider::getVisibleInSimulationControl))
+        if (reader.hasOwnProvider() &&
+            !reader.readProviderBool(&KyMobrixSettingsProvider::getVisibleInSimulationControl))
             markGroup(surface, excluded);
     }
 }

@@ -63,7 +63,8 @@ void readCollision(const ProviderReader& surface, KyDynamicsSurfaceParams& param
     params.collisionLayer = surface.readProviderInt(&Provider::getCollisionLayerControl);
     params.collisionOffset = surface.readProviderFloat(&Provider::getCollisionOffsetControl);
     params.friction = surface.readProviderFloat(&Provider::getFrictionControl);
-    params.collisionResponseDamping = bounded(surface.readProviderFloat(&Provider::getCollisionResponseDampingControl), 0, 1);
+    params.collisionResponseDamping =
+        bounded(surface.readProviderFloat(&Provider::getCollisionResponseDampingControl), 0, 1);
 }
 
 /// Without a bias the stiffness is the same from root to tip.
@@ -72,25 +73,32 @@ void readLocalHairShape(const ProviderReader& surface, KyDynamicsSurfaceParams& 
     constexpr float smallestBias = 1e-5f;
     constexpr float neutralGain = 0.5f, lowestGain = 1e-5f, highestGain = 0.99999f;
 
-    params.localShapeConstraintIterations = surface.readProviderInt(&Provider::getLocalShapeConstraintIterationsControl);
-    params.localShapeConstraintStiffness = surface.readProviderFloat(&Provider::getLocalShapeConstraintStiffnessControl);
-    params.localShapeConstraintStiffnessBias = std::min(surface.readProviderFloat(&Provider::getLocalShapeConstraintStiffnessBiasControl), 1.0f);
+    params.localShapeConstraintIterations =
+        surface.readProviderInt(&Provider::getLocalShapeConstraintIterationsControl);
+    params.localShapeConstraintStiffness =
+        surface.readProviderFloat(&Provider::getLocalShapeConstraintStiffnessControl);
+    params.localShapeConstraintStiffnessBias =
+        std::min(surface.readProviderFloat(&Provider::getLocalShapeConstraintStiffnessBiasControl), 1.0f);
     if (params.localShapeConstraintStiffnessBias < smallestBias) {
         params.localShapeConstraintTipStiffness = params.localShapeConstraintStiffness;
         params.localShapeConstraintStiffnessGain = neutralGain;
         return;
     }
-    params.localShapeConstraintTipStiffness = surface.readProviderFloat(&Provider::getLocalShapeConstraintTipStiffnessControl);
-    params.localShapeConstraintStiffnessGain = bounded(surface.readProviderFloat(&Provider::getLocalShapeConstraintStiffnessGainControl), lowestGain, highestGain);
+    params.localShapeConstraintTipStiffness =
+        surface.readProviderFloat(&Provider::getLocalShapeConstraintTipStiffnessControl);
+    params.localShapeConstraintStiffnessGain = bounded(
+        surface.readProviderFloat(&Provider::getLocalShapeConstraintStiffnessGainControl), lowestGain, highestGain);
 }
 
 void readHair(const ProviderReader& surface, KyDynamicsSurfaceParams& params)
 {
     readLocalHairShape(surface, params);
-    params.globalShapeConstraintStiffness = surface.readProviderFloat(&Provider::getGlobalShapeConstraintStiffnessControl);
+    params.globalShapeConstraintStiffness =
+        surface.readProviderFloat(&Provider::getGlobalShapeConstraintStiffnessControl);
     params.globalShapeRange = surface.readProviderFloat(&Provider::getGlobalShapeRangeControl);
     params.velocityShockPropagation = surface.readProviderFloat(&Provider::getVelocityShockPropagationControl);
-    params.velocityShockPropagationThreshold = surface.readProviderFloat(&Provider::getVelocityShockPropagationThresholdControl);
+    params.velocityShockPropagationThreshold =
+        surface.readProviderFloat(&Provider::getVelocityShockPropagationThresholdControl);
     params.hairSampleRate = std::max(surface.readProviderInt(&Provider::getHairSampleRateControl), 1);
     params.hairConstraintIterations = surface.readProviderInt(&Provider::getHairConstraintIterationsControl);
     params.lengthConstraintsIterations = surface.readProviderInt(&Provider::getLengthConstraintsIterationsControl);
@@ -103,8 +111,9 @@ KyDynamicsSurfaceParams readSurfaceParams(const ProviderReader& surface, const S
 {
     KyDynamicsSurfaceParams params;
     if (use.readStrength && use.objType != KyMobrixModifier::StaticSurface)
-    params.dynamicsStrength = bounded(surface.readProviderFloat(&Provider::getDynamicsStrengthControl), 0, 1);
-    params.density = std::max(std::fabs(surface.readProviderFloat(&Provider::getDensityControl)), lowestDensity) * squareMetresPerSquareCentimetre;
+        params.dynamicsStrength = bounded(surface.readProviderFloat(&Provider::getDynamicsStrengthControl), 0, 1);
+    params.density = std::max(std::fabs(surface.readProviderFloat(&Provider::getDensityControl)), lowestDensity) *
+                     squareMetresPerSquareCentimetre;
 
     readSprings(surface, use.stiffnessScaling ? springStiffnessScale : 1.0f, params);
     readVolume(surface, params);

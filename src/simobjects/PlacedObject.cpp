@@ -17,7 +17,8 @@ std::vector<PlacedObject> placedObjects(const SimulationNodes& nodes, const KyDy
         if (!record.isInVertexTable())
             continue;
         const int parentFirstRow = record.isJoinedToParent() ? objects.firstVertex[record.parentIndex] : -1;
-        placed.push_back({record, id, objects.isSim[id] != 0, objects.firstVertex[id], objects.vertexCount[id], parentFirstRow});
+        placed.push_back(
+            {record, id, objects.isSim[id] != 0, objects.firstVertex[id], objects.vertexCount[id], parentFirstRow});
     }
     return placed;
 }

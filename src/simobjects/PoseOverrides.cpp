@@ -53,7 +53,8 @@ void PoseOverrides::zeroParentFigurePoses(const KyNode& node)
 
 bool PoseOverrides::isDrivenByOwnController(const KyNumericProperty& property) const
 {
-    const auto* last = qobject_cast<const KyChildComponentController*>(property.getController(property.getNumControllers() - 1));
+    const auto* last =
+        qobject_cast<const KyChildComponentController*>(property.getController(property.getNumControllers() - 1));
     return last && last->getParentController() == &m_controller;
 }
 

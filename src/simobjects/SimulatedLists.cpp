@@ -46,7 +46,8 @@ KyError copySimEdges(KyDynamicsSceneObjects& objects)
     const DeviceArray<float>& weight = objects.vertexData->weight;
     const auto canMove = [&](int2 ends) { return weight[ends.x] > 0 || weight[ends.y] > 0; };
     auto simulated = QSharedPointer<KyDynamicsEdgeData>::create(true);
-    simulated->springCount = static_cast<int>(std::count_if(all.edgeIndicies.host.begin(), all.edgeIndicies.host.end(), canMove));
+    simulated->springCount =
+        static_cast<int>(std::count_if(all.edgeIndicies.host.begin(), all.edgeIndicies.host.end(), canMove));
     if (simulated->springCount < 1) {
         KY_LOG(QStringLiteral("No Edges are Simulated!"));
         return KY_OPERATION_FAILED_ERROR;

@@ -120,9 +120,12 @@ Links findLinks(const std::vector<PlacedObject>& placed, const KyDynamicsVertexD
                 add(a, Link{b, type, object});
         };
         for (const PlacedObject& object : placed) {
-            forEachDirectSpring(object, [&](int a, int b, SpringType type) { addIfStiff(std::min(a, b), std::max(a, b), type, object.id); });
+            forEachDirectSpring(object, [&](int a, int b, SpringType type) {
+                addIfStiff(std::min(a, b), std::max(a, b), type, object.id);
+            });
         }
-        forEachSecondNeighbour(neighbours, rowCount, [&](int a, int b) { addIfStiff(a, b, KY_BEND_TYPE, vertices.objectId[a]); });
+        forEachSecondNeighbour(neighbours, rowCount,
+                               [&](int a, int b) { addIfStiff(a, b, KY_BEND_TYPE, vertices.objectId[a]); });
     });
     links.sortRowsAndDropRepeats();
     return links;

@@ -57,8 +57,9 @@ void setTriangle(int index, int4 corners, const PlacedObject& object, const Face
 {
     // An add-on only lends its parent springs and mass; nothing collides with it.
     const bool collides = !object.record.isAddOn;
-    const bool isDynamic = object.isSim && collides &&
-                           (vertices.weight[corners.x] > 0 || vertices.weight[corners.y] > 0 || vertices.weight[corners.z] > 0);
+    const bool isDynamic =
+        object.isSim && collides &&
+        (vertices.weight[corners.x] > 0 || vertices.weight[corners.y] > 0 || vertices.weight[corners.z] > 0);
     faces.dynamicTriangleCount += isDynamic;
     if (collides)
         faces.faceList.host.push_back(index);

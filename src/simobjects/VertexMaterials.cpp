@@ -47,7 +47,8 @@ void addSurface(const Params& surface, int row, const std::vector<Channel>& chan
     for (const Channel& channel : channels)
         channel.values[row] += surface.*channel.setting;
     v.surfaceType[row] = std::max(v.surfaceType[row], surface.simulationType);
-    v.velocitySmoothingIterations[row] = std::max(v.velocitySmoothingIterations[row], surface.velocitySmoothingIterations);
+    v.velocitySmoothingIterations[row] =
+        std::max(v.velocitySmoothingIterations[row], surface.velocitySmoothingIterations);
     v.surfaceSmoothingIterations[row] = std::max(v.surfaceSmoothingIterations[row], surface.surfaceSmoothingIterations);
     v.collisionLayer[row] = surface.collisionLayer;
     v.visFlags[row] |= surface.flags;
@@ -137,8 +138,10 @@ void computeVertexMaterialParameters(KyDynamicsVertexData& vertices, const Simul
 
     for (int row = 0; row < vertices.vertexCount; ++row)
         scaleByDensity(row, objects.hasVolumeType(vertices.objectId[row]), vertices);
-    vertices.velocitySmoothingGroups = smoothingGroups(vertices, vertices.velocitySmoothingWeight, vertices.velocitySmoothingIterations);
-    vertices.surfaceSmoothingGroups = smoothingGroups(vertices, vertices.surfaceSmoothingWeight, vertices.surfaceSmoothingIterations);
+    vertices.velocitySmoothingGroups =
+        smoothingGroups(vertices, vertices.velocitySmoothingWeight, vertices.velocitySmoothingIterations);
+    vertices.surfaceSmoothingGroups =
+        smoothingGroups(vertices, vertices.surfaceSmoothingWeight, vertices.surfaceSmoothingIterations);
     countDynamicVertices(vertices);
 }
 

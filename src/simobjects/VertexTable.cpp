@@ -11,7 +11,8 @@ namespace {
 
 bool isConsistent(const KyDynamicsSimulationNode& record)
 {
-    const KyIndexChangeMap* changes = record.changeSet ? record.changeSet->getChangeMap(KyIndexChangeSet::Vertices) : nullptr;
+    const KyIndexChangeMap* changes =
+        record.changeSet ? record.changeSet->getChangeMap(KyIndexChangeSet::Vertices) : nullptr;
     return !changes || (changes->getNewCount() == record.localVertexCount &&
                         changes->getOriginalCount() == record.sourceMesh->getNumVertices());
 }

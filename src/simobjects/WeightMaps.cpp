@@ -9,9 +9,15 @@ constexpr float lowestMassDensity = 5e-5f;
 
 std::vector<float>& arrayScaledBy(ModifierWeights map, KyDynamicsVertexData& v)
 {
-    const std::array<std::vector<float>*, modifierWeightsTable.size()> arrays = {
-        &v.weight.host,   &v.stretchStiffness, &v.shearStiffness, &v.bendStiffness, &v.bucklingStiffness,
-        &v.bucklingRatio, &v.massDensity, &v.velocitySmoothingWeight.host, &v.surfaceSmoothingWeight.host};
+    const std::array<std::vector<float>*, modifierWeightsTable.size()> arrays = {&v.weight.host,
+                                                                                 &v.stretchStiffness,
+                                                                                 &v.shearStiffness,
+                                                                                 &v.bendStiffness,
+                                                                                 &v.bucklingStiffness,
+                                                                                 &v.bucklingRatio,
+                                                                                 &v.massDensity,
+                                                                                 &v.velocitySmoothingWeight.host,
+                                                                                 &v.surfaceSmoothingWeight.host};
     return *arrays[static_cast<size_t>(map)];
 }
 

@@ -95,7 +95,8 @@ TEST_F(ClothKernel, FreeFallFollowsTheClosedForm)
         enqueueIntegrateForces(objects, factory, queue, settings, groupSize);
 
     const auto drop = [](int k) { return 980.665f / (240 * 240) * static_cast<float>(k * (k - 1)) / 2; };
-    EXPECT_THAT(onDevice(v.currentPosition), ElementsAre(isNearPoint(0, -drop(steps), 0), isNearPoint(1, 0, 0), isNearPoint(6, -drop(steps), 0)));
+    EXPECT_THAT(onDevice(v.currentPosition),
+                ElementsAre(isNearPoint(0, -drop(steps), 0), isNearPoint(1, 0, 0), isNearPoint(6, -drop(steps), 0)));
     EXPECT_THAT(onDevice(v.pastPosition)[2], isNearPoint(5.5f, -drop(steps - 1), 0));
 }
 
@@ -103,7 +104,8 @@ TEST_F(ClothKernel, SpringsPullBuckleAndDamp)
 {
     constexpr float k = 0.2f, bucklingStiffness = 0.5f, damping = 0.1f;
     const auto buckled = [&](double ratio, double length) { // of a spring of length 10
-        return static_cast<float>(k * bucklingStiffness * 10 * (ratio - 1) * bowedStripForce(length / 10) / bowedStripForce(ratio));
+        return static_cast<float>(k * bucklingStiffness * 10 * (ratio - 1) * bowedStripForce(length / 10) /
+                                  bowedStripForce(ratio));
     };
     const struct {
         const char* what;
@@ -118,7 +120,8 @@ TEST_F(ClothKernel, SpringsPullBuckleAndDamp)
         {"bent a little", KY_BEND_TYPE, 0.5f, 10, 9, 0, -k * bucklingStiffness},
         {"buckled", KY_BEND_TYPE, 0.5f, 10, 3, 0, buckled(0.5, 3)},
         {"low ratio, bent a little", KY_BEND_TYPE, 0.1f, 10, 9, 0, -k * bucklingStiffness},
-        {"low ratio, bowed before the ratio", KY_BEND_TYPE, 0.05f, 10, 2, 0, std::max(buckled(0.05, 2), -8 * k * bucklingStiffness)},
+        {"low ratio, bowed before the ratio", KY_BEND_TYPE, 0.05f, 10, 2, 0,
+         std::max(buckled(0.05, 2), -8 * k * bucklingStiffness)},
         {"long, one rounding step short", KY_BEND_TYPE, 0.1f, 256, std::nextafter(256.0f, 0.0f), 0, 0},
         {"ends coincide", KY_STRETCH_TYPE, 0, 10, 0, 1, -10 * k},
     };
@@ -232,7 +235,8 @@ TEST_F(ClothKernel, AnimationDrivesPinnedVerticesAndAdvancesForAll)
     upload();
 
     enqueueUpdateUnmorphedPositions(objects, factory, 3, 4, queue, groupSize);
-    EXPECT_THAT(onDevice(v.currentPosition), ElementsAre(isNearPoint(6, 0, 0), isNearPoint(0, 7, 0), isNearPoint(0, 7, 0)));
+    EXPECT_THAT(onDevice(v.currentPosition),
+                ElementsAre(isNearPoint(6, 0, 0), isNearPoint(0, 7, 0), isNearPoint(0, 7, 0)));
     EXPECT_THAT(onDevice(v.pastPosition)[0], isNearPoint(4, 0, 0));
     EXPECT_THAT(onDevice(v.velocity), ElementsAre(isNearPoint(2, 0, 0), isNearPoint(0, 0, 0), isNearPoint(0, 0, 0)));
     EXPECT_THAT(onDevice(v.lumoraPositionPast), testing::Each(isNearPoint(0, 0, 0)));
@@ -257,12 +261,14 @@ TEST_F(ClothKernel, SmoothersReadTheirNeighboursAsTheyWereBefore)
 
     upload();
     enqueueVelSmoothSurface(objects, groupSize, factory, queue, 1);
-    EXPECT_THAT(onDevice(v.velocity), ElementsAre(isNearPoint(4.5f, 0, 0), isNearPoint(3, 0, 0), isNearPoint(3, 0, 0), isNearPoint(1, 0, 0)));
+    EXPECT_THAT(onDevice(v.velocity),
+                ElementsAre(isNearPoint(4.5f, 0, 0), isNearPoint(3, 0, 0), isNearPoint(3, 0, 0), isNearPoint(1, 0, 0)));
     EXPECT_THAT(onDevice(v.currentPosition)[1], isNearPoint(4, 4, 0));
 
     upload();
     enqueueVolSmoothSurface(objects, groupSize, factory, queue, 1);
-    EXPECT_THAT(onDevice(v.currentPosition), ElementsAre(isNearPoint(0.5f, 2, 0), isNearPoint(1, 0, 0), isNearPoint(2, 0, 0), isNearPoint(9, 9, 9)));
+    EXPECT_THAT(onDevice(v.currentPosition),
+                ElementsAre(isNearPoint(0.5f, 2, 0), isNearPoint(1, 0, 0), isNearPoint(2, 0, 0), isNearPoint(9, 9, 9)));
     EXPECT_THAT(onDevice(v.velocity)[1], isNearPoint(4.5f, 0, 0));
 }
 

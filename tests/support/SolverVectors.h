@@ -23,7 +23,8 @@ inline testing::Matcher<const float4&> isNearPoint(float x, float y, float z, fl
 {
     using testing::Field;
     using testing::FloatNear;
-    return testing::AllOf(Field("x", &float4::x, FloatNear(x, tolerance)), Field("y", &float4::y, FloatNear(y, tolerance)),
+    return testing::AllOf(Field("x", &float4::x, FloatNear(x, tolerance)),
+                          Field("y", &float4::y, FloatNear(y, tolerance)),
                           Field("z", &float4::z, FloatNear(z, tolerance)), Field("w", &float4::w, 0.0f));
 }
 

@@ -27,9 +27,10 @@ __kernel void ApplyFan(int nSimVerts, __global float4* currentPosition, __global
         return;
 
     const int firstPair = triPairOffsets[i];
-    const float exposure = testWindByTangent(visiblityFlags[i])
-        ? vertArea[i] * (1.0f - fabs(dotF3(fanDirection, tangents[i].xyz)))
-        : facingShare(fan, point, triPairs + firstPair, triPairOffsets[i + 1] - firstPair, positionBeforeApplyFan);
+    const float exposure =
+        testWindByTangent(visiblityFlags[i])
+            ? vertArea[i] * (1.0f - fabs(dotF3(fanDirection, tangents[i].xyz)))
+            : facingShare(fan, point, triPairs + firstPair, triPairOffsets[i + 1] - firstPair, positionBeforeApplyFan);
     const float3 push = fanDirection * (strength * exposure / vMass[i]);
 
     if (squareDistanceF3(push) > smallestNotableSquare)

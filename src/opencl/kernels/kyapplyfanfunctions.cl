@@ -25,7 +25,8 @@ FORCE_INLINE float fanStrengthAt(Fan fan, float3 point, float3 onPlane)
     const float axial = lengthF3(onPlane - point);
     if (radial > fan.radius + fan.radiusFalloff || axial > fan.falloffBegin + fan.falloffLength)
         return 0.0f;
-    return fan.strength * fade(radial, fan.radius, fan.radiusFalloff) * fade(axial, fan.falloffBegin, fan.falloffLength);
+    return fan.strength * fade(radial, fan.radius, fan.radiusFalloff) *
+           fade(axial, fan.falloffBegin, fan.falloffLength);
 }
 
 /// The slab test. A ray parallel to an axis gives infinities and NaN, which `fmin` and `fmax` pass over.
@@ -54,7 +55,8 @@ FORCE_INLINE bool isSheltered(Fan fan, float3 point, float3 onPlane, Tree faceTr
     while (size > 0) {
         const int node = stack[--size];
         if (!nodeOverlaps(faceTree, node, path) ||
-            !rayBoxInterection(faceTree.nodesMinLeft[node].xyz, faceTree.nodesMaxRight[node].xyz, onPlane, inverseDirection))
+            !rayBoxInterection(faceTree.nodesMinLeft[node].xyz, faceTree.nodesMaxRight[node].xyz, onPlane,
+                               inverseDirection))
             continue;
         if (node < faceTree.leafOffset) {
             stack[size++] = faceTree.childIndicies[node].x;
