@@ -17,6 +17,7 @@ for (var i = 0; i < count; ++i) {
     strands.lines.push(line);
 }
 var fur = Scene.createMesh("fur", strands);
+fur.getObject().getCurrentShape().getMaterial(0).setDiffuseColor("#8a4a1e");
 ball.addNodeChild(fur, false);
 fur.getObject().addModifier(new KyMobrixHairFollowModifier());
 
