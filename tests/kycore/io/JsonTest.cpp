@@ -1,0 +1,149 @@
+#include "kycore/io/KyAssetOutFile.h"
+#include "kycore/io/KyJsonReader.h"
+#include "kycore/io/KyJsonWriter.h"
+#include "kycore/scene/KyWeightMap.h"
+#include "support/Printers.h"
+
+#include <QBuffer>
+#include <QFile>
+
+#include <gmock/gmock.h>
+
+#include <functional>
+#include <random>
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+/// Notes every call, and its own end. It skips the members called "skip".
+template <class Base>
+class Tracer : public Base
+{
+public:
+    Tracer(KyAssetFile& file, QStringList& trace) : Base(file), m_trace(trace) {}
+    ~Tracer() override { m_trace += "end"; }
+
+    bool addMember(const QString& name, bool value) override { return note(name + (value ? " yes" : " no")); }
+    bool addMember(const QString& name, double value) override { return note(name + ' ' + QString::number(value)); }
+    bool addMember(const QString& name, const QString& value) override { return note(name + ' ' + value); }
+    bool addItem(double value) override { return note(QString::number(value, 'g', 17)); }
+    KyAssetJsonObject* startMemberObject(const QString& name) override { return child<KyAssetJsonObject>(name); }
+    KyAssetJsonArray* startMemberArray(const QString& name) override { return child<KyAssetJsonArray>(name); }
+    KyAssetJsonArray* startArray() override { return child<KyAssetJsonArray>("item"); }
+
+private:
+    bool note(const QString& event)
+    {
+        m_trace += event;
+        return true;
+    }
+    template <class Child>
+    Child* child(const QString& name)
+    {
+        return name != "skip" && note(name) ? new Tracer<Child>(this->getFile(), m_trace) : nullptr;
+    }
+
+    QStringList& m_trace;
+};
+
+bool read(QByteArray text, KyAssetJsonObject& root)
+{
+    QBuffer buffer(&text);
+    buffer.open(QIODevice::ReadOnly);
+    return kyReadJson(buffer, root);
+}
+
+struct Reading {
+    explicit Reading(const QByteArray& text) { read(text, root); }
+
+    QStringList trace;
+    KyAssetFile file;
+    Tracer<KyAssetJsonObject> root{file, trace};
+};
+
+struct Writing {
+    Writing() { buffer.open(QIODevice::WriteOnly); }
+
+    QBuffer buffer;
+    KyJsonWriter json{buffer};
+};
+
+TEST(JsonReader, ReportsInFileOrderAndEndsEachReaderAtItsBracket)
+{
+    const Reading reading(R"({"z": -1.5e2, "a": [[1], 2], "skip": {"x": [3]}, "n": null, "o": {"t": "\u00e9"}, "b": true})");
+    EXPECT_EQ(reading.file.getFailure(), "");
+    EXPECT_EQ(reading.trace.join('|'), "z -150|a|item|1|end|2|end|o|t \u00e9|end|b yes");
+}
+
+TEST(JsonReader, NamesTheCauseOfAFailure)
+{
+    const std::pair<QByteArray, const char*> cases[] = {
+        {"", "cut off"},
+        {R"({"a": [1, 2)", "cut off"},
+        {"{\n\"a\": NaN}", "line 2"},
+        {R"({"a": 1e999})", "too big"},
+        {R"({"a": 9e308})", "out of range"},
+        {"{} {}", "line 1"},
+        {"[1]", "JSON object"},
+        {R"({"skip": )" + QByteArray(1000000, '['), "nested too deeply"},
+    };
+    for (const auto& [text, cause] : cases)
+        EXPECT_THAT(Reading(text).file.getFailure().toStdString(), HasSubstr(cause)) << text.left(20).constData();
+    EXPECT_EQ(Reading(R"({"a": [[1)").trace.count("end"), 2);
+}
+
+TEST(JsonWriter, EveryFloatReadsBackExactly)
+{
+    std::mt19937 random(1);
+    std::vector<float> values;
+    while (values.size() < 20000) {
+        const std::uint32_t bits = random();
+        float value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        if (std::isfinite(value))
+            values.push_back(value);
+    }
+    Writing writing;
+    writing.json.startObject();
+    writing.json.startMemberArray("values");
+    for (const float value : values)
+        writing.json.addItem(value);
+    writing.json.finishArray();
+    ASSERT_TRUE(writing.json.finishObject());
+
+    const Reading reading(writing.buffer.data());
+    ASSERT_EQ(reading.trace.size(), int(values.size()) + 2);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        ASSERT_EQ(float(reading.trace[int(i) + 1].toDouble()), values[i]);
+}
+
+TEST(JsonWriter, TheFirstFailureSticks)
+{
+    const std::function<void(IKyJsonIO&)> faults[] = {
+        [](IKyJsonIO& json) { json.addMember("a", qQNaN()); },
+        [](IKyJsonIO& json) { json.addMember("a", std::numeric_limits<float>::infinity()); },
+        [](IKyJsonIO& json) { json.addItem(1); },
+        [](IKyJsonIO& json) { json.finishArray(); },
+    };
+    for (const auto& fault : faults) {
+        Writing writing;
+        writing.json.startObject();
+        fault(writing.json);
+        writing.json.addMember("b", 1);
+        EXPECT_FALSE(writing.json.finishObject());
+        EXPECT_TRUE(writing.json.hasError());
+    }
+}
+
+TEST(WeightMapBlock, DropsStrayIndicesAndBoundsWeights)
+{
+    const KyWeightMapPtr map = new KyWeightMap(4);
+    KyAssetFile file;
+    const std::unique_ptr<KyAssetJsonObject> reader(KyAssetOutFile::createWeightMapReader(map, file));
+    ASSERT_TRUE(read(R"({"values": [[0, 7], [1, 1e30], [2, -5], [3], [4, 9], [-1, 9], [1e300, 9], []]})", *reader));
+    EXPECT_THAT(std::vector(map->getConstWeights(), map->getConstWeights() + 4), ElementsAre(7, 65535, 0, 0));
+}
+
+} // namespace
