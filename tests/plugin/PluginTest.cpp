@@ -77,7 +77,7 @@ TEST_F(Plugin, ScriptsKnowEveryTypeOfEveryPublicSlot)
             const QMetaMethod method = type->method(index);
             if (method.methodType() == QMetaMethod::Signal || method.access() != QMetaMethod::Public)
                 continue;
-            for (const QByteArray& name : method.parameterTypes() << method.typeName()) {
+            for (const QByteArray& name : method.parameterTypes() + QByteArrayList{method.typeName()}) {
                 const int id = QMetaType::type(name);
                 pending.push_back(QMetaType::metaObjectForType(id));
                 // Scripts cannot fill a reference parameter anyway.

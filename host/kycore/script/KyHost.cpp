@@ -28,7 +28,7 @@ Function* resolveEntryPoint(QLibrary& library, const char* name)
 {
     const QFunctionPointer entryPoint = library.resolve(name);
     if (!entryPoint)
-        throw KyIOError(library.errorString());
+        throw KyIOError(QString("it has no entry point %1").arg(name));
     return reinterpret_cast<Function*>(entryPoint);
 }
 
@@ -36,6 +36,8 @@ KyPlugin* openPlugin(const QString& path)
 {
     QLibrary library(path);
     library.setLoadHints(QLibrary::PreventUnloadHint);
+    if (!library.load())
+        throw KyIOError(library.errorString());
     const KyVersion version = resolveEntryPoint<KyVersion()>(library, "getSDKVersion")();
     if (version.majorNumber != KY_SDK_VERSION.majorNumber || version.minorNumber > KY_SDK_VERSION.minorNumber)
         throw KyIOError(QString("it was built for version %1 of the host").arg(version.toString()));
