@@ -19,14 +19,16 @@ protected:
     {
         return run(options + QStringList(writeFile("main.js", script)) + arguments);
     }
-    KyhostResult run(const QStringList& arguments) { return runKyhost(arguments, {{"XDG_CONFIG_HOME", tempPath("config")}}); }
+    KyhostResult run(const QStringList& arguments)
+    {
+        return runKyhost(arguments, {{"XDG_CONFIG_HOME", tempPath("config")}});
+    }
 };
 
 TEST_F(Kyhost, ExitStatusTellsSuccessScriptErrorAndBadUsageApart)
 {
-    const KyhostResult sound =
-        runScript("print(args.join('|'), App.isMultiThreadingEnabled()); App.log('noted')", {"--single-thread"},
-                  {"\u00e4 b", "--quiet", "-style", "7"});
+    const KyhostResult sound = runScript("print(args.join('|'), App.isMultiThreadingEnabled()); App.log('noted')",
+                                         {"--single-thread"}, {"\u00e4 b", "--quiet", "-style", "7"});
     EXPECT_EQ(sound.exitCode, 0);
     EXPECT_EQ(sound.out, "\u00e4 b|--quiet|-style|7 false\n");
     EXPECT_EQ(sound.err, "noted\n");

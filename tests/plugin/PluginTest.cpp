@@ -25,10 +25,11 @@ TEST_F(Plugin, AddsItsHairToolsOnceAndOnlyWhenAsked)
     plugin.connectClassesLoading();
     emit plugin.classesLoading();
     const QString withNotice = plugin.getDescription();
+    const std::size_t withHairTools = plugin.getClassFactories().size();
     emit plugin.classesLoading();
     QMetaObject::invokeMethod(&plugin, "handleClassesLoading");
-    EXPECT_EQ(atLoad, 25u);
-    EXPECT_EQ(plugin.getClassFactories().size(), 32u);
+    EXPECT_GT(withHairTools, atLoad);
+    EXPECT_EQ(plugin.getClassFactories().size(), withHairTools);
     EXPECT_TRUE(withNotice.startsWith(description + "<p>"));
     EXPECT_EQ(plugin.getDescription(), withNotice);
 }

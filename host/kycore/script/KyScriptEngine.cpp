@@ -40,11 +40,8 @@ QScriptValue print(QScriptContext& context, QScriptEngine&)
 /// Runs a file in the global scope. A relative path starts at the folder of the calling script.
 QScriptValue include(QScriptContext& context, QScriptEngine& engine)
 {
-    constexpr int maxCallDepth = 100;
     const QString caller = QScriptContextInfo(context.parentContext()).fileName();
     const QString path = QDir::cleanPath(QFileInfo(caller).dir().filePath(kyTextArgument(context, 0)));
-    if (context.backtrace().size() > maxCallDepth)
-        throw KyIOError(QString("Cannot run \"%1\": the includes are nested too deeply").arg(path));
 
     context.setActivationObject(engine.globalObject());
     context.setThisObject(engine.globalObject());

@@ -7,12 +7,15 @@
 
 #include <QColor>
 #include <QScriptEngine>
+#include <QStyle>
 
 #include <algorithm>
 #include <array>
 #include <limits>
 
 Q_DECLARE_METATYPE(KyTextureModifier*)
+
+Q_DECLARE_METATYPE(QStyle::State)
 
 namespace {
 
@@ -100,6 +103,16 @@ void fromScript(const QScriptValue& value, KyGuid& id)
     id = KyGuid::fromString(value.toString());
 }
 
+QScriptValue toScript(QScriptEngine*, const QStyle::State& state)
+{
+    return int(state);
+}
+
+void fromScript(const QScriptValue& value, QStyle::State& state)
+{
+    state = QStyle::State(value.toInt32());
+}
+
 constexpr std::pair<const char*, float KyTextureModifier::*> textureModifierNumbers[] = {
     {"offset", &KyTextureModifier::offset},
     {"scale", &KyTextureModifier::scale},
@@ -147,5 +160,6 @@ void kyRegisterScriptValues(QScriptEngine* engine)
     qRegisterMetaType<KyError>("KyError");
     qRegisterMetaType<KyTime>("KyTime");
     registerValues<KyVec3, KyInt2, KyTimeRange, QColor, KyGuid, KyTextureModifier*>(engine);
+    registerValues<QStyle::State>(engine);
     qScriptRegisterSequenceMetaType<QVector<int>>(engine);
 }

@@ -73,7 +73,8 @@ struct Writing {
 
 TEST(JsonReader, ReportsInFileOrderAndEndsEachReaderAtItsBracket)
 {
-    const Reading reading(R"({"z": -1.5e2, "a": [[1], 2], "skip": {"x": [3]}, "n": null, "o": {"t": "\u00e9"}, "b": true})");
+    const Reading reading(
+        R"({"z": -1.5e2, "a": [[1], 2], "skip": {"x": [3]}, "n": null, "o": {"t": "\u00e9"}, "b": true})");
     EXPECT_EQ(reading.file.getFailure(), "");
     EXPECT_EQ(reading.trace.join('|'), "z -150|a|item|1|end|2|end|o|t \u00e9|end|b yes");
 }

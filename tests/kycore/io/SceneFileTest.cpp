@@ -95,7 +95,8 @@ TEST_F(SceneFile, BringsBackFiguresLinksAndTheTimeline)
     roundTrip();
     EXPECT_EQ(text("describeScene()"), before);
     EXPECT_EQ(text("Scene.getNode(0).getObject().getCurrentShape().getMaterial(1).getDiffuseColor()"), "10,20,30");
-    EXPECT_TRUE(run("body = Scene.findNode('body'); body.getSelectionMap().getPairNode(0) == body.findBone('knee')").toBool());
+    EXPECT_TRUE(
+        run("body = Scene.findNode('body'); body.getSelectionMap().getPairNode(0) == body.findBone('knee')").toBool());
     EXPECT_FALSE(kyUndoStack->canUndo());
     EXPECT_FALSE(kyScene->needsSave());
 }

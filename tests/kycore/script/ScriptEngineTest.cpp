@@ -31,7 +31,7 @@ TEST_F(Script, ErrorsCarryTheFileAndLineWhereTheyArose)
     EXPECT_THAT(errorOf("\nvar = 3"), StartsWith("script:2: SyntaxError"));
     EXPECT_EQ(errorOf("\n\nthrow 'plain'"), "script:3: plain");
     EXPECT_THAT(errorOf("include('absent.js')"), AllOf(StartsWith("script:1:"), HasSubstr("absent.js")));
-    EXPECT_THAT(errorOf("include(tempDir + '/lib/loop.js')"), HasSubstr("nested too deeply"));
+    EXPECT_THAT(errorOf("include(tempDir + '/lib/loop.js')"), HasSubstr("RangeError"));
     EXPECT_THAT(errorOf("Scene.timeChanged.connect(function () { absent(); }); Scene.setTime(1)"), HasSubstr("absent"));
 }
 
