@@ -21,12 +21,6 @@ target_link_libraries(embed_kernels PRIVATE Qt5::Core)
 function(ky_embed_kernels target folder)
     list(TRANSFORM KY_KERNEL_SOURCES REPLACE ".+" "${folder}/\\0.cl" OUTPUT_VARIABLE files)
 
-    # Sources that are not written yet are left out, and with them their programs (see solverPrograms).
-    file(GLOB written CONFIGURE_DEPENDS ${folder}/*.cl)
-    set(missing ${files})
-    list(REMOVE_ITEM missing ${written})
-    list(REMOVE_ITEM files ${missing} "")
-
     file(GLOB headers CONFIGURE_DEPENDS ${folder}/include/*.h)
     set(table ${CMAKE_CURRENT_BINARY_DIR}/KernelSourceTable.cpp)
     add_custom_command(OUTPUT ${table} COMMAND embed_kernels ${table} ${files} DEPENDS embed_kernels ${files} ${headers}

@@ -3,8 +3,6 @@
 #include "opencl/HairKernelArguments.h"
 #include "opencl/KernelSource.h"
 
-#include <algorithm>
-
 namespace KyMobrixSimulation {
 
 namespace {
@@ -29,10 +27,6 @@ QByteArray compose(std::initializer_list<Library> libraries, const char* file)
     QByteArray text;
     for (const Library& library : libraries)
         text += getKernelSource(library.name) + library.separator;
-
-    const auto isMissing = [](const Library& library) { return getKernelSource(library.name).isEmpty(); };
-    if (getKernelSource(file).isEmpty() || std::any_of(libraries.begin(), libraries.end(), isMissing))
-        return {};
     return text + getKernelSource(file);
 }
 
@@ -60,7 +54,7 @@ KernelProgram hair(const char* file, std::initializer_list<Library> libraries,
 
 std::vector<KernelProgram> composePrograms()
 {
-    std::vector<KernelProgram> programs = {
+    return {
         single(KERNEL(simpleAdd)),
         single(KERNEL(setPast)),
         single(KERNEL(SpringSim), {buckle, springSim}),
@@ -128,9 +122,6 @@ std::vector<KernelProgram> composePrograms()
         single(KERNEL(UpdateStrandsFromCollision)),
         single(KERNEL(CopyHairTangentsIntoNormals)),
     };
-    const auto lacksSource = [](const KernelProgram& program) { return program.text.isEmpty(); };
-    programs.erase(std::remove_if(programs.begin(), programs.end(), lacksSource), programs.end());
-    return programs;
 }
 
 #undef KERNEL

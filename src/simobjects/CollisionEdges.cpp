@@ -1,11 +1,14 @@
 #include "simobjects/CollisionEdges.h"
 
+#include "simobjects/HairRows.h"
+
 namespace KyMobrixSimulation {
 
 namespace {
 
 /// For each vertex row, the higher rows that a collision edge joins it to, ascending.
-KyDynamicsOffsetIndexList<int> findHigherEnds(const KyDynamicsSceneObjects& objects)
+KyDynamicsOffsetIndexList<int> findHigherEnds(const std::vector<PlacedObject>& placed,
+                                              const KyDynamicsSceneObjects& objects)
 {
     const KyDynamicsTriangleData& faces = *objects.triangleData;
     KyDynamicsOffsetIndexList<int> higherEnds;
@@ -20,6 +23,8 @@ KyDynamicsOffsetIndexList<int> findHigherEnds(const KyDynamicsSceneObjects& obje
             addEdge(triangle.y, triangle.z);
             addEdge(triangle.z, triangle.x);
         }
+        for (const PlacedObject& object : placed)
+            forEachHairSegment(object, addEdge);
     });
     higherEnds.sortRowsAndDropRepeats();
     return higherEnds;
@@ -27,11 +32,10 @@ KyDynamicsOffsetIndexList<int> findHigherEnds(const KyDynamicsSceneObjects& obje
 
 } // namespace
 
-void buildCollisionEdges(const SimulationNodes& /*nodes*/, const KyDynamicsSceneObjects& objects,
-                         KyDynamicsEdgeData& edges)
+void buildCollisionEdges(const SimulationNodes& nodes, const KyDynamicsSceneObjects& objects, KyDynamicsEdgeData& edges)
 {
     const KyDynamicsVertexData& vertices = *objects.vertexData;
-    const KyDynamicsOffsetIndexList<int> higherEnds = findHigherEnds(objects);
+    const KyDynamicsOffsetIndexList<int> higherEnds = findHigherEnds(placedObjects(nodes, objects), objects);
     edges.collisionEdges.host.reserve(higherEnds.items.size());
     edges.groupAndFlags.host.reserve(higherEnds.items.size());
     for (int a = 0; a < vertices.vertexCount; ++a) {

@@ -39,8 +39,11 @@ KyDynamicsSimulationNode::KyDynamicsSimulationNode(KyNode* sceneNode, const QVar
             weightMaps[map] = modifier->getWeights(modifierWeightsTable[map].which);
     }
 
-    if (nodeModifier && mesh && mesh->getNumPolylines() > 0)
+    if (nodeModifier && mesh && mesh->getNumPolylines() > 0) {
         polylineObject = !hasHairGenerationModifier(qobject_cast<KyFacetShape*>(shape));
+        if (!polylineObject)
+            findHairGroups(simulate);
+    }
 
     // Hair is solved from its groups alone, whatever else the mesh holds.
     hasFacets = hairGroups.isEmpty() && mesh && mesh->getNumFacets() > 0 && mesh->getNumVertices() > 0;
@@ -90,9 +93,11 @@ void KyDynamicsSimulationNode::updateVertexCounts()
     localVertexCount = workingMesh ? workingMesh->getNumVertices() : 0;
     for (const auto& group : qAsConst(hairGroups)) {
         group->vertexOffset = localVertexCount;
-        localVertexCount += group->strands * group->pointsPerStrand;
+        localVertexCount += group->vertexCount();
     }
     vertexCount = localVertexCount - matchedPairs.size();
+    if (!hairGroups.isEmpty())
+        mapHairPointsToSource();
 }
 
 void KyDynamicsSimulationNode::mapLocalToSource()
@@ -137,6 +142,11 @@ bool KyDynamicsSimulationNode::matchParentVertices(const KyDynamicsSimulationNod
 int KyDynamicsSimulationNode::hairKind() const
 {
     return hairGroups.isEmpty() ? NoHair : hairGroups.first()->kind;
+}
+
+bool KyDynamicsSimulationNode::isHair() const
+{
+    return hairKind() == StrandHair;
 }
 
 } // namespace KyMobrixSimulation

@@ -17,9 +17,17 @@ class KyNode;
 class KyShape;
 class KySimpleOctree;
 
+namespace cl {
+class CommandQueue;
+class Context;
+} // namespace cl
+
 namespace KyMobrixSimulation {
 
+class KyDynamicsHairSimulationObject;
 struct KyDynamicsHairGroup;
+struct KyDynamicsSceneObjects;
+struct SimulationSettings;
 
 /// What one run knows of one scene node: a simulated object, a collider or a fan. Copies share meshes and maps.
 ///
@@ -45,6 +53,23 @@ struct KyDynamicsSimulationNode {
 
     /// The `HairKind` of the first hair group; `NoHair` without one.
     int hairKind() const;
+    /// Whether its strands are for the strand solver.
+    bool isHair() const;
+
+    /// Gives every hair group the strands of `restMesh`, posed as in `sourceMesh`. Logs the first failure and stops.
+    bool buildHairAssets();
+    /// Puts the enabled groups on the device, once the tables are built. `row` is the record's. Throws `cl::Error`.
+    void createHairSimulationObjects(const KyDynamicsSceneObjects& objects, int row,
+                                     const SimulationSettings& runSettings, const cl::Context& context,
+                                     const cl::CommandQueue& queue);
+    /// False for a group that does not exist or is not being simulated.
+    bool getHairSimulationObject(int group, KyDynamicsHairSimulationObject& object) const;
+    void appendHairSimulationObjects(QVector<KyDynamicsHairSimulationObject>& hairObjects) const;
+    /// Turns the strands' roots with the surface that the node's newly built mesh is bound to.
+    void updateHairRootRotations(const KyFacetMesh& currentMesh, const cl::CommandQueue& queue);
+
+    /// Numbers the local vertices anew, after the parent map or a hair group's size has changed.
+    void updateVertexCounts();
 
     /// -1 for a vertex that the source mesh lacks.
     int sourceIndex(int local) const { return localToSource.isEmpty() ? local : localToSource[local]; }
@@ -63,9 +88,9 @@ struct KyDynamicsSimulationNode {
     int objectType = 0;                   ///< the modifier's `SimulationObjectType`
 
     KyFacetMeshPtr sourceMesh;
-    KyFacetMeshPtr workingMesh; ///< what takes part of the source mesh; null without facets or `polylineObject`
-    KyFacetMeshPtr restMesh;    ///< has as many vertices as the source mesh
-    KyFacetMeshPtr hairRootMesh;
+    KyFacetMeshPtr workingMesh;  ///< what takes part of the source mesh; null without facets or `polylineObject`
+    KyFacetMeshPtr restMesh;     ///< has as many vertices as the source mesh
+    KyFacetMeshPtr hairRootMesh; ///< the surface that the hair of `restMesh` grows from
     QSharedPointer<KyIndexChangeSet> changeSet; ///< from source to working mesh; null when no vertex was renumbered
     QVector<QSharedPointer<KyDynamicsHairGroup>> hairGroups;
 
@@ -97,8 +122,9 @@ struct KyDynamicsSimulationNode {
 
 private:
     void removeUnusedVertices();
-    void updateVertexCounts();
     void mapLocalToSource();
+    void findHairGroups(bool simulate);
+    void mapHairPointsToSource();
 };
 
 /// The records of a run, in the order of the object table: each simulated object followed by its add-ons, then hair,

@@ -21,7 +21,7 @@ KyVertexMeshPtr buildWith(KyAbstractBuildGeometryFilter& filter, KyNode& node)
 KyVertexMeshPtr buildUnposedShape(const KyDynamicsSimulationNode& record)
 {
     KyEdgeRestShapeFilter filter(*record.node, *record.node->getObject(), record.sourceMesh->getNumVertices(),
-                                 record.hairKind() == StrandHair);
+                                 record.isHair());
     KyVertexMeshPtr mesh = buildWith(filter, *record.node);
     if (mesh)
         filter.applyRestShape(*mesh);

@@ -1,6 +1,7 @@
 #include "simobjects/SpringTable.h"
 
 #include "simobjects/CollisionEdges.h"
+#include "simobjects/HairRows.h"
 #include "simobjects/PlacedObject.h"
 
 #include <tuple>
@@ -69,6 +70,7 @@ void forEachDirectSpring(const PlacedObject& object, Visit visit)
     if (!object.isSim)
         return;
     forEachEdge(object, [&](int a, int b) { visit(a, b, KY_STRETCH_TYPE); });
+    forEachHairSpring(object, visit);
     object.forEachFacet([&](const KyFacet& facet, const PlacedObject::Corners& rows) {
         if (facet.isQuad()) {
             visit(rows[0], rows[2], KY_SHEAR_TYPE);

@@ -1,5 +1,6 @@
 #include "simobjects/TriangleTable.h"
 
+#include "simobjects/HairRows.h"
 #include "simobjects/KyDynamicsSurfaceParams.h"
 #include "simobjects/PlacedObject.h"
 #include "simobjects/ProviderReader.h"
@@ -114,6 +115,7 @@ QSharedPointer<KyDynamicsTriangleData> buildTriangleData(const SimulationNodes& 
     auto faces = QSharedPointer<KyDynamicsTriangleData>::create();
     layOutFaces(nodes, objects, *faces);
     for (const PlacedObject& object : placedObjects(nodes, objects)) {
+        computeHairMassAndArea(object, *objects.vertexData);
         if (object.record.hasFacets)
             addFacets(object, objects.firstFace[object.id], *objects.vertexData, *faces);
     }

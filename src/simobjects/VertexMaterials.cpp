@@ -1,5 +1,8 @@
 #include "simobjects/VertexMaterials.h"
 
+#include "opencl/SimulationSettings.h"
+#include "simobjects/HairRows.h"
+#include "simobjects/KyDynamicsHairGroup.h"
 #include "simobjects/KyDynamicsSurfaceParams.h"
 #include "simobjects/PlacedObject.h"
 #include "simobjects/ProviderReader.h"
@@ -82,6 +85,27 @@ void averageSurfaces(const PlacedObject& object, const MobrixProviderPtr& fallba
     }
 }
 
+/// Every row of a hair group takes the group's surface as it is, but is never smoothed nor part of a volume.
+void assignHairSurfaces(const PlacedObject& object, const MobrixProviderPtr& fallback, SurfaceUse use, float gravity,
+                        KyDynamicsVertexData& vertices)
+{
+    const std::vector<Channel> channels = averagedChannels(vertices);
+    for (const auto& group : object.record.hairGroups) {
+        use.readStrength = object.isSim && group->enabled;
+        use.stiffnessScaling = group->kind != StrandHair;
+        Params surface = readSurfaceParams({object.findProvider(group->materialGroupName), fallback}, use);
+        surface.simulationType = 0;
+        surface.velocitySmoothing = surface.surfaceSmoothing = 0;
+        surface.velocitySmoothingIterations = surface.surfaceSmoothingIterations = 0;
+
+        for (int i = 0; i < group->vertexCount(); ++i)
+            addSurface(surface, object.firstRow + group->vertexOffset + i, channels, vertices);
+        markStrandRows(object, *group, vertices);
+        if (group->kind == StrandHair)
+            setHairGroupSettings(*group, surface, gravity);
+    }
+}
+
 void scaleByDensity(int row, bool isVolume, KyDynamicsVertexData& v)
 {
     const float density = v.massDensity[row];
@@ -124,7 +148,7 @@ void countDynamicVertices(KyDynamicsVertexData& v)
 
 } // namespace
 
-void computeVertexMaterialParameters(KyDynamicsVertexData& vertices, const SimulationSettings& /*settings*/,
+void computeVertexMaterialParameters(KyDynamicsVertexData& vertices, const SimulationSettings& settings,
                                      const SimulationNodes& nodes, const KyDynamicsSceneObjects& objects)
 {
     for (const PlacedObject& object : placedObjects(nodes, objects)) {
@@ -132,6 +156,7 @@ void computeVertexMaterialParameters(KyDynamicsVertexData& vertices, const Simul
         const SurfaceUse use{object.isSim, !object.record.isAddOn, objects.objType[object.id], true};
         if (object.record.hasFacets)
             averageSurfaces(object, fallback, use, vertices);
+        assignHairSurfaces(object, fallback, use, settings.gravity, vertices);
         if (object.isSim)
             applyWeightMaps(object, vertices);
     }

@@ -3,6 +3,7 @@
 #include "common/Log.h"
 #include "kycore/geometry/KyIndexChangeSet.h"
 #include "simobjects/HostVectors.h"
+#include "simobjects/KyDynamicsHairGroup.h"
 #include "simobjects/PlacedObject.h"
 
 namespace KyMobrixSimulation {
@@ -73,6 +74,11 @@ void fillRow(const PlacedObject& object, KyDynamicsSimulationNode& record, int l
 
 void fillRows(const PlacedObject& object, KyDynamicsSimulationNode& record, KyDynamicsVertexData& vertices)
 {
+    for (const auto& group : qAsConst(record.hairGroups)) {
+        const float4* points = group->asset.vertexPositions();
+        for (int i = 0; i < group->asset.vertexCount(); ++i)
+            fillRow(object, record, group->vertexOffset + i, withW(xyz(points[i]), 0.0f), vertices);
+    }
     if (!record.workingMesh)
         return;
     const std::vector<KyVec3>& points = record.workingMesh->getVertices();
