@@ -1,0 +1,145 @@
+#include "engine/KyMobrixEngine.h"
+
+#include "common/Log.h"
+#include "engine/EngineData.h"
+#include "engine/SettingsMaps.h"
+#include "kycore/base/KyAppSettings.h"
+#include "kycore/geometry/KyFacetMesh.h"
+#include "kycore/scene/KyApp.h"
+#include "kycore/scene/KyNode.h"
+#include "kycore/scene/KyScene.h"
+#include "kycore/scene/KySimulationMgr.h"
+#include "model/SceneConstants.h"
+
+using namespace KyMobrixSimulation;
+
+namespace {
+
+QList<KyNode*> sceneNodesButCameras()
+{
+    QList<KyNode*> nodes;
+    for (KyNode* node : kyScene->getNodeList()) {
+        if (!qobject_cast<KyCamera*>(node))
+            nodes.append(node);
+    }
+    return nodes;
+}
+
+} // namespace
+
+KyMobrixEngine::KyMobrixEngine() : m_data(std::make_unique<Data>())
+{
+    setObjectName(KyMobrixConstants::featureName);
+}
+
+KyMobrixEngine::~KyMobrixEngine() = default;
+
+KyMobrixEngine* findMobrixEngine()
+{
+    const QString className = KyMobrixEngine::staticMetaObject.className();
+    auto* engine =
+        qobject_cast<KyMobrixEngine*>(kyApp ? kyApp->getSimulationMgr()->findSimulationEngine(className) : nullptr);
+    if (!engine)
+        KY_LOG("The Mobrix simulation engine could not be found.");
+    return engine;
+}
+
+KyElement* KyMobrixEngine::getPropertyHolder() const
+{
+    return m_data->settings.get();
+}
+
+KyElementList KyMobrixEngine::getSimulationElements(KyElementList& list)
+{
+    list.append(getPropertyHolder());
+    return list;
+}
+
+bool KyMobrixEngine::isValidSimFacetMesh(KyFacetMesh* fmesh)
+{
+    return fmesh && fmesh->getNumVertices() > 0 && fmesh->getNumMaterialGroups() > 0 &&
+           (fmesh->getNumFacets() > 0 || fmesh->getNumPolylines() > 0);
+}
+
+int KyMobrixEngine::getNumOpenCLDevices()
+{
+    m_data->refreshDevices();
+    return static_cast<int>(m_data->devices.size());
+}
+
+QString KyMobrixEngine::getOpenCLDeviceLabel(int which)
+{
+    return which >= 0 && which < getNumOpenCLDevices() ? m_data->devices[which].label : QString();
+}
+
+KyGuid KyMobrixEngine::getOpenCLDeviceGuid(int which)
+{
+    return which >= 0 && which < getNumOpenCLDevices() ? m_data->devices[which].guid : KyGuid();
+}
+
+KyGuid KyMobrixEngine::getActiveDeviceGuid()
+{
+    return m_data->refreshDevices() ? m_data->activeDeviceGuid : KyGuid();
+}
+
+bool KyMobrixEngine::setActiveDeviceGuid(const KyGuid& guid)
+{
+    if (!guid.isValid() || !m_data->refreshDevices() || m_data->findDevice(guid).guid != guid)
+        return false;
+
+    // Also stored when the device is active already, since it may be so only as the fallback.
+    KyAppSettings(KyMobrixConstants::featureName).setStringValue(activeDeviceKey, guid.toString());
+    if (const KyGuid old = std::exchange(m_data->activeDeviceGuid, guid); old != guid)
+        emit activeDeviceGuidChanged(old, guid);
+    return m_data->activeDeviceGuid == guid;
+}
+
+QVariantMap KyMobrixEngine::getGlobalSimulationSettings() const
+{
+    return makeGlobalSettingsMap(*m_data->settings, *kyScene);
+}
+
+KyError KyMobrixEngine::simulate()
+{
+    return simulateNodes(sceneNodesButCameras());
+}
+
+KyError KyMobrixEngine::simulateNodes(const QList<KyNode*>& nodes)
+{
+    return simulateWithSettings(nodes, getGlobalSimulationSettings());
+}
+
+KyError KyMobrixEngine::selectStartingCollided()
+{
+    QVariantMap settings = getGlobalSimulationSettings();
+    settings["selectStartingCollision"] = true;
+    return simulateWithSettings(sceneNodesButCameras(), settings);
+}
+
+KyError KyMobrixEngine::simulate(const QVariantList& nodes, const QVariantList& nodeSettings,
+                                 const QVariantMap& simulationSettings)
+{
+    if (!nodeSettings.isEmpty() && nodeSettings.size() != nodes.size()) {
+        KY_LOG(mismatchedSettingsMessage);
+        return KY_OPERATION_FAILED_ERROR;
+    }
+
+    QList<KyNode*> keptNodes;
+    QVariantList keptSettings;
+    for (int i = 0; i < nodes.size(); ++i) {
+        if (auto* node = qobject_cast<KyNode*>(nodes[i].value<QObject*>())) {
+            keptNodes.append(node);
+            keptSettings.append(nodeSettings.value(i));
+        }
+    }
+    return nodeSettings.isEmpty() ? simulateWithSettings(keptNodes, simulationSettings)
+                                  : runSimulation(keptNodes, keptSettings, simulationSettings);
+}
+
+KyError KyMobrixEngine::simulateWithSettings(const QList<KyNode*>& nodes, QVariantMap simulationSettings)
+{
+    QList<KyNode*> participants;
+    QVariantList nodeSettings;
+    getNodeSimulationSettings(nodes, participants, nodeSettings, simulationSettings);
+    return runSimulation(participants, nodeSettings, simulationSettings);
+}

@@ -1,0 +1,166 @@
+#include "engine/SimulationContext.h"
+
+#include "common/Log.h"
+#include "engine/SimulationGeometry.h"
+#include "engine/NodeGathering.h"
+#include "engine/SpringReport.h"
+#include "kycore/geometry/KyIndexList.h"
+#include "kycore/scene/KyShape.h"
+#include "model/KyFromMemorizedController.h"
+#include "opencl/ClothLaunchers.h"
+#include "opencl/CollisionLaunchers.h"
+#include "opencl/KyDynamicsVolumeData.h"
+#include "opencl/KyOpenCLKernelFactory.h"
+#include "opencl/OpenCLErrors.h"
+#include "opencl/VolumePreparation.h"
+#include "simobjects/SolverTables.h"
+#include "simobjects/WindTable.h"
+
+namespace KyMobrixSimulation {
+namespace {
+
+/// A vertex's collision sphere, as a share of half its shortest spring.
+constexpr float vertexSphereScale = 0.84f;
+
+bool logFailure()
+{
+    KY_LOG(describeCurrentException());
+    return false;
+}
+
+/// Adds the flagged rows of a simulated object to the selection of its base mesh; false when there are none.
+bool selectCollidedVertices(KyVertexMesh& mesh, const KyDynamicsSceneObjects& objects, int row,
+                            const std::vector<int>& flags)
+{
+    KyIndexList collided;
+    for (int i = 0; i < objects.vertexCount[row]; ++i) {
+        const int vertex = objects.firstVertex[row] + i;
+        const int meshIndex = objects.vertexData->meshIndex[vertex];
+        if (flags[vertex] != 0 && meshIndex >= 0 && meshIndex < mesh.getNumVertices())
+            collided.addIndex(meshIndex);
+    }
+    if (collided.isEmpty())
+        return false;
+    mesh.beginVertexSelectionEdit();
+    mesh.selectVerticesByIndexList(collided, true);
+    mesh.finishVertexSelectionEdit();
+    return true;
+}
+
+} // namespace
+
+SimulationContext::SimulationContext(KyOpenCLKernelFactory& kernelFactory, const SimulationSettings& runSettings)
+    : factory(kernelFactory), settings(runSettings), queue(kernelFactory.getContext(), kernelFactory.getDevice())
+{}
+
+SimulationContext::~SimulationContext()
+{
+    // Releasing a queue does not wait for it, and its transfers may still use the tables. Too late for errors.
+    clFinish(queue());
+}
+
+KyError SimulationContext::initObjects(const QList<KyNode*>& sceneNodes, const QVariantList& nodeSettings)
+{
+    const SceneTimeGuard atStart(settings.startTime);
+    if (settings.startFromMemorizedPose && settings.poseTransitionTime > 0)
+        poseController = std::make_unique<KyFromMemorizedController>();
+
+    const GatheredNodes gathered = gatherNodes(sceneNodes, nodeSettings, settings, poseController.get());
+    nodes = gathered.simulated;
+    if (!buildRestShapesAndHairAssets())
+        return KY_OPERATION_FAILED_ERROR;
+    nodes += gathered.colliders;
+    windNodes = gathered.fans;
+    settings.nodeCount = nodes.size();
+    settings.windNodeCount = windNodes.size();
+
+    if (poseController && poseController->getNumControls() < 1)
+        poseController.reset();
+    return gathered.simulated.isEmpty() ? KY_NOTHING_TO_DO_ERROR : KY_NO_ERROR;
+}
+
+bool SimulationContext::buildRestShapesAndHairAssets()
+{
+    KyFilterBuildMobrixSimulationGeometry filter;
+    for (KyDynamicsSimulationNode& record : nodes) {
+        const SceneTimeGuard atStart(settings.startTime);
+        record.buildRestShapeMesh(settings.startTime, &filter);
+    }
+    return true;
+}
+
+bool SimulationContext::prepareObjects()
+try {
+    sceneObjects = buildSolverTables(nodes, settings);
+    windData = buildWindData(windNodes, initialWindScale(settings));
+    uploadSolverTables(*sceneObjects, factory.getContext());
+    return true;
+} catch (...) {
+    return logFailure();
+}
+
+bool SimulationContext::prepareVolumes()
+try {
+    if (prepareVolumetricObjects(*sceneObjects, factory, queue))
+        return true;
+    KY_LOG("Cell Population Failed - Zero Interior Cells and/or Zero Surface Cells identified.");
+    return false;
+} catch (...) {
+    return logFailure();
+}
+
+bool SimulationContext::prepareCollisions()
+try {
+    std::vector<float> extendedSprings;
+    enqueueSetEdgeRests(*sceneObjects, factory, queue, extendedSprings);
+    reportSpringIssues(*sceneObjects, nodes, extendedSprings);
+    calcVertexSphereRadii(*sceneObjects, vertexSphereScale, factory);
+    if (!prepareSimulatedLists(*sceneObjects, factory.getContext()))
+        return false;
+
+    enqueueVertNormals(groupSize, false, *sceneObjects, factory, queue);
+    createTrees();
+    if (edgeTree)
+        fill(sceneObjects->edgeData->enableByOther, sceneObjects->edgeData->itemCount, 0);
+    fill(sceneObjects->triangleData->enableByOther, sceneObjects->triangleData->itemCount, 0);
+    fill(sceneObjects->vertexData->enableByOther, sceneObjects->vertexData->simulatedVertexCount, 0);
+    queue.finish();
+    return true;
+} catch (...) {
+    return logFailure();
+}
+
+void SimulationContext::createTrees()
+{
+    const cl::Context& context = factory.getContext();
+    const KyDynamicsSceneObjects& objects = *sceneObjects;
+    faceTree = std::make_unique<FaceGpuBVHTree>(objects.triangleData->faceList.size(), context, groupSize);
+    if (settings.enableCCDCollision || hasVolumes())
+        vertexTree = std::make_unique<VertexGpuBVHTree>(objects.vertexData->vertexCount, context, groupSize);
+    if (settings.enableCCDCollision && settings.enableCCDCollisionEdgeEdge && objects.edgeData->itemCount > 0)
+        edgeTree = std::make_unique<EdgeGpuBVHTree>(objects.edgeData->collisionEdges.size(), context, groupSize);
+    if (hasVolumes())
+        cellTree = std::make_unique<CellGpuBVHTree>(objects.volumeData->cellCount, context, groupSize);
+}
+
+KyError SimulationContext::selectStartingCollisions()
+try {
+    std::vector<int> flags(sceneObjects->vertexData->vertexCount);
+    enqueueUpdateUnmorphedPositions(*sceneObjects, factory, 1, settings.subFrames, queue, groupSize);
+    updateNormalsAndBounds();
+    faceTree->build(*sceneObjects, factory, queue);
+    enqueueCalcCollideAtStart(flags, *faceTree, groupSize, *sceneObjects, factory, queue);
+
+    bool found = false;
+    for (int row = 0; row < nodes.size(); ++row) {
+        KyVertexMesh* mesh = nodes[row].shape ? nodes[row].shape->getGeometry() : nullptr;
+        if (mesh && sceneObjects->isSim[row])
+            found |= selectCollidedVertices(*mesh, *sceneObjects, row, flags);
+    }
+    return found ? KY_NO_ERROR : KY_NOT_FOUND_ERROR;
+} catch (...) {
+    logFailure();
+    return KY_OPERATION_FAILED_ERROR;
+}
+
+} // namespace KyMobrixSimulation

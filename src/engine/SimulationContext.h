@@ -1,0 +1,96 @@
+#pragma once
+
+#include "kycore/base/KyTypes.h"
+#include "opencl/CollisionLaunchers.h"
+#include "opencl/GpuBVHTrees.h"
+#include "opencl/KyDynamicsSceneObjects.h"
+#include "opencl/KyDynamicsWindData.h"
+#include "opencl/SimulationSettings.h"
+#include "simobjects/KyDynamicsSimulationNode.h"
+
+#include <memory>
+
+class KyFromMemorizedController;
+class KyProgress;
+
+namespace KyMobrixSimulation {
+
+class IVertexUpdater;
+
+/// One simulation run: its node records, solver tables and trees, and the one in-order queue that all its device work
+/// goes through. Call `initObjects`, `prepareObjects`, `prepareVolumes` (if there are any) and `prepareCollisions`,
+/// once each, and then `simulate` or `selectStartingCollisions`. After a failure, which each of them logs, the context
+/// is only good for destroying.
+class SimulationContext
+{
+public:
+    /// The work-group size that every launch and tree of the run asks for.
+    static constexpr int groupSize = 128;
+
+    /// Throws `cl::Error`.
+    SimulationContext(KyOpenCLKernelFactory& kernelFactory, const SimulationSettings& runSettings);
+    ~SimulationContext();
+    Q_DISABLE_COPY(SimulationContext)
+
+    /// Makes the records from the nodes' geometry at the start time. Simulated nodes get a modifier if they have none,
+    /// and lose their stored frames. KY_NOTHING_TO_DO_ERROR when no node is simulated.
+    KyError initObjects(const QList<KyNode*>& sceneNodes, const QVariantList& nodeSettings);
+    bool prepareObjects();
+    bool prepareVolumes();
+    bool prepareCollisions();
+
+    /// Runs the stages and leaves the scene at the time of the last stored frame. What has been stored stays, however
+    /// the run ends.
+    KyError simulate();
+    KyError selectStartingCollisions();
+
+    bool hasVolumes() const { return sceneObjects->volumeCount > 0; }
+    bool hasDynamics() const { return sceneObjects->dynamicCount > 0; }
+
+    KyOpenCLKernelFactory& factory;
+    SimulationSettings settings;
+    cl::CommandQueue queue;
+
+    SimulationNodes nodes; ///< Record i is row i of `sceneObjects`.
+    SimulationNodes windNodes;
+    std::unique_ptr<KyFromMemorizedController> poseController; ///< Null when no bone has to be led into its pose.
+
+    QSharedPointer<KyDynamicsSceneObjects> sceneObjects;
+    QSharedPointer<KyDynamicsWindData> windData; ///< Null without wind.
+
+    std::unique_ptr<FaceGpuBVHTree> faceTree;
+    std::unique_ptr<VertexGpuBVHTree> vertexTree; ///< For continuous collision and for volumes.
+    std::unique_ptr<EdgeGpuBVHTree> edgeTree;     ///< For edge-edge collision.
+    std::unique_ptr<CellGpuBVHTree> cellTree;     ///< For volumes.
+
+private:
+    // Set-up
+    bool buildRestShapesAndHairAssets();
+    void createTrees();
+
+    // Stages
+    KyError simulateSegment(const QString& text, KyTime length, IVertexUpdater& updater);
+    bool storeFrame(KyTime time);
+
+    // One sub-frame of the solver. These only enqueue work, and throw what the device throws.
+    void step(KyProgress& progress, int subFrame);
+    void integrate(int subFrame);
+    void updateNormalsAndBounds();
+    void applyWind();
+    void relaxSpringsAndCells();
+    void relaxCells();
+    void resolveCollisions(KyProgress& progress);
+    void enableAllCollisionItems();
+    bool smoothSurfaces();
+    void repulse();
+    void collideContinuously();
+    void markTouchedCollisionItems();
+    void collideDiscretely();
+    void collideVertices(CollideMode mode);
+    void collideFaces(CollideMode mode);
+    void collideEdges(CollideMode mode);
+    void clearCollidedFlags();
+    void fill(const cl::Buffer& target, int count, int value);
+};
+
+} // namespace KyMobrixSimulation

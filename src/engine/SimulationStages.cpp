@@ -1,0 +1,105 @@
+#include "common/Log.h"
+#include "engine/FrameStorage.h"
+#include "engine/KyMobrixEngine.h"
+#include "engine/SimulationContext.h"
+#include "engine/VertexUpdaters.h"
+#include "kycore/base/KyProgress.h"
+#include "kycore/scene/KyScene.h"
+#include "model/KyFromMemorizedController.h"
+#include "opencl/OpenCLErrors.h"
+#include "opencl/UtilityLaunchers.h"
+#include "opencl/VolumeVisualization.h"
+
+#include <climits>
+#include <cmath>
+#include <optional>
+
+namespace KyMobrixSimulation {
+
+KyError SimulationContext::simulate()
+try {
+    const int stageCount = 1 + (settings.initializationTime > 0 ? 1 : 0) + (poseController ? 1 : 0);
+    std::optional<KyProgress> overall;
+    if (stageCount > 1)
+        overall.emplace(KyMobrixEngine::tr("Simulating..."), stageCount, true, true);
+    const auto runLeadIn = [&](const QString& text, KyTime length, IVertexUpdater&& updater) {
+        const KyError result = simulateSegment(text, length, updater);
+        overall->step();
+        return result == KY_NO_ERROR && overall->isCancelled() ? KY_USER_CANCELLED_ERROR : result;
+    };
+
+    KyError result = KY_NO_ERROR;
+    if (settings.initializationTime > 0) {
+        result = runLeadIn(KyMobrixEngine::tr("Initializing Simulation..."), settings.initializationTime,
+                           CurrentFrameVertexUpdater());
+    }
+    if (result == KY_NO_ERROR && poseController) {
+        result = runLeadIn(KyMobrixEngine::tr("Simulating From Memorized Pose..."), settings.poseTransitionTime,
+                           ControllerVertexUpdater(*poseController, static_cast<float>(settings.poseTransitionTime)));
+        poseController.reset();
+    }
+    if (result != KY_NO_ERROR)
+        return result;
+
+    if (!settings.currentFrameOnly) {
+        AnimationVertexUpdater updater;
+        return simulateSegment(KyMobrixEngine::tr("Simulating Animation..."), settings.endTime - settings.startTime,
+                               updater);
+    }
+    if (settings.stabilizationTime < 1)
+        return KY_NO_ERROR;
+    CurrentFrameVertexUpdater updater;
+    return simulateSegment(KyMobrixEngine::tr("Stabilizing Simulation..."), settings.stabilizationTime, updater);
+} catch (...) {
+    KY_LOG(describeCurrentException());
+    return KY_OPERATION_FAILED_ERROR;
+}
+
+// Both ends of a stage get a step, so its first frame has moved already. A step that would pass a new scene frame
+// falls back onto it:
+//
+//     frames   0              160             320
+//     steps    0    54   108  162>160  214  268  322>320
+KyError SimulationContext::simulateSegment(const QString& text, KyTime length, IVertexUpdater& updater)
+{
+    const double stepCount = std::ceil(static_cast<float>(length) / static_cast<float>(settings.simulationTimeStep));
+    const double progressSteps = stepCount * settings.subFrames * std::max(settings.collisionIterations, 1);
+    KyProgress progress(text, static_cast<int>(std::min<double>(progressSteps, INT_MAX)), true, true);
+
+    const qint64 lastElapsed = static_cast<qint64>(stepCount) * settings.simulationTimeStep;
+    qint64 storedFrame = -1;
+    for (qint64 elapsed = 0;; elapsed += settings.simulationTimeStep) {
+        const qint64 frame = elapsed / settings.sceneTimeStep;
+        const bool isNewFrame = std::exchange(storedFrame, frame) != frame;
+        if (isNewFrame)
+            elapsed = frame * settings.sceneTimeStep;
+        if (elapsed > lastElapsed)
+            return KY_NO_ERROR;
+
+        const auto time = static_cast<KyTime>(settings.startTime + elapsed);
+        if (hasVolumes() && time >= 0 && (time == settings.visualizeCellsTime1 || time == settings.visualizeCellsTime2))
+            visualizeVolumeCells(*sceneObjects, queue, "Visualize");
+
+        const KyTime frameTime = updater.update(*this, time);
+        for (int subFrame = 1; subFrame <= settings.subFrames; ++subFrame)
+            step(progress, subFrame);
+        queue.finish();
+
+        if (isNewFrame && !storeFrame(frameTime))
+            return KY_OPERATION_FAILED_ERROR;
+        if (progress.isCancelled())
+            return KY_USER_CANCELLED_ERROR;
+    }
+}
+
+bool SimulationContext::storeFrame(KyTime time)
+{
+    enqueueGetSimResult(*sceneObjects, factory, queue, groupSize);
+    queue.finish();
+    if (!storeFrameInModifiers(*sceneObjects, nodes, time))
+        return false;
+    kyScene->setTime(time);
+    return true;
+}
+
+} // namespace KyMobrixSimulation

@@ -1,0 +1,207 @@
+#include "engine/SimulationContext.h"
+#include "kycore/base/KyProgress.h"
+#include "opencl/CellLaunchers.h"
+#include "opencl/ClothLaunchers.h"
+#include "opencl/CollisionLaunchers.h"
+#include "opencl/SceneBounds.h"
+#include "opencl/UtilityLaunchers.h"
+#include "opencl/WindLauncher.h"
+
+namespace KyMobrixSimulation {
+
+void SimulationContext::step(KyProgress& progress, int subFrame)
+{
+    integrate(subFrame);
+    updateNormalsAndBounds();
+    applyWind();
+    relaxSpringsAndCells();
+    resolveCollisions(progress);
+}
+
+void SimulationContext::integrate(int subFrame)
+{
+    enqueueUpdateUnmorphedPositions(*sceneObjects, factory, subFrame, settings.subFrames, queue, groupSize);
+    if (hasVolumes()) {
+        enqueueVolUpdateCellPositions(*sceneObjects, factory, queue, settings, groupSize);
+        clearCollidedFlags();
+    }
+    if (hasDynamics())
+        enqueueIntegrateForces(*sceneObjects, factory, queue, settings, groupSize);
+}
+
+void SimulationContext::updateNormalsAndBounds()
+{
+    enqueueVertNormals(groupSize, true, *sceneObjects, factory, queue);
+    enqueueVertNormals(groupSize, false, *sceneObjects, factory, queue);
+    computeMeshSceneBounds(*sceneObjects, queue);
+    if (hasVolumes())
+        computeCellSceneBounds(*sceneObjects, queue);
+}
+
+void SimulationContext::applyWind()
+{
+    if (!windData)
+        return;
+    clearCollidedFlags();
+    faceTree->build(*sceneObjects, factory, queue);
+    enqueueApplyFan(*sceneObjects, *windData, factory, queue, *faceTree, groupSize);
+    clearCollidedFlags();
+}
+
+void SimulationContext::relaxSpringsAndCells()
+{
+    KyDynamicsSceneObjects& objects = *sceneObjects;
+    if (hasVolumes()) {
+        vertexTree->sortLeaves(objects, factory, queue);
+        cellTree->sortLeaves(objects, factory, queue);
+        vertexTree->build(objects, factory, queue, false);
+        cellTree->build(objects, factory, queue, false);
+    }
+    for (int iteration = 0; iteration < settings.iterations; ++iteration) {
+        enqueueSimulatedVertNormals(groupSize, objects, factory, queue);
+        if (hasVolumes())
+            relaxCells();
+        if (hasDynamics()) {
+            enqueueSpringSim(objects, factory, queue, groupSize);
+            enqueueSumSprings(objects, settings, factory, queue, groupSize);
+        }
+    }
+    if (hasVolumes()) {
+        enqueueVolUpdateVertCellUVW(objects, factory, queue, groupSize);
+        cellTree->build(objects, factory, queue, true);
+    }
+}
+
+void SimulationContext::relaxCells()
+{
+    KyDynamicsSceneObjects& objects = *sceneObjects;
+    vertexTree->refit(objects, factory, queue);
+    cellTree->refit(objects, factory, queue);
+    enqueueVolCellSelfCollide(objects, *cellTree, *vertexTree, factory, queue, groupSize);
+    enqueueVolSumCells(objects, settings, factory, queue, groupSize);
+    enqueueVolSimCells(objects, factory, queue, groupSize);
+    enqueueVolSumCells(objects, settings, factory, queue, groupSize);
+}
+
+void SimulationContext::resolveCollisions(KyProgress& progress)
+{
+    if (settings.collisionIterations < 1) {
+        progress.step();
+        return;
+    }
+
+    if (settings.enableCCDCollision)
+        enableAllCollisionItems();
+    for (int iteration = 0; iteration < settings.collisionIterations; ++iteration) {
+        const bool smoothed = smoothSurfaces();
+        if (settings.enableCCDCollision) {
+            repulse();
+            collideContinuously();
+            // Smoothing moves vertices that touched nothing, so then everything must be tested again.
+            if (!smoothed)
+                markTouchedCollisionItems();
+        } else {
+            collideDiscretely();
+        }
+        progress.step();
+    }
+}
+
+void SimulationContext::enableAllCollisionItems()
+{
+    const KyDynamicsVertexData& vertices = *sceneObjects->vertexData;
+    if (edgeTree)
+        fill(sceneObjects->edgeData->enable, sceneObjects->edgeData->itemCount, 1);
+    fill(sceneObjects->triangleData->enable, sceneObjects->triangleData->itemCount, 1);
+    fill(vertices.enable, vertices.simulatedVertexCount, 1);
+    fill(vertices.vHasRepulsed, vertices.simulatedVertexCount, 0);
+}
+
+bool SimulationContext::smoothSurfaces()
+{
+    bool smoothed = false;
+    const auto smooth = [&](const std::vector<DeviceArray<int>>& groups, auto enqueuePass) {
+        for (int group = 0; group < static_cast<int>(groups.size()); ++group) {
+            if (!groups[group].empty()) {
+                enqueuePass(*sceneObjects, groupSize, factory, queue, group);
+                smoothed = true;
+            }
+        }
+    };
+    smooth(sceneObjects->vertexData->velocitySmoothingGroups, enqueueVelSmoothSurface);
+    smooth(sceneObjects->vertexData->surfaceSmoothingGroups, enqueueVolSmoothSurface);
+    return smoothed;
+}
+
+// Each pass moves vertices, so each tree is built only just before the pass that walks it.
+void SimulationContext::repulse()
+{
+    KyDynamicsSceneObjects& objects = *sceneObjects;
+    vertexTree->sortLeaves(objects, factory, queue);
+    faceTree->build(objects, factory, queue);
+    collideVertices(CM_DYNAMIC_REPULSE_POINT);
+    vertexTree->build(objects, factory, queue, false);
+    collideFaces(CM_DYNAMIC_REPULSE);
+    if (edgeTree) {
+        edgeTree->build(objects, factory, queue);
+        collideEdges(CM_DYNAMIC_REPULSE_EDGE);
+    }
+}
+
+void SimulationContext::collideContinuously()
+{
+    KyDynamicsSceneObjects& objects = *sceneObjects;
+    faceTree->refit(objects, factory, queue);
+    collideVertices(CM_DYNAMIC_COLLIDE_POINT);
+    vertexTree->refit(objects, factory, queue);
+    collideFaces(CM_DYNAMIC_COLLIDE);
+    if (edgeTree) {
+        edgeTree->refit(objects, factory, queue);
+        collideEdges(CM_DYNAMIC_COLLIDE_EDGE);
+    }
+}
+
+void SimulationContext::collideDiscretely()
+{
+    enqueueSimulatedVertNormals(groupSize, *sceneObjects, factory, queue);
+    faceTree->build(*sceneObjects, factory, queue);
+    collideFaces(CM_DYNAMIC_COLLIDE);
+}
+
+void SimulationContext::collideVertices(CollideMode mode)
+{
+    enqueueVertTriCollision(settings, mode, *vertexTree, *faceTree, groupSize, *sceneObjects, factory, queue);
+    enqueueCollisionSum(mode, *sceneObjects, groupSize, settings, factory, queue);
+}
+
+void SimulationContext::collideFaces(CollideMode mode)
+{
+    enqueueTriVertCollision(settings, mode, vertexTree.get(), *faceTree, groupSize, *sceneObjects, factory, queue);
+    enqueueCollisionSum(mode, *sceneObjects, groupSize, settings, factory, queue);
+}
+
+void SimulationContext::collideEdges(CollideMode mode)
+{
+    enqueueEdgeCollision(settings, mode, *edgeTree, groupSize, *sceneObjects, factory, queue);
+    enqueueCollisionSum(mode, *sceneObjects, groupSize, settings, factory, queue);
+}
+
+void SimulationContext::markTouchedCollisionItems()
+{
+    if (edgeTree)
+        enqueueMarkEdgeCollideEnable(*sceneObjects, groupSize, factory, queue);
+    enqueueMarkFaceCollideEnable(*sceneObjects, groupSize, factory, queue);
+    enqueueMarkVertCollideEnable(*sceneObjects, groupSize, factory, queue);
+}
+
+void SimulationContext::clearCollidedFlags()
+{
+    fill(sceneObjects->vertexData->collidedLastUpdate.device, sceneObjects->vertexData->vertexCount, 0);
+}
+
+void SimulationContext::fill(const cl::Buffer& target, int count, int value)
+{
+    enqueueFillIntArray(value, target, count, factory, queue, groupSize);
+}
+
+} // namespace KyMobrixSimulation
