@@ -121,7 +121,7 @@ QVariantList KyMobrixEngine::runOpenCLTest(const QVariantList& listA, const QVar
     return testOnDevice(m_data->getKernelFactory(), [&](KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue) {
         const cl::Context& context = factory.getContext();
         const cl::Buffer sums = createBuffer<int>(context, count);
-        launchExact(queue, factory, Kernel::SimpleAdd, cl::NDRange(count),
+        launchExact(queue, factory, Kernel::simpleAdd, cl::NDRange(count),
                     createBufferFromVector(context, toNumbers<int>(listA)),
                     createBufferFromVector(context, toNumbers<int>(listB)), sums);
         const std::vector<int> result = readBuffer<int>(queue, sums);
@@ -142,7 +142,7 @@ QVariantList KyMobrixEngine::maskedOffsetCopy(const QVariantList& currentPositio
         const cl::Context& context = factory.getContext();
         const cl::Buffer past = createBufferFromVector(context, toPositions(pastPosition));
         const cl::Buffer zeros = createBuffer<float4>(context, count);
-        launchExact(queue, factory, Kernel::SetPast, cl::NDRange(rows.size()),
+        launchExact(queue, factory, Kernel::setPast, cl::NDRange(rows.size()),
                     createBufferFromVector(context, toPositions(currentPosition)), past,
                     createBufferFromVector(context, toNumbers<float>(weights)), createBufferFromVector(context, rows),
                     0, zeros, zeros, zeros);

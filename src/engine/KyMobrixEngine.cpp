@@ -4,7 +4,6 @@
 #include "engine/EngineData.h"
 #include "engine/SettingsMaps.h"
 #include "kycore/base/KyAppSettings.h"
-#include "kycore/geometry/KyFacetMesh.h"
 #include "kycore/scene/KyApp.h"
 #include "kycore/scene/KyNode.h"
 #include "kycore/scene/KyScene.h"
@@ -53,12 +52,6 @@ KyElementList KyMobrixEngine::getSimulationElements(KyElementList& list)
 {
     list.append(getPropertyHolder());
     return list;
-}
-
-bool KyMobrixEngine::isValidSimFacetMesh(KyFacetMesh* fmesh)
-{
-    return fmesh && fmesh->getNumVertices() > 0 && fmesh->getNumMaterialGroups() > 0 &&
-           (fmesh->getNumFacets() > 0 || fmesh->getNumPolylines() > 0);
 }
 
 int KyMobrixEngine::getNumOpenCLDevices()

@@ -35,6 +35,17 @@ public slots:
     /// The engine's settings, a KyMobrixEngineSettings.
     KyElement* getPropertyHolder() const;
 
+    // These edit a node and need no engine object. They open no undo step and log why they fail.
+
+    static KyMobrixModifier* findMobrixModifierOnNode(KyNode* node);
+    static KyMobrixModifier* findMobrixModifierOnObject(KyObject* obj);
+    /// Gives the node a simulation modifier, or changes the type of the one it has, and settings for each surface.
+    static KyError addModifier(KyNode* node, KyMobrixModifier::SimulationObjectType objType);
+    /// Only surfaces without settings get new ones.
+    static KyError addSettingsProviders(KyNode* node, bool isSimItem = false);
+    static KyError removeModifier(KyNode* node);
+    static KyError removeSettingsProviders(KyNode* node);
+    /// Whether the mesh has vertices, a material group, and facets or polylines.
     static bool isValidSimFacetMesh(KyFacetMesh* fmesh);
 
     /// A report on every OpenCL device of the machine; empty on failure.

@@ -1,4 +1,5 @@
 #include "common/Log.h"
+#include "common/Version.h"
 #include "engine/EngineData.h"
 #include "engine/SettingsMaps.h"
 #include "engine/SimulationContext.h"
@@ -66,7 +67,7 @@ KyError KyMobrixEngine::prepareKernels()
     }
 
     const KyOpenCLDeviceData& device = m_data->findDevice(m_data->activeDeviceGuid);
-    const QString version = KyMobrixConstants::pluginVersion.toString();
+    const QString version = pluginVersion.toString();
     const QString versionKey = "DeviceVersion-" + device.guid.toString();
     KyAppSettings appSettings(featureName);
     const bool compiledBefore = appSettings.getStringValue(versionKey) == version;

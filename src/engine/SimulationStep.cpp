@@ -66,10 +66,8 @@ void SimulationContext::relaxSpringsAndCells()
             enqueueSumSprings(objects, settings, factory, queue, groupSize);
         }
     }
-    if (hasVolumes()) {
+    if (hasVolumes())
         enqueueVolUpdateVertCellUVW(objects, factory, queue, groupSize);
-        cellTree->build(objects, factory, queue, true);
-    }
 }
 
 void SimulationContext::relaxCells()
@@ -77,7 +75,7 @@ void SimulationContext::relaxCells()
     KyDynamicsSceneObjects& objects = *sceneObjects;
     vertexTree->refit(objects, factory, queue);
     cellTree->refit(objects, factory, queue);
-    enqueueVolCellSelfCollide(objects, *cellTree, *vertexTree, factory, queue, groupSize);
+    enqueueVolCellSelfCollide(*cellTree, *vertexTree, groupSize, objects, factory, queue);
     enqueueVolSumCells(objects, settings, factory, queue, groupSize);
     enqueueVolSimCells(objects, factory, queue, groupSize);
     enqueueVolSumCells(objects, settings, factory, queue, groupSize);

@@ -4,6 +4,10 @@
 #include "hairfollow/KyMobrixHairFollowModifier.h"
 #include "hairfollow/KySinkRootsAndAlignFirstSegmentAction.h"
 #include "hairfollow/KySinkRootsAndAlignFirstSegmentUtil.h"
+#include "engine/ClearActions.h"
+#include "engine/KyMobrixEngine.h"
+#include "engine/KySelectMobrixStartingCollisionVerticesAction.h"
+#include "engine/ModifierActions.h"
 #include "kycore/script/KyTClassFactory.h"
 #include "model/KyExtraMobrixModifierIO.h"
 #include "model/KyExtraMobrixSettingsProviderIO.h"
@@ -43,7 +47,7 @@ void KyMobrixPlugin::addIO(const char* id, const char* key)
 
 void KyMobrixPlugin::registerDeferredClasses()
 {
-    // defer<KyAddMobrixModifierHairAction>("C00804C5-C603-4B76-B097-CE2DEF301D71");
+    defer<KyAddMobrixModifierHairAction>("C00804C5-C603-4B76-B097-CE2DEF301D71");
     defer<KySinkRootsAndAlignFirstSegmentUtil>("310A0546-311B-45F4-AA82-B4C4C73AEDFD");
     defer<KySinkRootsAndAlignFirstSegmentAction>("D40CED8C-A871-4657-ADB0-98F4518DC001");
     // defer<KyMobrixCreateRootAlignedHairMorphAction>("A75241A5-9063-4F05-8F40-D12ECCAC0FA3");
@@ -56,7 +60,7 @@ void KyMobrixPlugin::registerDeferredClasses()
 void KyMobrixPlugin::registerClasses()
 {
     add<KyMobrixSettingsProvider>("2CF9B40D-8FDA-4379-8508-FDB575D3EE5B");
-    // add<KyMobrixEngine>("D0AB339A-7FA6-4DA3-A13B-2183A0A1F540");
+    add<KyMobrixEngine>("D0AB339A-7FA6-4DA3-A13B-2183A0A1F540");
     addIO<KyExtraMobrixSettingsProviderIO, KyMobrixSettingsProvider>("B6B09497-6412-4BDB-909D-7B4C0F18472F",
                                                                      "lumora/simulation_settings/dynamic_simulation");
     add<KyMobrixModifier>("33D32F47-2D6C-4C5A-B554-B2841450030D");
@@ -76,14 +80,14 @@ void KyMobrixPlugin::registerClasses()
     add<KyMobrixModifierWeightNode>("4346A776-0964-476C-8BA5-26A96A764DBB");
     addIO<KyExtraMobrixModifierWeightNodeIO, KyMobrixModifierWeightNode>("5F0C949B-E48C-4DA5-A35E-A1FE36CA0C47",
                                                                          "lumora/node/dynamic_simulation_weight_node");
-    // add<KyAddMobrixModifierStaticSurfaceAction>("830E0089-D8B2-4CBA-A8BD-379E7059A496");
-    // add<KyAddMobrixModifierDynamicSurfaceAction>("4474F724-3F7D-4511-8BA4-27A3AB00AE38");
-    // add<KyAddMobrixModifierDynamicSurfaceAddOnAction>("3FB36226-7E73-4D9B-A54A-9E3F07580202");
-    // add<KyRemoveMobrixModifierAction>("10A7ABFB-0041-4B04-9202-C8D2A82BD623");
-    // add<KyClearMobrixSimAllAction>("9155F8CA-B0AB-499E-8127-16F78A01A9E4");
-    // add<KyClearMobrixSimNonFrozenAllAction>("9FFA684B-361B-435C-B62C-9CA4E071D18D");
-    // add<KyClearMobrixSimOnSelectedAction>("AFF6E757-22A2-45D9-8989-ED69E0DE1149");
-    // add<KyClearMobrixSimOnNonFrozenSelectedAction>("45B9BAB2-6D12-4043-9FAB-52E31C278B45");
+    add<KyAddMobrixModifierStaticSurfaceAction>("830E0089-D8B2-4CBA-A8BD-379E7059A496");
+    add<KyAddMobrixModifierDynamicSurfaceAction>("4474F724-3F7D-4511-8BA4-27A3AB00AE38");
+    add<KyAddMobrixModifierDynamicSurfaceAddOnAction>("3FB36226-7E73-4D9B-A54A-9E3F07580202");
+    add<KyRemoveMobrixModifierAction>("10A7ABFB-0041-4B04-9202-C8D2A82BD623");
+    add<KyClearMobrixSimAllAction>("9155F8CA-B0AB-499E-8127-16F78A01A9E4");
+    add<KyClearMobrixSimNonFrozenAllAction>("9FFA684B-361B-435C-B62C-9CA4E071D18D");
+    add<KyClearMobrixSimOnSelectedAction>("AFF6E757-22A2-45D9-8989-ED69E0DE1149");
+    add<KyClearMobrixSimOnNonFrozenSelectedAction>("45B9BAB2-6D12-4043-9FAB-52E31C278B45");
     // add<KyMobrixSurfaceAdjusterAction>("696F8375-1BCD-4F9E-910B-B6718DC25933");
-    // add<KySelectMobrixStartingCollisionVerticesAction>("84572082-6C40-4D82-B199-EE5C80085F30");
+    add<KySelectMobrixStartingCollisionVerticesAction>("84572082-6C40-4D82-B199-EE5C80085F30");
 }

@@ -1,5 +1,7 @@
 #include "plugin/KyMobrixPlugin.h"
 
+#include "common/Version.h"
+
 #include <utility>
 
 namespace {
@@ -13,7 +15,7 @@ constexpr const char* hairLicenceNotice =
 
 } // namespace
 
-KyMobrixPlugin::KyMobrixPlugin() : KyPlugin("Mobrix Simulation Engine", KY_PLUGIN_AUTHOR, description, 1, 8, 0, 1)
+KyMobrixPlugin::KyMobrixPlugin() : KyPlugin("Mobrix Simulation Engine", KY_PLUGIN_AUTHOR, description, pluginVersion.majorNumber, pluginVersion.minorNumber, pluginVersion.revision, pluginVersion.build)
 {
     registerDeferredClasses();
     registerClasses();
