@@ -25,7 +25,8 @@ bool hasMaterialGroups(const KyFacetMesh& mesh)
 
 bool canBeSimulated(const KyFacetMesh& mesh)
 {
-    return mesh.getNumVertices() > 0 && hasMaterialGroups(mesh) && (mesh.getNumFacets() > 0 || mesh.getNumPolylines() > 0);
+    return mesh.getNumVertices() > 0 && hasMaterialGroups(mesh) &&
+           (mesh.getNumFacets() > 0 || mesh.getNumPolylines() > 0);
 }
 
 KyMobrixModifier* findLastSimulationModifier(const KyObject& object)
@@ -78,7 +79,8 @@ KyMobrixModifier* KyMobrixEngine::findMobrixModifierOnObject(KyObject* obj)
 
 KyError KyMobrixEngine::addModifier(KyNode* node, KyMobrixModifier::SimulationObjectType objType)
 {
-    const KyFacetShape* shape = checkedShape(node, "Null ponter handed to KyMobrixEngine::addModifier().", canBeSimulated);
+    const KyFacetShape* shape =
+        checkedShape(node, "Null ponter handed to KyMobrixEngine::addModifier().", canBeSimulated);
     if (!shape)
         return KY_ILLEGAL_ARGUMENT_ERROR;
 
@@ -88,7 +90,8 @@ KyError KyMobrixEngine::addModifier(KyNode* node, KyMobrixModifier::SimulationOb
         auto modifier = std::make_unique<KyMobrixModifier>();
         modifier->setTargetVertexCount(shape->getFacetMesh()->getNumVertices());
         setObjectType(*modifier, objType);
-        if (const KyError error = appendModifier(*node, std::move(modifier), "Could not add a Mobrix modifier to node (%1)."))
+        if (const KyError error =
+                appendModifier(*node, std::move(modifier), "Could not add a Mobrix modifier to node (%1)."))
             return error;
         turnOffSmoothing(*node->getObject());
     }
@@ -97,7 +100,8 @@ KyError KyMobrixEngine::addModifier(KyNode* node, KyMobrixModifier::SimulationOb
 
 KyError KyMobrixEngine::addSettingsProviders(KyNode* node, bool isSimItem)
 {
-    KyFacetShape* shape = checkedShape(node, "Null ponter handed to KyMobrixEngine::addSettingsProviders()", canBeSimulated);
+    KyFacetShape* shape =
+        checkedShape(node, "Null ponter handed to KyMobrixEngine::addSettingsProviders()", canBeSimulated);
     if (!shape)
         return KY_ILLEGAL_ARGUMENT_ERROR;
 

@@ -2,6 +2,7 @@
 
 #include "common/Log.h"
 #include "engine/EngineData.h"
+#include "engine/KyMobrixOptionsFrame.h"
 #include "engine/SettingsMaps.h"
 #include "kycore/base/KyAppSettings.h"
 #include "kycore/scene/KyApp.h"
@@ -41,6 +42,11 @@ KyMobrixEngine* findMobrixEngine()
     if (!engine)
         KY_LOG("The Mobrix simulation engine could not be found.");
     return engine;
+}
+
+KyOptionsFrame* KyMobrixEngine::createOptionsFrame()
+{
+    return new KyMobrixOptionsFrame(this);
 }
 
 KyElement* KyMobrixEngine::getPropertyHolder() const

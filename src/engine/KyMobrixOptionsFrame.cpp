@@ -64,7 +64,8 @@ KyMobrixOptionsFrame::KyMobrixOptionsFrame(KyMobrixEngine* engine)
     // Only now, so that opening the page changes nothing.
     connect(m_devices, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &KyMobrixOptionsFrame::handleDeviceCmbCurrentIndexChanged);
-    connect(engine, &KyMobrixEngine::activeDeviceGuidChanged, this, &KyMobrixOptionsFrame::handleActiveDeviceGuidChanged);
+    connect(engine, &KyMobrixEngine::activeDeviceGuidChanged, this,
+            &KyMobrixOptionsFrame::handleActiveDeviceGuidChanged);
 }
 
 void KyMobrixOptionsFrame::restoreDefaults()

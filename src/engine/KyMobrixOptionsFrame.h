@@ -3,7 +3,6 @@
 #include "kycore/base/KyGuid.h"
 #include "kycore/ui/KyOptionsFrame.h"
 
-
 class KyMobrixEngine;
 class QComboBox;
 

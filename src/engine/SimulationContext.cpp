@@ -1,8 +1,8 @@
 #include "engine/SimulationContext.h"
 
 #include "common/Log.h"
-#include "engine/SimulationGeometry.h"
 #include "engine/NodeGathering.h"
+#include "engine/SimulationGeometry.h"
 #include "engine/SpringReport.h"
 #include "kycore/geometry/KyIndexList.h"
 #include "kycore/scene/KyShape.h"

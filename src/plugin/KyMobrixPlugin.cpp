@@ -15,7 +15,9 @@ constexpr const char* hairLicenceNotice =
 
 } // namespace
 
-KyMobrixPlugin::KyMobrixPlugin() : KyPlugin("Mobrix Simulation Engine", KY_PLUGIN_AUTHOR, description, pluginVersion.majorNumber, pluginVersion.minorNumber, pluginVersion.revision, pluginVersion.build)
+KyMobrixPlugin::KyMobrixPlugin()
+    : KyPlugin("Mobrix Simulation Engine", KY_PLUGIN_AUTHOR, description, pluginVersion.majorNumber,
+               pluginVersion.minorNumber, pluginVersion.revision, pluginVersion.build)
 {
     registerDeferredClasses();
     registerClasses();

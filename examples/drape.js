@@ -1,0 +1,16 @@
+// A sheet drapes over a ball.
+// Usage: scripts/run examples/drape.js [frames]
+include("lib/meshes.js");
+include("lib/simulation.js");
+
+var ball = Scene.createMesh("ball", Meshes.ball({radius: 25, segments: 48}));
+var sheet = Scene.createMesh("sheet", Meshes.sheet({columns: 48, rows: 48, center: [0, 30, 0]}));
+setColor(ball, "#b9b4a8");
+setColor(sheet, "#c8503c");
+
+// Every other mesh of the scene is a collider without more ado.
+engine.addModifier(sheet, KyMobrixModifier.DynamicSurface);
+surfaceOf(sheet).setBendStiffness(0.2);
+
+simulateFrames(Number(args[0] || 40));
+writeResults("drape", sheet);

@@ -1,0 +1,41 @@
+// What the simulation examples have in common.
+
+var engine = App.getSimulationMgr().findSimulationEngine("KyMobrixEngine");
+
+function setColor(node, color) {
+    node.getObject().getCurrentShape().getMaterial(0).setDiffuseColor(color);
+}
+
+// The simulation settings of one of the node's surfaces, once the engine has added them.
+function surfaceOf(node, group) {
+    return node.getObject().getCurrentShape().findSimulationSettingsProvider(group || "Default");
+}
+
+// Makes the vertices for which `isPinned(index)` is true follow the node instead of the simulation.
+function pin(node, isPinned) {
+    var modifier = engine.findMobrixModifierOnNode(node);
+    var influence = new KyWeightMap(modifier.getTargetVertexCount());
+    for (var vertex = 0; vertex < influence.getNumWeights(); ++vertex)
+        influence.setFloatWeight(vertex, isPinned(vertex) ? 0 : 1);
+    modifier.setInfluenceWeights(influence);
+}
+
+// Simulates from frame 0 to `lastFrame`, where it leaves the scene. Ctrl-C stops early and keeps the frames so far.
+function simulateFrames(lastFrame) {
+    var cancelled = 100;
+    Scene.setPlayRange(0, lastFrame * Scene.getTimeStep());
+    engine.getPropertyHolder().setFramesToSimulate(1); // the play range
+    var code = engine.simulate();
+    if (code !== 0 && code !== cancelled)
+        throw new Error(App.getErrorMessage(code));
+}
+
+// Leaves the scene, the node's mesh and a picture in out/. `view` holds the options of Scene.renderImage.
+function writeResults(name, node, view) {
+    var path = "out/" + name;
+    App.makeFolder("out");
+    Scene.save(path + ".kyf");
+    Scene.exportObj(path + ".obj", node);
+    Scene.renderImage(path + ".png", view || {});
+    print("Wrote " + path + ".kyf, " + path + ".obj and " + path + ".png at frame " + Scene.getFrame());
+}
