@@ -5,9 +5,12 @@
 
 #include <csignal>
 
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
 using testing::ContainsRegex;
 using testing::HasSubstr;
-using testing::Not;
 
 namespace {
 
@@ -77,6 +80,84 @@ TEST_F(Kyhost, CtrlCEndsAScriptThatIsInNoJob)
     kill(pid_t(process.processId()), SIGINT);
     EXPECT_TRUE(process.waitForFinished());
     EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+}
+
+/// A pseudo-terminal, and what has been written to it.
+class Terminal
+{
+public:
+    Terminal() { EXPECT_EQ(openpty(&m_master, &m_slave, nullptr, nullptr, nullptr), 0); }
+    ~Terminal()
+    {
+        close(m_slave);
+        close(m_master);
+    }
+
+    QString path() const { return ttyname(m_slave); }
+    const std::string& read()
+    {
+        char chunk[4096];
+        for (pollfd waiting{m_master, POLLIN, 0}; poll(&waiting, 1, 0) > 0;)
+            m_text.append(chunk, std::size_t(std::max<ssize_t>(::read(m_master, chunk, sizeof chunk), 0)));
+        return m_text;
+    }
+
+private:
+    int m_master = -1;
+    int m_slave = -1;
+    std::string m_text;
+};
+
+TEST_F(Kyhost, ARunShowsItsProgressAndCtrlCCancelsItWithItsFramesKept)
+{
+    const QString script = writeFile("main.js", R"js(
+        var engine = App.getSimulationMgr().findSimulationEngine("KyMobrixEngine");
+        var settings = engine.getPropertyHolder();
+        var sheet = Scene.createMesh("sheet", {vertices: [[0, 0, 0], [0, 0, 9], [9, 0, 9], [9, 0, 0]], faces: [[0, 1, 2, 3]]});
+        engine.addModifier(sheet, KyMobrixModifier.DynamicSurface);
+        settings.setFramesToSimulate(settings.FsAnimatedPlayRange);
+        settings.setStartFromMemorizedPose(false);
+        Scene.setPlayRange(0, 5000 * 160);
+        var announced = false;
+        Scene.timeChanged.connect(function (ticks) {
+            if (!announced && ticks == 5 * 160) {
+                announced = true;
+                print("running");
+            }
+        });
+        var result = engine.simulate();
+        Scene.setFrame(3);
+        print(result, Scene.getVertices(sheet)[0][1] < -1 ? "fell" : "hangs");)js");
+    Terminal terminal;
+    QProcess process;
+    process.setStandardErrorFile(terminal.path());
+    startKyhost(process, {script});
+    while (!process.waitForReadyRead(100) && process.state() != QProcess::NotRunning)
+        terminal.read();
+    ASSERT_EQ(process.state(), QProcess::Running) << terminal.read();
+    kill(pid_t(process.processId()), SIGINT);
+
+    const KyhostResult result = finishKyhost(process);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "running\n100 fell\n");
+    EXPECT_THAT(terminal.read(), ContainsRegex(R"(\[[#-]{20}\] +[0-9]+%)"));
+}
+
+TEST_F(Kyhost, TheChosenDeviceSurvivesARestart)
+{
+    // PoCL offers one device for each driver that is named.
+    const auto runOnTwoDevices = [&](const QString& argument) {
+        return runKyhost({argument}, {{"XDG_CONFIG_HOME", tempPath("config")}, {"POCL_DEVICES", "pthread basic"}}).out;
+    };
+    for (const char* device : {"1", "0"}) {
+        const std::string id = runOnTwoDevices(writeFile("choose.js", QByteArray(R"js(
+            var engine = App.getSimulationMgr().findSimulationEngine("KyMobrixEngine");
+            var id = engine.getOpenCLDeviceGuid(DEVICE);
+            if (engine.setActiveDeviceGuid(id))
+                print(id);)js").replace("DEVICE", device)));
+        ASSERT_THAT(id, ContainsRegex("^[0-9A-F-]{36}\n"));
+        EXPECT_THAT(runOnTwoDevices("--devices"), HasSubstr("* " + id.substr(0, id.find('\n'))));
+    }
 }
 
 TEST_F(Kyhost, SaysSoWhenThereIsNoOpenCLDriver)

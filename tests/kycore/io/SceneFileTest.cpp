@@ -152,6 +152,21 @@ TEST_F(SceneFile, BringsBackPropertiesMapsDataAndHiddenFacets)
     EXPECT_EQ(node->findDataItem("dropped"), nullptr);
 }
 
+TEST_F(SceneFile, TheEnginesSettingsBelongToTheScene)
+{
+    run(R"js(var settings = engine.getPropertyHolder(), usual = settings.getSubframes();
+             Scene.save(tempDir + "/usual.kyf");
+             settings.setSubframes(usual + 1);
+             settings.setSimulationRange([3, 9]);)js");
+    roundTrip();
+    EXPECT_EQ(text("[settings.getSubframes() - usual, settings.getSimulationRange()]"), "1,3,9");
+
+    writeFile("bad.kyf", readFile(tempPath("usual.kyf")).replace("\"pair\": [", "\"pair\": [1, "));
+    EXPECT_THAT(errorOf("Scene.load(tempDir + '/bad.kyf')"), HasSubstr("pair"));
+    EXPECT_EQ(number("settings.getSubframes() - usual"), 1);
+    EXPECT_EQ(number("Scene.load(tempDir + '/usual.kyf'); settings.getSubframes() - usual"), 0);
+}
+
 TEST_F(SceneFile, AFaultyFileNamesItsFaultAndLeavesTheScene)
 {
     run(figureScene);
@@ -197,7 +212,10 @@ TEST_F(SceneFile, AFaultyFileNamesItsFaultAndLeavesTheScene)
 TEST_F(SceneFile, NoSingleWrongNumberCrashesTheHost)
 {
     run(figureScene);
-    run("Scene.save(file)");
+    run(R"js(engine.addModifier(prop, KyMobrixModifier.DynamicSurface);
+             engine.findMobrixModifierOnNode(prop).setInfluenceWeights(new KyWeightMap(6));
+             Scene.addNode(new KyMobrixWindNode());
+             Scene.save(file);)js");
     const QString sound = readFile(tempPath("scene.kyf"));
 
     int refused = 0;
