@@ -154,7 +154,8 @@ TEST_F(Kyhost, TheChosenDeviceSurvivesARestart)
             var engine = App.getSimulationMgr().findSimulationEngine("KyMobrixEngine");
             var id = engine.getOpenCLDeviceGuid(DEVICE);
             if (engine.setActiveDeviceGuid(id))
-                print(id);)js").replace("DEVICE", device)));
+                print(id);)js")
+                                                                          .replace("DEVICE", device)));
         ASSERT_THAT(id, ContainsRegex("^[0-9A-F-]{36}\n"));
         EXPECT_THAT(runOnTwoDevices("--devices"), HasSubstr("* " + id.substr(0, id.find('\n'))));
     }

@@ -27,7 +27,8 @@ KyhostResult finishKyhost(QProcess& process)
     constexpr int timeoutMilliseconds = 10 * 60 * 1000;
     process.waitForFinished(timeoutMilliseconds);
     KyhostResult result;
-    if (process.state() == QProcess::NotRunning && process.error() == QProcess::UnknownError)
+    if (process.state() == QProcess::NotRunning && process.error() != QProcess::FailedToStart &&
+        process.exitStatus() == QProcess::NormalExit)
         result.exitCode = process.exitCode();
     result.out = process.readAllStandardOutput().toStdString();
     result.err = process.readAllStandardError().toStdString();
