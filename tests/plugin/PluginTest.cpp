@@ -81,8 +81,7 @@ TEST_F(Plugin, ScriptsKnowEveryTypeOfEveryPublicSlot)
             for (const QByteArray& name : method.parameterTypes() + QByteArrayList{method.typeName()}) {
                 const int id = QMetaType::type(name);
                 pending.push_back(QMetaType::metaObjectForType(id));
-                // Scripts cannot fill a reference parameter anyway.
-                if (id == QMetaType::UnknownType && type->indexOfEnumerator(name) < 0 && !name.endsWith('&'))
+                if (id == QMetaType::UnknownType && type->indexOfEnumerator(name) < 0)
                     unknown += QString("%1 in %2::%3").arg(name, type->className(), method.name());
             }
         }

@@ -126,6 +126,7 @@ void kyRegisterHostTypes(QScriptEngine* engine)
 
     // A slot's types are looked up as its declaration spells them.
     qRegisterMetaType<KyElementList>("KyElementList");
+    qRegisterMetaType<KyElementList>("KyElementList&"); // The slot fills a copy of the script's array.
     qRegisterMetaType<KyPropertyList>("KyPropertyList");
     registerSharedPointer<KyWeightMap>(engine, "KyWeightMapPtr");
     registerSharedPointer<KySimulationSettingsProvider>(engine, "KySimulationSettingsProviderPtr");
