@@ -1,0 +1,71 @@
+#include "engine/OpenCLDevices.h"
+#include "support/KyhostProcess.h"
+#include "support/ScriptTest.h"
+
+using namespace KyMobrixSimulation;
+using testing::HasSubstr;
+
+using Device = ScriptTest;
+
+TEST_F(Device, NeedsOpenCL12)
+{
+    for (const char* version : {"OpenCL 1.2 vendor", "OpenCL 1.10 ", "OpenCL 3.0 vendor"})
+        EXPECT_TRUE(isUsableOpenCLVersion(version)) << version;
+    for (const char* version : {"OpenCL 1.1 vendor", "OpenCL 1.2", ""})
+        EXPECT_FALSE(isUsableOpenCLVersion(version)) << version;
+    EXPECT_THAT(log(), HasSubstr("could not parse string:\"OpenCL 1.2\""));
+}
+
+TEST_F(Device, GpusComeFirstThenMoreComputeUnitsAndTiesKeepTheirOrder)
+{
+    std::vector<KyOpenCLDeviceData> devices;
+    for (const auto& [label, isGpu, units] :
+         {std::tuple("d", false, 64), {"b", true, 20}, {"a", true, 30}, {"c", true, 20}}) {
+        KyOpenCLDeviceData& device = devices.emplace_back();
+        std::tie(device.label, device.isGpu, device.computeUnits) = std::tuple(label, isGpu, units);
+    }
+    sortDevices(devices);
+
+    QString order;
+    for (const KyOpenCLDeviceData& device : devices)
+        order += device.label;
+    EXPECT_EQ(order, "abcd");
+}
+
+TEST_F(Device, ComputesAndRefusesListsThatDoNotFit)
+{
+    EXPECT_EQ(text("engine.runOpenCLTest([1, '2', 3], [10, 20, 30])"), "11,22,33");
+    EXPECT_EQ(text("JSON.stringify(engine.maskedOffsetCopy([[1, 2, 3], [4, 5, 6]], [[0, 0, 0, 7], [9, 9, 9]], [1, 0], "
+                   "[0, 1]))"),
+              "[[1,2,3,7],[9,9,9,0]]");
+    EXPECT_THAT(text("engine.getDeviceInfo()").toStdString(), HasSubstr("\n\tMAX WORK ITEM SIZES: ( "));
+
+    for (const char* call : {"runOpenCLTest([], [])", "runOpenCLTest([1], [1, 2])",
+                             "maskedOffsetCopy([[1]], [[1]], [1], [1])", "maskedOffsetCopy([[1]], [[1]], [1], [-1])"})
+        EXPECT_EQ(number(QString("engine.%1.length").arg(call)), 0) << call;
+    EXPECT_THAT(log(), HasSubstr("Empty or mismatched lists"));
+}
+
+TEST_F(Device, TheChoiceOutlastsTheProcess)
+{
+    const QMap<QString, QString> twoDevices{{"POCL_DEVICES", "pthread basic"}, {"XDG_CONFIG_HOME", tempPath("config")}};
+    const QString script = writeFile("choose.js", R"(
+        var engine = App.getSimulationMgr().findSimulationEngine("KyMobrixEngine"), changes = 0;
+        engine.activeDeviceGuidChanged.connect(function () { ++changes; });
+        var second = engine.getOpenCLDeviceGuid(1), wasActive = engine.getActiveDeviceGuid() == second;
+        print(wasActive, engine.setActiveDeviceGuid(second), changes,
+              engine.setActiveDeviceGuid("12345678-1234-1234-1234-123456789012"));)");
+    EXPECT_EQ(runKyhost({script}, twoDevices).out, "false true 1 false\n");
+    EXPECT_EQ(runKyhost({script}, twoDevices).out, "true true 0 false\n");
+}
+
+TEST_F(Device, WithoutADriverARunFailsWithAMessage)
+{
+    const QString script = writeFile("run.js", R"(
+        var engine = App.getSimulationMgr().findSimulationEngine("KyMobrixEngine");
+        print(engine.getNumOpenCLDevices(), engine.simulate(), engine.runOpenCLTest([1], [1]).length);)");
+    const KyhostResult result = runKyhost({script}, {{"OCL_ICD_VENDORS", tempPath("")}});
+    EXPECT_EQ(result.out, "0 98 0\n");
+    EXPECT_THAT(result.err, HasSubstr("No platforms found. Check OpenCL installation!"));
+    EXPECT_THAT(result.err, HasSubstr("Could not find a valid OpenCL device."));
+}

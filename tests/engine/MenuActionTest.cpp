@@ -1,0 +1,89 @@
+#include "engine/KyMobrixEngine.h"
+#include "kycore/scene/KyNode.h"
+#include "support/ScriptTest.h"
+
+namespace {
+
+/// Scripts get a `prop`, a `figure` with a `bone`, and an `empty` node.
+class MenuAction : public ScriptTest
+{
+protected:
+    MenuAction()
+    {
+        run(R"(var prop = Scene.createMesh("prop", Meshes.sheet({columns: 1, rows: 1}));
+               var figure = Scene.createMesh("figure", Meshes.sheet({columns: 1, rows: 1}), new KyFigure());
+               var bone = new KyBone("hip"), empty = new KyNode("empty");
+               figure.addNodeChild(bone, false);
+               Scene.addNode(empty);)");
+    }
+
+    void execute(const QString& action) { run(QString("new %1().executeAction()").arg(action)); }
+    KyMobrixModifier* modifierOf(const QString& node) { return KyMobrixModifier::findOn(object<KyNode>(node)); }
+};
+
+} // namespace
+
+TEST_F(MenuAction, AddsAndRemovesModifiersWithABoneStandingForItsFigure)
+{
+    run("[bone, figure, empty].forEach(function (node) { Scene.selectNode(node); })");
+    const std::pair<const char*, int> adders[] = {{"KyAddMobrixModifierDynamicSurfaceAction", 1},
+                                                  {"KyAddMobrixModifierStaticSurfaceAction", 0},
+                                                  {"KyAddMobrixModifierDynamicSurfaceAddOnAction", 2}};
+    for (const auto& [action, type] : adders) {
+        execute(action);
+        EXPECT_EQ(number("figure.getObject().getNumModifiers()"), 1);
+        EXPECT_EQ(modifierOf("figure")->getSimulationObjectType(), type);
+    }
+    EXPECT_EQ(modifierOf("prop"), nullptr);
+    EXPECT_TRUE(dialogs().shown().isEmpty());
+
+    // The prop has nothing to remove, which does not stop the figure's turn.
+    run("Scene.setPrimarySelection(prop); Scene.selectNode(bone);");
+    execute("KyRemoveMobrixModifierAction");
+    EXPECT_EQ(modifierOf("figure"), nullptr);
+    EXPECT_EQ(number("figure.getObject().getCurrentShape().getNumSimulationProviders()"), 0);
+    ASSERT_EQ(dialogs().shown().size(), 1);
+    EXPECT_EQ(dialogs().shown()[0].title, "Mobrix Error");
+}
+
+TEST_F(MenuAction, RefusesASelectionThatItCannotUse)
+{
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"KyAddMobrixModifierDynamicSurfaceAction", "empty", "objects"},
+        {"KyRemoveMobrixModifierAction", "null", "objects"},
+        {"KyAddMobrixModifierHairAction", "prop", "figures"},
+    };
+    for (const auto& [action, selection, wanted] : cases) {
+        dialogs().clear();
+        run(QString("Scene.setPrimarySelection(%1)").arg(selection));
+        execute(action);
+        EXPECT_EQ(dialogs().shown().value(0).text,
+                  QString("You must select one or more %1 in the scene with geometry to continue.").arg(wanted));
+    }
+    EXPECT_EQ(modifierOf("prop"), nullptr);
+}
+
+TEST_F(MenuAction, ClearsTheFramesOfItsScope)
+{
+    run(R"(engine.addModifier(prop, 1);
+           engine.addModifier(figure, 1);
+           engine.findMobrixModifierOnNode(figure).setFreezeSimulation(true);
+           Scene.setPrimarySelection(bone);
+           App.setShowPrompts(true);)");
+    const std::tuple<const char*, bool, bool> cases[] = {
+        {"KyClearMobrixSimAllAction", true, true},
+        {"KyClearMobrixSimNonFrozenAllAction", true, false},
+        {"KyClearMobrixSimOnSelectedAction", false, true},
+        {"KyClearMobrixSimOnNonFrozenSelectedAction", false, false},
+    };
+    for (const auto& [action, clearsProp, clearsFigure] : cases) {
+        SCOPED_TRACE(action);
+        for (const char* node : {"prop", "figure"})
+            modifierOf(node)->addSimulationData(0, QVector<KyVec3>(4));
+        execute(action);
+        EXPECT_EQ(modifierOf("prop")->getSimulationFrames().isEmpty(), clearsProp);
+        EXPECT_EQ(modifierOf("figure")->getSimulationFrames().isEmpty(), clearsFigure);
+    }
+    ASSERT_EQ(dialogs().shown().size(), 1);
+    EXPECT_EQ(dialogs().shown()[0].text, "No objects to clear Mobrix simulation data from.");
+}

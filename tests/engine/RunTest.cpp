@@ -1,0 +1,386 @@
+#include "engine/KyMobrixEngine.h"
+#include "kycore/base/KyAppSettings.h"
+#include "kycore/base/KyProgress.h"
+#include "kycore/scene/KyNode.h"
+#include "kycore/scene/KyScene.h"
+#include "support/KyhostProcess.h"
+#include "support/ScriptTest.h"
+
+#include <QProcess>
+
+#include <csignal>
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+namespace {
+
+/// How far a body falls in that many solver steps, when each moves it before gravity acts.
+double freeFall(int steps, double stepsPerSecond = 240)
+{
+    return 980.665 / (stepsPerSecond * stepsPerSecond) * steps * (steps - 1) / 2;
+}
+
+/// Scripts get a dynamic `sheet` of 4 by 4 quads of 10 cm, and `fall(settings)` to drop it through empty space.
+class Run : public ScriptTest
+{
+protected:
+    Run()
+    {
+        run(QString("include('%1');").arg(sourcePath("examples/lib/simulation.js")));
+        run(R"(
+            var settings = engine.getPropertyHolder(), errors = [];
+            engine.simulationError.connect(function (text) { errors.push(text); });
+            var sheet = Scene.createMesh("sheet", Meshes.sheet({width: 40, depth: 40, columns: 4, rows: 4}));
+            engine.addModifier(sheet, 1);
+            function fall(given) {
+                var map = {startTime: 0, endTime: 480, airDensity: 0, collisionIterations: 0, iterations: 2};
+                for (var key in given)
+                    map[key] = given[key];
+                return engine.simulate(Scene.getNodeList(), [], map);
+            }
+            function at(time, vertex, node) {
+                Scene.setTime(time);
+                return Scene.getVertices(node || Scene.findNodeByLabel("sheet"))[vertex];
+            })");
+    }
+
+    std::vector<KyTime> frameTimes(const QString& node = "sheet")
+    {
+        std::vector<KyTime> times;
+        for (const auto& frame : KyMobrixModifier::findOn(object<KyNode>(node))->getSimulationFrames())
+            times.push_back(frame.time);
+        return times;
+    }
+
+    QStringList takeErrors() { return run("errors.splice(0, errors.length)").toVariant().toStringList(); }
+};
+
+/// Records the progress texts, and cancels once the scene has reached a time.
+class ProgressWatcher : public KyProgressListener
+{
+public:
+    explicit ProgressWatcher(KyTime cancelAt = INT_MAX) : m_cancelAt(cancelAt), m_before(KyProgress::setListener(this))
+    {}
+    ~ProgressWatcher() override { KyProgress::setListener(m_before); }
+
+    void progressChanged(const KyProgress&) override
+    {
+        if (kyScene->getTime() >= m_cancelAt)
+            KyProgress::cancelRunning();
+    }
+    void progressFinished(const KyProgress& progress) override
+    {
+        if (!progress.getText().startsWith("Preparing"))
+            finished += progress.getText();
+    }
+
+    QStringList finished;
+
+private:
+    KyTime m_cancelAt;
+    KyProgressListener* m_before;
+};
+
+} // namespace
+
+TEST_F(Run, FreeFallMatchesTheClosedFormWhereverTheNodeIsAndAfterLoading)
+{
+    for (const char* placement :
+         {"", "sheet.getXPosControl().setValue(30); sheet.setOrigin([5, 6, 7])", "sheet.getZRotControl().setValue(70)",
+          "sheet.getScaleControl().setValue(2); sheet.getXScaleControl().setValue(-0.5)"}) {
+        SCOPED_TRACE(placement);
+        run(QString("sheet = Scene.findNodeByLabel('sheet'); engine.clearSimulation(); %1; var rest = at(0, 3);")
+                .arg(placement));
+        ASSERT_EQ(number("fall()"), 0);
+        EXPECT_EQ(kyScene->getTime(), 480);
+
+        run("Scene.save(tempDir + '/fall.kyf'); Scene.clear(); Scene.load(tempDir + '/fall.kyf');");
+        for (int frame = 0; frame < 4; ++frame) {
+            EXPECT_NEAR(number(QString("rest[1] - at(%1, 3)[1]").arg(frame * 160)), freeFall(8 * (frame + 1)), 1e-3);
+            EXPECT_NEAR(number(QString("rest[0] - at(%1, 3)[0]").arg(frame * 160)), 0, 1e-3);
+        }
+        EXPECT_NEAR(number("rest[1] - at(80, 3)[1]"), (freeFall(8) + freeFall(16)) / 2, 1e-3);
+    }
+}
+
+TEST_F(Run, CurrentFrameLeavesOneFrameAtTheSceneTime)
+{
+    run("Scene.setTime(1234); settings.setAirResistance(0); settings.setIterations(1);"
+        "settings.setCollisionIterations(0);");
+    ASSERT_EQ(number("engine.simulate()"), 0);
+    EXPECT_THAT(frameTimes(), ElementsAre(1234));
+    EXPECT_NEAR(number("-at(1234, 0)[1]"), freeFall(61 * 8, 480), 0.1);
+
+    run("settings.setStabilizationTime(0)");
+    EXPECT_EQ(number("engine.simulate()"), 0);
+    EXPECT_THAT(frameTimes(), IsEmpty());
+}
+
+TEST_F(Run, EveryFrameOfARangeIsStoredWhateverTheMultiplier)
+{
+    run("settings.setSubframes(1); settings.setIterations(0); settings.setCollisionIterations(0);"
+        "settings.setFramesToSimulate(2);");
+    for (const auto& [multiplier, first, last] :
+         {std::tuple(3, 0, 27), {6, 0, 14}, {9, 1, 10}, {11, -3, 0}, {2, 5, 5}}) {
+        run(QString("settings.setFramesPerSecondMultiplier(%1); settings.setSimulationRange([%2, %3]);")
+                .arg(multiplier)
+                .arg(first)
+                .arg(last));
+        std::vector<KyTime> expected;
+        for (int frame = first; frame <= last; ++frame)
+            expected.push_back(frame * 160);
+        ASSERT_EQ(number("engine.simulate()"), 0);
+        EXPECT_EQ(frameTimes(), expected) << "multiplier " << multiplier;
+    }
+}
+
+TEST_F(Run, FreeVerticesStayBehindAnAnimatedNodeAndPinnedOnesFollowIt)
+{
+    run("sheet.getXPosControl().setValue(0, 0); sheet.getXPosControl().setValue(480, 30);");
+    ASSERT_EQ(number("fall()"), 0);
+    EXPECT_NEAR(number("at(480, 0)[0]"), -20, 1e-3);
+
+    run("pin(sheet, function (vertex) { return vertex < 5; })");
+    ASSERT_EQ(number("fall({iterations: 16})"), 0);
+    EXPECT_EQ(text("at(480, 0)"), "10,0,-20");
+    EXPECT_GT(number("at(480, 5)[0]"), 0) << "the row beside the pinned one is dragged along";
+}
+
+TEST_F(Run, AnAnimatedColliderLiftsTheCloth)
+{
+    run(R"(var lift = Scene.createMesh("lift", Meshes.sheet({columns: 3, rows: 3, center: [1, -2, 2]}));
+           lift.getYPosControl().setValue(0, 0);
+           lift.getYPosControl().setValue(1600, 12);)");
+    ASSERT_EQ(number("fall({endTime: 1600, collisionIterations: 2, iterations: 8})"), 0);
+    EXPECT_NEAR(number("at(1600, 12)[1]"), 10.4, 0.5);
+}
+
+TEST_F(Run, TheMemorizedPoseLeadsBonesIntoPlaceAndLeavesNoController)
+{
+    // A tray on a bone starts under the sheet and is posed above it: only a transition takes the sheet along.
+    run(R"(var tray = Scene.createMesh("tray", Meshes.sheet({columns: 3, rows: 3, center: [1, -1, 2]}), new KyFigure());
+           var bone = new KyBone("hip"), skin = new KySkinBinding(), weights = new KyWeightMap(16);
+           tray.addNodeChild(bone, false);
+           weights.fill(1);
+           skin.addBoneBinding(bone, weights);
+           tray.getObject().addModifier(skin);
+           bone.getYPosControl().setValue(6);
+           var map = {currentFrameOnly: true, stabilizationTime: 800, poseTransitionTime: 1600,
+                      collisionIterations: 2, iterations: 8};)");
+    ASSERT_EQ(number("fall(map)"), 0);
+    EXPECT_LT(number("at(0, 12)[1]"), -5);
+
+    const ProgressWatcher watcher;
+    run("map.startFromMemorizedPose = true; map.initializationTime = 160;");
+    ASSERT_EQ(number("fall(map)"), 0);
+    EXPECT_NEAR(number("at(0, 12)[1]"), 5.4, 0.5);
+    EXPECT_THAT(frameTimes(), ElementsAre(0));
+    EXPECT_EQ(number("bone.getYPosControl().getNumControllers()"), 0);
+    EXPECT_THAT(watcher.finished, ElementsAre("Initializing Simulation...", "Simulating From Memorized Pose...",
+                                              "Stabilizing Simulation...", "Simulating..."));
+}
+
+TEST_F(Run, PinnedVerticesFollowTheirBone)
+{
+    run(R"(Scene.removeNode(sheet);
+           sheet = Scene.createMesh("sheet", Meshes.sheet({width: 40, depth: 40, columns: 4, rows: 4}), new KyFigure());
+           var bone = new KyBone("hip"), skin = new KySkinBinding(), weights = new KyWeightMap(25);
+           sheet.addNodeChild(bone, false);
+           weights.fill(1);
+           skin.addBoneBinding(bone, weights);
+           sheet.getObject().addModifier(skin);
+           engine.addModifier(sheet, 1);
+           pin(sheet, function (vertex) { return vertex < 5; });
+           bone.getYPosControl().setValue(0, 0);
+           bone.getYPosControl().setValue(4800, 100);)");
+    ASSERT_EQ(number("fall({endTime: 4800, iterations: 16, airDensity: 0.5})"), 0);
+    EXPECT_NEAR(number("at(4800, 2)[1]"), 100, 1e-3);
+    EXPECT_NEAR(number("at(4800, 22)[1]"), 60, 6) << "the far edge hangs the sheet's length below";
+}
+
+TEST_F(Run, WindPushesWithItsScaleAndStaysFiniteWithoutIterations)
+{
+    run(R"(Scene.removeNode(sheet);
+           sheet = Scene.createMesh("sheet", Meshes.sheet({width: 10, depth: 10, columns: 1, rows: 1, upright: true,
+                                                           center: [0, 0, -50]}));
+           engine.addModifier(sheet, 1);
+           Scene.addNode(new KyMobrixWindNode());)");
+    ASSERT_EQ(number("fall({gravity: 0, iterations: 32, endTime: 160})"), 0);
+    const double pushPerStep = 5 * (2.0 / 7680) / 0.45;
+    EXPECT_NEAR(number("-50 - at(160, 0)[2]"), pushPerStep * 16 * 17 / 2, 1e-3);
+
+    EXPECT_EQ(number("fall({iterations: 0})"), 0);
+}
+
+TEST_F(Run, AnAddOnHangsFromItsParentEvenThroughAGroupNode)
+{
+    run(R"(var group = new KyGroupNode("group");
+           sheet.addNodeChild(group, false);
+           var tail = Scene.createMesh("tail", Meshes.sheet({width: 10, depth: 10, columns: 1, rows: 1,
+                                                             center: [-15, 0, 25]}));
+           group.addNodeChild(tail, false);
+           engine.addModifier(tail, 2);
+           pin(sheet, function (vertex) { return vertex < 5; });)");
+    ASSERT_EQ(number("fall({iterations: 8, endTime: 1600})"), 0);
+    EXPECT_LT(number("at(1600, 20)[1]"), -10);
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_NEAR(number(QString("at(1600, 20)[%1] - at(1600, 0, tail)[%1]").arg(axis)), 0, 1e-4);
+}
+
+TEST_F(Run, CancellingKeepsTheFramesSoFarAndIsNoError)
+{
+    const ProgressWatcher watcher(160);
+    EXPECT_EQ(number("fall({endTime: 4800})"), KY_USER_CANCELLED_ERROR);
+    EXPECT_THAT(frameTimes(), ElementsAre(0, 160, 320));
+    EXPECT_THAT(takeErrors(), IsEmpty());
+}
+
+TEST_F(Run, CtrlCEndsTheRunOfAKyhostProcess)
+{
+    const QString script = writeFile("long.js", QString(R"(include("%1");
+        var engine = App.getSimulationMgr().findSimulationEngine("KyMobrixEngine");
+        var sheet = Scene.createMesh("sheet", Meshes.sheet());
+        engine.addModifier(sheet, 1);
+        Scene.timeChanged.connect(function (time) { if (time == 320) print("under way"); });
+        var code = engine.simulate([sheet], [], {endTime: 160000000, iterations: 1, collisionIterations: 0});
+        print(code, Scene.getVertices(sheet)[0][1] < -1);)")
+                                                    .arg(sourcePath("examples/lib/meshes.js"))
+                                                    .toUtf8());
+    QProcess process;
+    startKyhost(process, {script});
+    ASSERT_TRUE(process.waitForReadyRead(-1));
+    kill(static_cast<pid_t>(process.processId()), SIGINT);
+    EXPECT_THAT(finishKyhost(process).out, HasSubstr("100 true"));
+}
+
+TEST_F(Run, RefusedSettingsEraseNothing)
+{
+    ASSERT_EQ(number("fall()"), 0);
+    for (const char* given : {"sceneTimeStep: 0", "simulationTimeStep: 0.5", "subFrames: 0", "endTime: -160",
+                              "startTime: -2e9, endTime: 2e9", "startTime: 2147483000, currentFrameOnly: true",
+                              "endTime: 1e12", "gravity: NaN"}) {
+        SCOPED_TRACE(given);
+        EXPECT_EQ(number(QString("fall({%1})").arg(given)), KY_OPERATION_FAILED_ERROR);
+        EXPECT_THAT(takeErrors().join('|').toStdString(), testing::StartsWith("Invalid simulation settings."));
+        EXPECT_THAT(frameTimes(), ElementsAre(0, 160, 320, 480));
+    }
+}
+
+TEST_F(Run, ADivergedFrameIsReportedAndNotStored)
+{
+    EXPECT_EQ(number("fall({gravity: 3e38, simulationTimeStep: 4800, sceneTimeStep: 4800, endTime: 48000, "
+                     "iterations: 0})"),
+              KY_OPERATION_FAILED_ERROR);
+    EXPECT_THAT(frameTimes(), ElementsAre(0));
+    EXPECT_THAT(takeErrors(), ElementsAre("Error during simulation. See log for more details."));
+    EXPECT_THAT(log(), HasSubstr("\"sheet\" is not finite at time 4800"));
+}
+
+TEST_F(Run, ANodeScaledToNothingGetsZeroOffsets)
+{
+    run("sheet.getYScaleControl().setValue(0)");
+    ASSERT_EQ(number("fall()"), 0);
+    run("sheet.getYScaleControl().setValue(1)");
+    EXPECT_EQ(text("at(480, 0)"), "-20,0,-20");
+}
+
+TEST_F(Run, TellsWhatWouldGiveItSomethingToSimulate)
+{
+    const QString lead = "No objects to simulate. To simulate, perform one of the following actions:\n\n - ";
+    const QString last = "Add a Mobrix compatible object to the scene";
+    const std::pair<const char*, QString> cases[] = {
+        {"sheet.setVisible(false)",
+         lead + "Re-enable visibility for an object that is currently invisible to simulation\n - " + last},
+        {"sheet.setVisible(true); engine.findMobrixModifierOnNode(sheet).setFreezeSimulation(true)",
+         lead + "Re-enable simulation for an object that is currently frozen\n - " + last},
+        {"engine.removeModifier(sheet)",
+         lead + "Add a Mobrix modifier to an object that is already in the scene\n - " + last},
+        {"engine.addModifier(sheet, 0)",
+         lead + "Modify an object currently set as a static type to be a dynamic type\n - " + last},
+        {"Scene.clear()", "No objects to simulate. " + last + "."},
+    };
+    for (const auto& [change, expected] : cases) {
+        run(change);
+        EXPECT_EQ(number("engine.simulate()"), KY_OPERATION_FAILED_ERROR);
+        EXPECT_THAT(takeErrors(), ElementsAre(expected));
+    }
+}
+
+TEST_F(Run, SetUpFailuresHaveTheirTexts)
+{
+    run("surfaceOf(sheet).setDynamicsStrength(0)");
+    EXPECT_EQ(number("fall()"), KY_OPERATION_FAILED_ERROR);
+    EXPECT_THAT(takeErrors(), ElementsAre("Error preparing objects to simulate and collide."));
+    EXPECT_THAT(log(), HasSubstr("No Edges are Simulated!"));
+
+    run("surfaceOf(sheet).setDynamicsStrength(1); engine.addModifier(sheet, 3);");
+    EXPECT_EQ(number("fall()"), KY_OPERATION_FAILED_ERROR);
+    EXPECT_THAT(takeErrors(), ElementsAre("Error preparing volumetric objects."));
+}
+
+TEST_F(Run, ScriptMapsStayPairedWithTheirNodesAndNeedNoModifier)
+{
+    EXPECT_EQ(number("engine.simulate([sheet, sheet], [{}], {})"), KY_OPERATION_FAILED_ERROR);
+    EXPECT_THAT(takeErrors(), IsEmpty());
+
+    run("engine.removeModifier(sheet); engine.removeSettingsProviders(sheet);");
+    ASSERT_EQ(number("engine.simulate([5, sheet], [{}, {isSim: true, objType: 1}], {endTime: 0, airDensity: 0})"), 0);
+    EXPECT_NEAR(number("-at(0, 0)[1]"), freeFall(8), 1e-3);
+}
+
+TEST_F(Run, AFrozenObjectKeepsItsFramesThroughLaterRuns)
+{
+    ASSERT_EQ(number("fall()"), 0);
+    run(R"(engine.findMobrixModifierOnNode(sheet).setFreezeSimulation(true);
+           var other = Scene.createMesh("other", Meshes.sheet({columns: 2, rows: 2, center: [500, 0, 0]}));
+           engine.addModifier(other, 1);)");
+    ASSERT_EQ(number("fall({endTime: 160})"), 0);
+    EXPECT_THAT(frameTimes(), ElementsAre(0, 160, 320, 480));
+    EXPECT_THAT(frameTimes("other"), ElementsAre(0, 160));
+}
+
+TEST_F(Run, LengthenedSpringsAreReportedUnderTheNodesOwnLabel)
+{
+    run(R"(var lines = [];
+           App.statusLineChanged.connect(function (text) { lines.push(text); });
+           sheet.setLabel("50%2");
+           sheet.getXScaleControl().setValue(0.0125);)");
+    ASSERT_EQ(number("fall({endTime: 0})"), 0);
+    EXPECT_EQ(text("lines[0]"),
+              "Spring(0, 1) of node \"50%2\" extended: rest length < collsion offset (0.125 < 0.20001)");
+    EXPECT_EQ(text("lines.pop()"), "Shortest spring had length: 0.125");
+}
+
+TEST_F(Run, AsksOnceForEachVersionBeforeCompilingKernels)
+{
+    const QString key = "DeviceVersion-" + findMobrixEngine()->getActiveDeviceGuid().toString();
+    KyAppSettings("Mobrix").setStringValue(key, "1.8.0.0");
+    run("App.setShowPrompts(true)");
+
+    EXPECT_EQ(number("fall()"), KY_USER_CANCELLED_ERROR) << "No is the default";
+    run("Dialogs.answer('Yes')");
+    EXPECT_EQ(number("fall()"), 0);
+    EXPECT_EQ(number("fall()"), 0);
+    EXPECT_EQ(dialogs().shown().size(), 2);
+    EXPECT_EQ(KyAppSettings("Mobrix").getStringValue(key), "1.8.0.1");
+}
+
+TEST_F(Run, TheStartingCollisionActionSelectsAndKeepsTheFrames)
+{
+    ASSERT_EQ(number("fall()"), 0);
+    run(R"(Scene.setTime(0);
+           var action = new KySelectMobrixStartingCollisionVerticesAction();
+           var wall = Scene.createMesh("wall", Meshes.sheet({width: 4, depth: 4, columns: 1, rows: 1, upright: true,
+                                                             center: [-19.5, 50, -15]}));
+           action.executeAction();
+           wall.getYPosControl().setValue(-49);
+           action.executeAction();)");
+    ASSERT_EQ(dialogs().shown().size(), 2);
+    EXPECT_EQ(dialogs().shown()[0].title, "No Collision");
+    EXPECT_EQ(dialogs().shown()[1].title, "Vertex Selection Changed");
+    EXPECT_THAT(text("Scene.getSelectedVertices(sheet)").split(','), testing::IsSupersetOf({"0", "5"}));
+    EXPECT_EQ(text("Scene.getSelectedVertices(wall)"), "");
+    EXPECT_THAT(frameTimes(), ElementsAre(0, 160, 320, 480));
+}
