@@ -37,18 +37,29 @@ QScriptValue print(QScriptContext& context, QScriptEngine&)
     return {};
 }
 
+QString pathBesideCaller(QScriptContext& context)
+{
+    const QString caller = QScriptContextInfo(context.parentContext()).fileName();
+    return QDir::cleanPath(QFileInfo(caller).dir().filePath(kyTextArgument(context, 0)));
+}
+
+/// The path of a file that is given relative to the folder of the calling script.
+QScriptValue scriptPath(QScriptContext& context, QScriptEngine&)
+{
+    return pathBesideCaller(context);
+}
+
 /// Runs a file in the global scope. A relative path starts at the folder of the calling script.
 QScriptValue include(QScriptContext& context, QScriptEngine& engine)
 {
-    const QString caller = QScriptContextInfo(context.parentContext()).fileName();
-    const QString path = QDir::cleanPath(QFileInfo(caller).dir().filePath(kyTextArgument(context, 0)));
+    const QString path = pathBesideCaller(context);
 
     context.setActivationObject(engine.globalObject());
     context.setThisObject(engine.globalObject());
     return engine.evaluate(readProgram(path), path);
 }
 
-constexpr KyScriptFunction globalFunctions[] = {{"print", 0, print}, {"include", 1, include}};
+constexpr KyScriptFunction globalFunctions[] = {{"print", 0, print}, {"include", 1, include}, {"scriptPath", 1, scriptPath}};
 
 bool hasOwner(const QObject& object)
 {
