@@ -4,6 +4,7 @@
 #include "kycore/scene/KySimulationEngine.h"
 #include "model/KyMobrixModifier.h"
 
+#include <QColor>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -43,10 +44,18 @@ public slots:
     static KyError addModifier(KyNode* node, KyMobrixModifier::SimulationObjectType objType);
     /// Only surfaces without settings get new ones.
     static KyError addSettingsProviders(KyNode* node, bool isSimItem = false);
+    /// Gives a polyline node what it lacks of the follow modifier, the two hair generators and line tessellation.
+    /// Call it before `addModifier`, which then makes settings that suit hair.
+    static KyError addHairModifiers(KyNode* node);
     static KyError removeModifier(KyNode* node);
     static KyError removeSettingsProviders(KyNode* node);
     /// Whether the mesh has vertices, a material group, and facets or polylines.
     static bool isValidSimFacetMesh(KyFacetMesh* fmesh);
+
+    /// Adds a prop of the triangles over which a material group of the selected hair would grow; null for none.
+    KyNode* createGuideTriangulatedPropForSelectedSurface(const QString& surfaceName);
+    /// Scatters debug points at the density of the selected hair's Target Surfaces groups. They are always red.
+    static void debugGeneratedHairRootPoints(int channel, const QColor& color);
 
     /// A report on every OpenCL device of the machine; empty on failure.
     QString getDeviceInfo();

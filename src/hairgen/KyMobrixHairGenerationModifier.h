@@ -46,7 +46,7 @@ public:
     KyFacetMeshPtr buildGuideTriangulatedSurface(const QString& surfaceName) const;
 
     /// As of the last evaluation.
-    hairgen::HairGenerationState& generationState();
+    const hairgen::HairGenerationState& generationState() const;
 
 public slots:
     KyBoolProperty* getGenerateHairsControl() const;

@@ -8,6 +8,9 @@
 #include "hairfollow/KyMobrixHairFollowModifier.h"
 #include "hairfollow/KySinkRootsAndAlignFirstSegmentAction.h"
 #include "hairfollow/KySinkRootsAndAlignFirstSegmentUtil.h"
+#include "hairgen/KyExtraMobrixHairGenerationModifierIO.h"
+#include "hairgen/KyMobrixHairGenerationModifier.h"
+#include "hairgen/KySimplifyGuideCurvesAction.h"
 #include "kycore/script/KyTClassFactory.h"
 #include "model/KyExtraMobrixModifierIO.h"
 #include "model/KyExtraMobrixSettingsProviderIO.h"
@@ -51,7 +54,7 @@ void KyMobrixPlugin::registerDeferredClasses()
     defer<KySinkRootsAndAlignFirstSegmentUtil>("310A0546-311B-45F4-AA82-B4C4C73AEDFD");
     defer<KySinkRootsAndAlignFirstSegmentAction>("D40CED8C-A871-4657-ADB0-98F4518DC001");
     // defer<KyMobrixCreateRootAlignedHairMorphAction>("A75241A5-9063-4F05-8F40-D12ECCAC0FA3");
-    // defer<KySimplifyGuideCurvesAction>("2CA81498-D4E1-45AC-994F-3A6340871822");
+    defer<KySimplifyGuideCurvesAction>("2CA81498-D4E1-45AC-994F-3A6340871822");
     // defer<KyMobrixConvertFilamorHairAction>("98FAF55A-0213-481E-84E2-D09E015F2976");
     // defer<KyMobrixConvertToFilamorHairAction>("13881EDF-5DD4-4DCB-A184-DAD60A3633CF");
 }
@@ -66,9 +69,9 @@ void KyMobrixPlugin::registerClasses()
     add<KyMobrixModifier>("33D32F47-2D6C-4C5A-B554-B2841450030D");
     addIO<KyExtraMobrixModifierIO, KyMobrixModifier>("E1081DE8-E809-4898-81E0-E1D93A2463A3",
                                                      "lumora/modifier/dynamic_simulation");
-    // add<KyMobrixHairGenerationModifier>("E1911B6F-2382-47D5-A282-75EDA39454E9");
-    // addIO<KyExtraMobrixHairGenerationModifierIO, KyMobrixHairGenerationModifier>(
-    //     "AAC651AA-1526-4BBE-9ED5-9E9BE8062BBE", "lumora/modifier/dynamic_generate_hair");
+    add<KyMobrixHairGenerationModifier>("E1911B6F-2382-47D5-A282-75EDA39454E9");
+    addIO<KyExtraMobrixHairGenerationModifierIO, KyMobrixHairGenerationModifier>(
+        "AAC651AA-1526-4BBE-9ED5-9E9BE8062BBE", "lumora/modifier/dynamic_generate_hair");
     add<KyMobrixHairFollowModifier>("BEE6DF8D-46D5-4A0F-9920-97F9C505D215");
     addIO<KyExtraMobrixHairFollowModifierIO, KyMobrixHairFollowModifier>("1F3C51DE-C2B7-4B70-8A91-4C22CE3AF6F2",
                                                                          "lumora/modifier/dynamic_hair_follow");
