@@ -63,11 +63,17 @@ TEST(Delaunay, CoversTurnedRectanglesWithEmptyCircleTriangles)
         std::function<std::pair<double, double>(int)> point; // In the unit square.
     };
     const Pattern patterns[] = {
-        {"random", 0.7, [&](int) { return std::pair{random(), random()}; }},
+        {"random", 0.7,
+         [&](int) {
+             return std::pair{random(), random()};
+         }},
         {"grid", 1, [](int i) { return std::pair(i % 4 / 3.0, i / 4 / 3.0); }},
         {"along the sides", 0.7, [&](int i) { return i % 2 ? std::pair(random(), 0.0) : std::pair(1.0, random()); }},
         {"along the diagonal", 0.7, [](int i) { return std::pair(i / 17.0, i / 17.0); }},
-        {"nearly one line", 1e-4, [&](int) { return std::pair{random(), random()}; }},
+        {"nearly one line", 1e-4,
+         [&](int) {
+             return std::pair{random(), random()};
+         }},
     };
 
     for (const Pattern& pattern : patterns) {
@@ -99,8 +105,12 @@ TEST(Delaunay, RefusesPointsThatSpanNoTriangleAndRecovers)
 {
     Coordinates points;
     delaunay::Triangulator triangulator(points);
-    const Coordinates unusable[] = {
-        {}, {1, 1}, {1, 1, 1, 1, 1, 1}, {0, 0, 1, 1, 2, 2, 5, 5}, {0, 0, 1, 0, 0, 1, NAN, 1}, {0, 0, 1, 0, INFINITY, 1}};
+    const Coordinates unusable[] = {{},
+                                    {1, 1},
+                                    {1, 1, 1, 1, 1, 1},
+                                    {0, 0, 1, 1, 2, 2, 5, 5},
+                                    {0, 0, 1, 0, 0, 1, NAN, 1},
+                                    {0, 0, 1, 0, INFINITY, 1}};
     for (const Coordinates& set : unusable) {
         points = set;
         EXPECT_THROW(triangulator.triangulate(), delaunay::not_triangulation_runtime_error);

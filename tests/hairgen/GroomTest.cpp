@@ -19,7 +19,8 @@ protected:
         QStringList groups;
         for (int i = 0; i < 40; ++i) {
             const KyVec3 root(0.6f + std::fmod(float(i) * 3.7f, 9.0f), 0, 0.4f + float(i) * 0.23f);
-            guides.push_back({root, root + KyVec3(0, 2, 0.1f), root + KyVec3(root.x / 5, 4, 1), root + KyVec3(3, 4.7f, 2)});
+            guides.push_back(
+                {root, root + KyVec3(0, 2, 0.1f), root + KyVec3(root.x / 5, 4, 1), root + KyVec3(3, 4.7f, 2)});
             groups.append(i % 4 == 0 ? "Tufts" : "Hair");
         }
         grow(guides, groups, Meshes::irregularSheet(4, 4, 10, 10, {5, 0, 5}));
@@ -99,8 +100,10 @@ TEST_F(Groom, IsTheSameHoweverItWasReached)
 
     EXPECT_TRUE(areNear(strandsAfter("hair = hair.duplicate()"), styled, 0)) << "duplicated";
 
-    run("Scene.removeNode(hair); Scene.save(tempDir + '/groom.kyf'); Scene.clear(); Scene.load(tempDir + '/groom.kyf')");
+    run("Scene.removeNode(hair); Scene.save(tempDir + '/groom.kyf'); Scene.clear(); Scene.load(tempDir + "
+        "'/groom.kyf')");
     EXPECT_TRUE(areNear(strandsAfter("hair = Scene.findNodeByLabel('hair')"), styled, 0)) << "saved and loaded";
-    EXPECT_TRUE(QString(readFile(tempPath("groom.kyf"))).contains(QRegularExpression(R"("generates_for_render": ?true)")));
+    EXPECT_TRUE(
+        QString(readFile(tempPath("groom.kyf"))).contains(QRegularExpression(R"("generates_for_render": ?true)")));
     EXPECT_TRUE(run("hair.getObject().findModifier('Mobrix Render Hair Generator').getGeneratesForRender()").toBool());
 }

@@ -64,7 +64,8 @@ TEST_F(SimplifyGuides, NewGuidesJoinTheGroupThatGrewThem)
     strands();
 
     SimplifiedGuideCurves result;
-    ASSERT_EQ(buildSimplifiedGuideCurves(*object<KyMobrixHairGenerationModifier>("preSim"), false, result), KY_NO_ERROR);
+    ASSERT_EQ(buildSimplifiedGuideCurves(*object<KyMobrixHairGenerationModifier>("preSim"), false, result),
+              KY_NO_ERROR);
     EXPECT_THAT(result.groups.generatorNames, ElementsAre("Hair", "Stubble"));
     EXPECT_THAT(result.groups.groupNames, ElementsAre(Meshes::defaultMaterial));
     EXPECT_THAT(result.sourceVertices, testing::UnorderedElementsAre(0, 1, 2, 3, 4, 5, 6, 7));
@@ -72,7 +73,8 @@ TEST_F(SimplifyGuides, NewGuidesJoinTheGroupThatGrewThem)
         const bool isStubble = result.sourceVertices[line] % 4 >= 2;
         EXPECT_EQ(result.mesh->getConstPolylineMaterialIndices()[line], isStubble ? 1 : 0);
         const float height = result.mesh->getVertex(result.mesh->getPolylineVertexIndices(line).last()).y;
-        EXPECT_NEAR(std::abs(height), isStubble ? 0.0048828125 : 5, 1e-5) << "a single point gets a tip along the normal";
+        EXPECT_NEAR(std::abs(height), isStubble ? 0.0048828125 : 5, 1e-5)
+            << "a single point gets a tip along the normal";
     }
 }
 

@@ -5,8 +5,8 @@
 #include "kycore/base/KyThreading.h"
 #include "support/Meshes.h"
 
-#include <QImage>
 #include <gtest/gtest.h>
+#include <QImage>
 
 #include <algorithm>
 

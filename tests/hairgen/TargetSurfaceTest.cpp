@@ -22,8 +22,8 @@ namespace {
 ///     0 --- 1 --- 2
 KyFacetMeshPtr twoQuads()
 {
-    const KyFacetMeshPtr mesh = Meshes::polygons({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}},
-                                                 {{0, 1, 4, 3}}, "Left");
+    const KyFacetMeshPtr mesh =
+        Meshes::polygons({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}}, {{0, 1, 4, 3}}, "Left");
     const KyUVSetPtr uvs(new KyUVSet);
     for (const KyVec3& vertex : mesh->getVertices())
         uvs->appendPnt2Value({vertex.x / 2, vertex.y});
@@ -78,12 +78,22 @@ TEST(TargetSurface, KeepsTheFacetsThatGuidesCover)
         {"two adjacent edges", {at(1, 1, 0.5f), at(1, 1.5f, 0)}, {}, 4, 1, {-1, -1, -1, -1, -1, -1, 0, 1}},
         {"an edge between kept facets",
          {at(1, 1, 0.5f), at(0, 0, 0), at(0, 0, 1), at(1, 2, 0), at(1, 2, 1)},
-         {}, 6, 2, {1, -1, 3, 2, -1, 4, 0}},
+         {},
+         6,
+         2,
+         {1, -1, 3, 2, -1, 4, 0}},
         {"an edge, bound to the unselected side",
          {at(0, 1, 0.25f), at(1, 2, 0), at(1, 2, 1), at(0, 0.5f, 0.2f)},
-         {{"Right"}}, 3, 1, {-1, -1, 1, -1, -1, 2, 0}},
+         {{"Right"}},
+         3,
+         1,
+         {-1, -1, 1, -1, -1, 2, 0}},
         {"the nearer of two snaps",
-         {at(0, 0.2f, 0.1f), at(0, 0.1f, 0.05f)}, {{}, 0, 0.3f}, 4, 1, {1, -1, -1, -1, -1, -1, 0}},
+         {at(0, 0.2f, 0.1f), at(0, 0.1f, 0.05f)},
+         {{}, 0, 0.3f},
+         4,
+         1,
+         {1, -1, -1, -1, -1, -1, 0}},
         {"another growth group", {at(0, 0.3f, 0.6f)}, {{}, 1}, 0, 0, {}},
         {"unbound", {KyTriBaryPnt()}, {}, 0, 0, {}},
     };

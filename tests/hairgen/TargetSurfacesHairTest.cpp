@@ -64,7 +64,8 @@ TEST_F(TargetSurfacesHair, RenderHairPassesThroughUntilItHasADensityMapOfItsOwn)
 {
     growDenseHair();
     const Strands simulated = strands();
-    EXPECT_EQ(strandsAfter("preRender.setPreviewRenderHairs(true); p.setAdditionalPreRenderHairsDensity(8)"), simulated);
+    EXPECT_EQ(strandsAfter("preRender.setPreviewRenderHairs(true); p.setAdditionalPreRenderHairsDensity(8)"),
+              simulated);
     EXPECT_TRUE(keepsPolylines("p.setPreRenderGeneratedHairScale(0.5)"));
     EXPECT_TRUE(areNear(strands(), mapped(simulated, [](const KyVec3& p) { return KyVec3(p.x, p.y / 2, p.z); })));
 
@@ -137,7 +138,8 @@ TEST_F(TargetSurfacesHair, ClumpsNeedAMapAndGatherTheTips)
     run(R"(p.setPreSimClumping1CurvesDensityMap(leftHalf); p.setPreSimClumping2CurvesDensityMap(leftHalf);
            p.setPreSimClumping2CurvesDensity(0.4); p.setPreSimClumpiness2(1))");
     strands();
-    const Strands fine = strandsAfter("p.setPreSimClumping1CurvesDensityMap(null); p.setPreSimClumping2CurvesDensity(0.2)");
+    const Strands fine =
+        strandsAfter("p.setPreSimClumping1CurvesDensityMap(null); p.setPreSimClumping2CurvesDensity(0.2)");
     EXPECT_THAT(tipCount(fine), AllOf(testing::Ge(4u), testing::Le(16u)));
     for (const Strand& strand : fine)
         EXPECT_LT(strand.back().z, 5.2f);

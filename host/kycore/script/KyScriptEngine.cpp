@@ -59,7 +59,8 @@ QScriptValue include(QScriptContext& context, QScriptEngine& engine)
     return engine.evaluate(readProgram(path), path);
 }
 
-constexpr KyScriptFunction globalFunctions[] = {{"print", 0, print}, {"include", 1, include}, {"scriptPath", 1, scriptPath}};
+constexpr KyScriptFunction globalFunctions[] = {
+    {"print", 0, print}, {"include", 1, include}, {"scriptPath", 1, scriptPath}};
 
 bool hasOwner(const QObject& object)
 {
