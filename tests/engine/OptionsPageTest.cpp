@@ -12,7 +12,10 @@ namespace {
 class ScopedVariable
 {
 public:
-    ScopedVariable(const char* name, const QByteArray& value) : m_name(name), m_usual(qgetenv(name)) { qputenv(name, value); }
+    ScopedVariable(const char* name, const QByteArray& value) : m_name(name), m_usual(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
     ~ScopedVariable() { m_usual.isNull() ? qunsetenv(m_name) : qputenv(m_name, m_usual); }
 
 private:
@@ -32,7 +35,10 @@ protected:
         EXPECT_EXIT((checks(), std::_Exit(HasFailure())), testing::ExitedWithCode(0), "");
     }
 
-    std::unique_ptr<KyOptionsFrame> openPage() const { return std::unique_ptr<KyOptionsFrame>(engine->createOptionsFrame()); }
+    std::unique_ptr<KyOptionsFrame> openPage() const
+    {
+        return std::unique_ptr<KyOptionsFrame>(engine->createOptionsFrame());
+    }
 
     KyMobrixEngine* engine = findMobrixEngine();
 };

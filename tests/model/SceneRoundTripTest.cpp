@@ -89,8 +89,8 @@ protected:
 TEST_F(SceneRoundTrip, AnotherProcessSeesTheSameSceneAndSavesTheSameFile)
 {
     const QString again = tempPath("second.kyf");
-    const QString script =
-        writeFile("load.js", QByteArray(describeScene) + "Scene.load(args[0]); Scene.save(args[1]); print(describe());");
+    const QString script = writeFile("load.js", QByteArray(describeScene) +
+                                                    "Scene.load(args[0]); Scene.save(args[1]); print(describe());");
     const KyhostResult result = runKyhost({script, saved, again}, decimalCommaLocale());
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, text("describe()").toStdString() + "\n");
@@ -102,7 +102,8 @@ TEST_F(SceneRoundTrip, AFileCutOffAnywhereIsAnErrorThatChangesNothing)
     const QByteArray whole = readFile(saved).trimmed();
     const QString before = text("describe()");
     for (int length = 0; length < whole.size(); length += 37)
-        EXPECT_THAT(errorOf(QString("Scene.load('%1')").arg(writeFile("cut.kyf", whole.left(length)))), HasSubstr("cut.kyf"));
+        EXPECT_THAT(errorOf(QString("Scene.load('%1')").arg(writeFile("cut.kyf", whole.left(length)))),
+                    HasSubstr("cut.kyf"));
     EXPECT_EQ(text("describe()"), before);
 }
 
