@@ -1,29 +1,61 @@
-/// Zero for a vector too short to have a direction, so that degenerate triangles count for nothing.
-static inline float4 safeNormal(float4 v)
+/// Eight vectors, one in each lane. Normals are computed in every iteration, and in this form all triangles around an
+/// ordinary vertex are done at once.
+typedef struct {
+    float8 x, y, z;
+} EightVectors;
+
+/// The vectors from `origin` to eight vertices.
+static inline void loadOffsets(EightVectors* offsets, __global const float4* positions, int8 rows, float4 origin)
 {
-    const float smallestSquare = 1e-7f;
-    const float square = dot(v, v);
-    return square > smallestSquare ? v * (1.0f / sqrt(square)) : (float4)(0.0f);
+    const float16 lo = (float16)(positions[rows.s0], positions[rows.s1], positions[rows.s2], positions[rows.s3]);
+    const float16 hi = (float16)(positions[rows.s4], positions[rows.s5], positions[rows.s6], positions[rows.s7]);
+    offsets->x = (float8)(lo.s048c, hi.s048c) - origin.x;
+    offsets->y = (float8)(lo.s159d, hi.s159d) - origin.y;
+    offsets->z = (float8)(lo.s26ae, hi.s26ae) - origin.z;
 }
 
-/// One item a vertex: the mean of the unit normals of its triangles. A vertex without any keeps what it has, which
-/// for hair is the tangent.
+/// Entries `first` to `first + 7`, where `last` stands in for those beyond it.
+static inline int16 loadPairs(__global const int2* pairs, int first, int last)
+{
+    return (int16)(pairs[first], pairs[min(first + 1, last)], pairs[min(first + 2, last)], pairs[min(first + 3, last)], pairs[min(first + 4, last)], pairs[min(first + 5, last)], pairs[min(first + 6, last)], pairs[min(first + 7, last)]);
+}
+
+static inline float sumOfLanes(float8 v)
+{
+    const float4 four = v.lo + v.hi;
+    const float2 two = four.lo + four.hi;
+    return two.x + two.y;
+}
+
+/// One item a vertex: the mean of the unit normals of its triangles, of which degenerate ones count for nothing.
+/// A vertex without any keeps what it has, which for hair is the tangent.
 __kernel void VertNormals(int vertCount, __global float4* vertNormal, __global const int* triPairOffsets,
                           __global const int2* triPairs, __global const float4* positions)
 {
+    const float smallestSquare = 1e-7f;
+
     const int i = get_global_id(0);
     if (i >= vertCount)
         return;
     const int first = triPairOffsets[i];
-    const int last = triPairOffsets[i + 1];
-    if (first == last)
+    const int end = triPairOffsets[i + 1];
+    if (first == end)
         return;
 
-    const float4 p = positions[i];
-    float4 sum = 0.0f;
-    for (int k = first; k < last; ++k) {
-        const float4 a = positions[triPairs[k].x];
-        sum += safeNormal(cross(p - a, positions[triPairs[k].y] - a));
+    float4 total = 0.0f;
+    for (int k = first; k < end; k += 8) {
+        const int16 pairs = loadPairs(triPairs, k, end - 1);
+        EightVectors a, b;
+        loadOffsets(&a, positions, pairs.odd, positions[i]);
+        loadOffsets(&b, positions, pairs.even, positions[i]);
+
+        const EightVectors n = {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+        const float8 square = n.x * n.x + n.y * n.y + n.z * n.z;
+        const int8 counts = (square > smallestSquare) & (k + (int8)(0, 1, 2, 3, 4, 5, 6, 7) < end);
+        const float8 toUnit = counts ? 1.0f / sqrt(square) : 0.0f;
+        total += (float4)(sumOfLanes(n.x * toUnit), sumOfLanes(n.y * toUnit), sumOfLanes(n.z * toUnit), 0.0f);
     }
-    vertNormal[i] = safeNormal(sum);
+
+    const float square = dot(total, total);
+    vertNormal[i] = square > smallestSquare ? total * (1.0f / sqrt(square)) : (float4)(0.0f);
 }

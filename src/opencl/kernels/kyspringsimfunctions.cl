@@ -15,19 +15,16 @@ using namespace BuckleFunctions;
 __constant float springTolerance = 1e-5f;
 __constant float shortestDirectedLength = 1e-7f;
 
-/// From this buckling ratio up, the linear force is the weaker one all the way from the rest length to the ratio.
+/// From this buckling ratio up, the linear force is the weaker one all the way from the rest length down to the
+/// ratio, so the costly bowed strip need not be worked out there.
 __constant float linearUpToRatio = 0.28f;
 
 /// A compressed bend spring resists with the weaker of a linear spring and a bowed strip. The two are equal at
 /// `ratio` of the rest length.
-static inline float compressedBendForce(float stiffness, float ratio, float dist, float restLength)
+static inline float buckledForce(float stiffness, float ratio, float dist, float restLength)
 {
+    const float rigidity = calcFlexuralRigidityForRatio(stiffness, clamp(ratio, springTolerance, 1.0f - springTolerance), restLength);
     const float linear = stiffness * (dist - restLength);
-    if (ratio >= linearUpToRatio && dist >= ratio * restLength)
-        return linear;
-
-    const float rigidity =
-        calcFlexuralRigidityForRatio(stiffness, clamp(ratio, springTolerance, 1.0f - springTolerance), restLength);
     const float bowed = buckleForce(rigidity, dist, restLength);
     return bowed > linear && bowed < 0.0f ? bowed : linear;
 }
@@ -36,30 +33,32 @@ static inline float compressedBendForce(float stiffness, float ratio, float dist
 static inline float elasticForce(int type, float stiffness, float bucklingRatio, float bucklingStiffness, float dist,
                                  float restLength)
 {
-    if (dist >= restLength || bucklingRatio <= springTolerance)
-        return stiffness * (dist - restLength);
-    if (type != KY_BEND_TYPE)
-        return 0.0f;
-    return compressedBendForce(max(stiffness * bucklingStiffness, springTolerance), bucklingRatio, dist, restLength);
+    const bool isBend = type == KY_BEND_TYPE;
+    const bool buckles = bucklingRatio > springTolerance;
+    const float bendStiffness = max(stiffness * bucklingStiffness, springTolerance);
+    if (isBend && buckles && dist < (bucklingRatio >= linearUpToRatio ? bucklingRatio * restLength : restLength))
+        return buckledForce(bendStiffness, bucklingRatio, dist, restLength);
+
+    // No branch on the sign of the stretch: a processor could not predict it.
+    const float compressedStiffness = !buckles ? stiffness : isBend ? bendStiffness : 0.0f;
+    const float stretch = dist - restLength;
+    return stiffness * max(stretch, 0.0f) + compressedStiffness * min(stretch, 0.0f);
 }
 
 /// The force on end a of a spring, given a's position and velocity relative to end b. End b gets its negative.
 static inline float4 calcSpringSim(float4 offset, float4 relativeVelocity, int type, float restLength, float stiffness,
                                    float damping, float bucklingRatio, float bucklingStiffness)
 {
-    const float dist = sqrt(dot(offset, offset));
-    if (fabs(dist - restLength) < springTolerance) {
-        const float4 none = {0.0f, 0.0f, 0.0f, 0.0f};
-        return none;
-    }
-
+    const float squaredDist = dot(offset, offset);
+    const float dist = sqrt(squaredDist);
     const float pull = elasticForce(type, stiffness, bucklingRatio, bucklingStiffness, dist, restLength);
+    const bool isAtRest = fabs(dist - restLength) < springTolerance;
     if (dist < shortestDirectedLength) {
-        const float4 alongY = {0.0f, -pull, 0.0f, 0.0f};
+        const float4 alongY = {0.0f, isAtRest ? 0.0f : -pull, 0.0f, 0.0f};
         return alongY;
     }
-    const float4 direction = offset * (1.0f / dist);
-    return direction * (-pull - damping * dot(relativeVelocity, direction));
+    const float perLength = (-pull * dist - damping * dot(relativeVelocity, offset)) * (1.0f / squaredDist);
+    return offset * (isAtRest ? 0.0f : perLength);
 }
 
 #ifndef __OPENCL_VERSION__
