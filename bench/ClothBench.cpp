@@ -4,6 +4,7 @@
 #include "support/TableScene.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 using namespace KyMobrixSimulation;
 
@@ -20,19 +21,28 @@ KyNode* addSheet(int side)
     return sheet;
 }
 
-/// From the node to all tables on the device.
+/// From the node to the tables on the host, or on to all of them on the device.
 void SolverTables(benchmark::State& state)
 {
     KyNode* sheet = addSheet(static_cast<int>(state.range(0)));
+    const bool upload = state.range(1) != 0;
     solverDevice();
     for ([[maybe_unused]] auto _ : state) {
+        // A run starts on fresh pages, and touching them is most of its set-up. Small sizes would reuse theirs.
+        state.PauseTiming();
+        malloc_trim(0);
+        state.ResumeTiming();
+
         TableScene scene;
         scene.addRecord(sheet);
-        scene.prepare();
+        if (upload)
+            scene.prepare();
+        else
+            scene.build();
     }
     kyScene->clear();
 }
-BENCHMARK(SolverTables)->ArgName("side")->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SolverTables)->ArgNames({"side", "upload"})->ArgsProduct({{250, 500}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 /// One solver step of 32 spring iterations on a swinging sheet, without collisions.
 void ClothStep(benchmark::State& state)

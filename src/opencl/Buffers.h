@@ -3,6 +3,7 @@
 #include "opencl/OpenCL.h"
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace KyMobrixSimulation {
@@ -19,11 +20,21 @@ cl::Buffer createBufferFromVector(const cl::Context& context, const List& list)
             const_cast<Element*>(list.data())};
 }
 
-/// A read-write buffer of `count` copies of `value`; null for a count below 1.
+/// A read-write buffer of `count` copies of `value`; null for a count below 1. It is filled in place, as the
+/// largest buffers of a run are made this way.
 template <class T>
 cl::Buffer createBuffer(const cl::Context& context, int count, const T& value = {})
 {
-    return createBufferFromVector(context, std::vector<T>(count > 0 ? count : 0, value));
+    if (count < 1)
+        return {};
+    const size_t byteSize = static_cast<size_t>(count) * sizeof(T);
+    cl::Buffer buffer(context, CL_MEM_READ_WRITE, byteSize);
+    const cl::CommandQueue queue(context);
+    void* contents = queue.enqueueMapBuffer(buffer, CL_TRUE, CL_MAP_WRITE_INVALIDATE_REGION, 0, byteSize);
+    std::uninitialized_fill_n(static_cast<T*>(contents), count, value);
+    queue.enqueueUnmapMemObject(buffer, contents);
+    queue.finish();
+    return buffer;
 }
 
 /// The whole contents of a buffer, once the queue has got there.

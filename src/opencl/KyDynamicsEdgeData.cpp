@@ -30,12 +30,13 @@ void KyDynamicsEdgeData::resize()
 
 void uploadEdgeData(KyDynamicsEdgeData& edges, const cl::Context& context)
 {
-    if (edges.simulatedOnly)
-        uploadArrays(context, edges.resultPlace1, edges.resultPlace2);
-    else
+    uploadArrays(context, edges.edgeIndicies, edges.restLengths);
+    if (edges.simulatedOnly) {
+        uploadArrays(context, edges.springType, edges.stiffness, edges.damping, edges.bucklingStiffness,
+                     edges.bucklingRatio, edges.resultPlace1, edges.resultPlace2, edges.surfaceEdgeIndex);
+    } else {
         uploadCollisionEdges(edges, context);
-    uploadArrays(context, edges.edgeIndicies, edges.restLengths, edges.springType, edges.stiffness, edges.damping,
-                 edges.bucklingStiffness, edges.bucklingRatio, edges.surfaceEdgeIndex);
+    }
 }
 
 void countVertexEdges(KyDynamicsVertexData& vertices, const KyDynamicsEdgeData& edges)

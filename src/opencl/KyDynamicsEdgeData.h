@@ -41,6 +41,7 @@ struct KyDynamicsEdgeData {
     cl::Buffer enable, enableByOther;                    ///< `itemCount` ints each
 };
 
+/// Creates the buffers that kernels bind. Only the simulated springs need their material on the device.
 void uploadEdgeData(KyDynamicsEdgeData& edges, const cl::Context& context);
 
 /// Sets `springSimResultCount` of every vertex to the number of springs that end there.

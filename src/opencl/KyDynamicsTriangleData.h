@@ -12,7 +12,7 @@ struct KyDynamicsTriangleData {
     int itemCount = 0;            ///< the leading triangles, which belong to simulated objects
     int dynamicTriangleCount = 0; ///< triangles whose word has `KY_IS_DYNAMIC`
 
-    /// Sizes the arrays for `triangleCount` and `itemCount`, with their initial values, and empties `faceList`.
+    /// Sizes the arrays for `triangleCount`, with their initial values, and empties `faceList`.
     void resize();
 
     DeviceArray<int> faceList;      ///< list of the triangles that the face tree holds: all but those of add-ons
@@ -23,7 +23,7 @@ struct KyDynamicsTriangleData {
     DeviceArray<int> faceCollisionLayer;
     DeviceArray<int> faceFlags; ///< `VisiblityFlags`
 
-    DeviceArray<float4> faceVelocityResults, faceHitpointResults; ///< 3 * `itemCount` each
+    cl::Buffer faceVelocityResults, faceHitpointResults; ///< 3 * `itemCount` float4 each
     cl::Buffer enable, enableByOther;                             ///< `itemCount` ints each
 };
 

@@ -52,7 +52,8 @@ void uploadVertexData(KyDynamicsVertexData& v, const cl::Context& context)
 
 void uploadSimulatedVertexData(KyDynamicsVertexData& v, const cl::Context& context)
 {
-    uploadArrays(context, v.simIndex, v.simVertIndex, v.springSimResultStart, v.springSimResultPosition, v.simResult);
+    uploadArrays(context, v.simIndex, v.simVertIndex, v.springSimResultStart, v.simResult);
+    v.springSimResultPosition = createBuffer<float4>(context, static_cast<int>(v.springResultSlots.size()));
 }
 
 } // namespace KyMobrixSimulation

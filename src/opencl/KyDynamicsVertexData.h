@@ -84,7 +84,7 @@ struct KyDynamicsVertexData {
     DeviceArray<int> springSimResultStart;       ///< first slot; 0 for a row outside `simIndex`
     DeviceArray<int> springSimResultCount;       ///< number of springs at the vertex
     std::vector<int> springResultSlots;          ///< per slot: its simulated spring, or `freeSlot`
-    DeviceArray<float4> springSimResultPosition; ///< per slot: the spring's force on this end
+    cl::Buffer springSimResultPosition; ///< per slot: a float4, the spring's force on this end
     static constexpr int freeSlot = -100;
 };
 

@@ -96,7 +96,6 @@ void buildSimulatedVertexIndices(KyDynamicsVertexData& vertices, KyDynamicsScene
 
     sumUpRanges(objects.simVertexCount, objects.firstSimVertex);
     vertices.springResultSlots.assign(slotCount, KyDynamicsVertexData::freeSlot);
-    vertices.springSimResultPosition.assign(slotCount, {});
     vertices.simResult.assign(vertices.simIndex.size(), {});
 }
 

@@ -30,7 +30,7 @@ protected:
         v.simIndex.assign(points.size(), 0);
         std::iota(v.simIndex.host.begin(), v.simIndex.host.end(), 0);
         v.simVertIndex = v.simIndex;
-        assignZeros(v.vertexCount, v.simResult, v.springSimResultStart, v.springSimResultPosition);
+        assignZeros(v.vertexCount, v.simResult, v.springSimResultStart, v.springResultSlots);
     }
 
     /// Joins vertices 0 and 1, 2 and 3, and so on, so that slot and vertex have the same number.
@@ -146,7 +146,7 @@ TEST_F(ClothKernel, SpringsPullBuckleAndDamp)
     enqueueSpringSim(objects, factory, queue, groupSize);
     enqueueSpringSim(objects, factory, queue, groupSize);
 
-    const std::vector<float4> forces = onDevice(v.springSimResultPosition);
+    const std::vector<float4> forces = readBuffer<float4>(queue, v.springSimResultPosition);
     for (size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_THAT(forces[2 * i], isNearPoint(0, -cases[i].pull, 0)) << cases[i].what;
         EXPECT_THAT(forces[2 * i + 1], isNearPoint(0, cases[i].pull, 0)) << cases[i].what;
@@ -157,7 +157,6 @@ TEST_F(ClothKernel, SumMovesEachVertexByItsForcesOverItsDensity)
 {
     enum { Summed, Pinned, Limited, Anchored, InAir, Count };
     place(std::vector<float4>(Count));
-    v.springSimResultPosition.host = {{1, 0, 0}, {0, 2, 0}, {9, 9, 9}, {30, 40, 0}};
     v.springSimResultStart.host = {0, 2, 3, 0, 0};
     v.springSimResultCount.host = {2, 1, 1, 0, 0};
     v.vertMass[Summed] = 4;
@@ -172,6 +171,7 @@ TEST_F(ClothKernel, SumMovesEachVertexByItsForcesOverItsDensity)
     settings.velocityLimit = 5;
     settings.airDensityPerIteration = 0.1f;
     upload();
+    v.springSimResultPosition = createBufferFromVector(device.context, std::vector<float4>{{1, 0, 0}, {0, 2, 0}, {9, 9, 9}, {30, 40, 0}});
 
     enqueueSumSprings(objects, settings, factory, queue, groupSize);
 
