@@ -42,7 +42,11 @@ void SolverTables(benchmark::State& state)
     }
     kyScene->clear();
 }
-BENCHMARK(SolverTables)->ArgNames({"side", "upload"})->ArgsProduct({{250, 500}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SolverTables)
+    ->ArgNames({"side", "upload"})
+    ->ArgsProduct({{250, 500}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 /// One solver step of 32 spring iterations on a swinging sheet, without collisions.
 void ClothStep(benchmark::State& state)

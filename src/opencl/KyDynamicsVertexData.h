@@ -81,10 +81,10 @@ struct KyDynamicsVertexData {
     DeviceArray<float4> simResult;     ///< the positions read back, one for each entry of `simIndex`
 
     // Every spring end owns one result slot, and the slots of a vertex are contiguous, so no kernel needs atomics.
-    DeviceArray<int> springSimResultStart;       ///< first slot; 0 for a row outside `simIndex`
-    DeviceArray<int> springSimResultCount;       ///< number of springs at the vertex
-    std::vector<int> springResultSlots;          ///< per slot: its simulated spring, or `freeSlot`
-    cl::Buffer springSimResultPosition; ///< per slot: a float4, the spring's force on this end
+    DeviceArray<int> springSimResultStart; ///< first slot; 0 for a row outside `simIndex`
+    DeviceArray<int> springSimResultCount; ///< number of springs at the vertex
+    std::vector<int> springResultSlots;    ///< per slot: its simulated spring, or `freeSlot`
+    cl::Buffer springSimResultPosition;    ///< per slot: a float4, the spring's force on this end
     static constexpr int freeSlot = -100;
 };
 

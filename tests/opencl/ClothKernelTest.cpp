@@ -171,7 +171,8 @@ TEST_F(ClothKernel, SumMovesEachVertexByItsForcesOverItsDensity)
     settings.velocityLimit = 5;
     settings.airDensityPerIteration = 0.1f;
     upload();
-    v.springSimResultPosition = createBufferFromVector(device.context, std::vector<float4>{{1, 0, 0}, {0, 2, 0}, {9, 9, 9}, {30, 40, 0}});
+    v.springSimResultPosition =
+        createBufferFromVector(device.context, std::vector<float4>{{1, 0, 0}, {0, 2, 0}, {9, 9, 9}, {30, 40, 0}});
 
     enqueueSumSprings(objects, settings, factory, queue, groupSize);
 

@@ -43,10 +43,11 @@ FORCE_INLINE bool isVolumeSurface(int surfaceType)
     return surfaceType == SURFACE_SKIN || surfaceType == SURFACE_BONE;
 }
 
-FORCE_INLINE MovingSphere sphereOf(const LineFaceScene* scene, int vertex)
+FORCE_INLINE void loadSphere(const LineFaceScene* scene, int vertex, MovingSphere* sphere)
 {
-    return (MovingSphere){scene->currentPosition[vertex].xyz, scene->pastPosition[vertex].xyz,
-                          scene->sphereRadius[vertex]};
+    sphere->current = scene->currentPosition[vertex].xyz;
+    sphere->past = scene->pastPosition[vertex].xyz;
+    sphere->radius = scene->sphereRadius[vertex];
 }
 
 /// Pushes `own` by half the overlap, towards the side that it was on in the past. Equal centres give no direction.
@@ -86,7 +87,10 @@ FORCE_INLINE bool findSelfPush(const LineFaceScene* scene, const LineFaceQuery* 
             scene->layer[face.x] != scene->layer[query->vertex])
             continue;
 
-        const MovingSphere corners[3] = {sphereOf(scene, face.x), sphereOf(scene, face.y), sphereOf(scene, face.z)};
+        MovingSphere corners[3];
+        loadSphere(scene, face.x, &corners[0]);
+        loadSphere(scene, face.y, &corners[1]);
+        loadSphere(scene, face.z, &corners[2]);
         const MovingSphere centre = {centreOf(loadTriangle(scene->currentPosition, face.xyz)),
                                      centreOf(loadTriangle(scene->pastPosition, face.xyz)),
                                      (corners[0].radius + corners[1].radius + corners[2].radius) / 3.0f};
@@ -151,9 +155,11 @@ LineFaceCollide(int numSimVerts, int leafOffset, __global const float4* currentP
     const Tree faceTree = {leafOffset, nodesMinLeft, nodesMaxRight, childIndicies};
     const LineFaceScene scene = {currentPosition,  pastPosition,   vertNormal,    vertNormalPast, frictionA,
                                  vertSphereRadius, collisionLayer, d_surfaceType, findices,       faceTree};
-    LineFaceQuery query = {sphereOf(&scene, v),
-                           boxGrown(sweptBox(v, currentPosition, pastPosition), collisionOffset[v]), v,
-                           vertObjectIds[v], collisionOffset[v]};
+    LineFaceQuery query = {.reach = boxGrown(sweptBox(v, currentPosition, pastPosition), collisionOffset[v]),
+                           .vertex = v,
+                           .object = vertObjectIds[v],
+                           .offset = collisionOffset[v]};
+    loadSphere(&scene, v, &query.sphere);
     const bool canSelfCollide = testCanSelfCollide(k_visFlags[v]);
     const bool isOnVolume = isVolumeSurface(d_surfaceType[v]);
 

@@ -17,7 +17,9 @@ static inline void loadOffsets(EightVectors* offsets, __global const float4* pos
 /// Entries `first` to `first + 7`, where `last` stands in for those beyond it.
 static inline int16 loadPairs(__global const int2* pairs, int first, int last)
 {
-    return (int16)(pairs[first], pairs[min(first + 1, last)], pairs[min(first + 2, last)], pairs[min(first + 3, last)], pairs[min(first + 4, last)], pairs[min(first + 5, last)], pairs[min(first + 6, last)], pairs[min(first + 7, last)]);
+    return (int16)(pairs[first], pairs[min(first + 1, last)], pairs[min(first + 2, last)], pairs[min(first + 3, last)],
+                   pairs[min(first + 4, last)], pairs[min(first + 5, last)], pairs[min(first + 6, last)],
+                   pairs[min(first + 7, last)]);
 }
 
 static inline float sumOfLanes(float8 v)

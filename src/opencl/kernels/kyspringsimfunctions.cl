@@ -23,7 +23,8 @@ __constant float linearUpToRatio = 0.28f;
 /// `ratio` of the rest length.
 static inline float buckledForce(float stiffness, float ratio, float dist, float restLength)
 {
-    const float rigidity = calcFlexuralRigidityForRatio(stiffness, clamp(ratio, springTolerance, 1.0f - springTolerance), restLength);
+    const float rigidity =
+        calcFlexuralRigidityForRatio(stiffness, clamp(ratio, springTolerance, 1.0f - springTolerance), restLength);
     const float linear = stiffness * (dist - restLength);
     const float bowed = buckleForce(rigidity, dist, restLength);
     return bowed > linear && bowed < 0.0f ? bowed : linear;

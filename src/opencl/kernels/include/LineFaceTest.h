@@ -43,8 +43,8 @@ FORCE_INLINE Triangle raised(Triangle face, Triangle vertexNormals, float offset
 }
 
 /// Tests the side that `normal`, of the length of areaNormal, points out of. Replaces `nearest` by a nearer hit.
-static inline void testLineFace(MovingFace moving, float3 normal, float3 past, float3 current, float friction,
-                                LineHit* nearest)
+FORCE_INLINE void testLineFace(MovingFace moving, float3 normal, float3 past, float3 current, float friction,
+                               LineHit* nearest)
 {
     const Triangle face = moving.current;
     const float depth = dotF3(face.a - current, normal);
