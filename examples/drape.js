@@ -10,7 +10,9 @@ setColor(sheet, "#c8503c");
 
 // Every other mesh of the scene is a collider without more ado.
 engine.addModifier(sheet, KyMobrixModifier.DynamicSurface);
-surfaceOf(sheet).setBendStiffness(0.2);
+surfaceOf(sheet).setBendStiffness(0.03);
+surfaceOf(sheet).setShearStiffness(0.05);
+surfaceOf(sheet).setBucklingRatio(0); // resists being pushed together, so that folds stay round
 
-simulateFrames(Number(args[0] || 40));
+simulateFrames(Number(args[0] || 30));
 writeResults("drape", sheet);

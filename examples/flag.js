@@ -11,7 +11,8 @@ setColor(flag, "#3c78b4");
 setColor(pole, "#b9b4a8");
 
 engine.addModifier(flag, KyMobrixModifier.DynamicSurface);
-surfaceOf(flag).setBendStiffness(0.1);
+surfaceOf(flag).setBendStiffness(0.02);
+surfaceOf(flag).setBucklingRatio(0);
 pin(flag, function (vertex) { return vertex % (columns + 1) === 0; });
 
 // A fan blows along its -Z axis: this one nearly along the flag, and a little upwards.
@@ -25,7 +26,7 @@ wind.getXRotControl().setValue(8);
 wind.getYRotControl().setValue(-70);
 wind.setDiameter(150);
 wind.setFallOffStart(3);
-wind.setStrength(12);
+wind.setStrength(30);
 
 simulateFrames(Number(args[0] || 60));
 wind.setVisible(false);

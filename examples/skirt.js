@@ -45,7 +45,9 @@ var skirt = Scene.createMesh(
 setColor(skirt, "#3f8f6b");
 body.addNodeChild(skirt, false);
 engine.addModifier(skirt, KyMobrixModifier.DynamicSurface);
-surfaceOf(skirt).setBendStiffness(0.2);
+surfaceOf(skirt).setBendStiffness(0.03);
+surfaceOf(skirt).setBucklingRatio(0);
+surfaceOf(skirt).setCollisionOffset(0.4);
 pin(skirt, function (vertex) { return vertex < segments; });
 
 var end = 40 * Scene.getTimeStep();
