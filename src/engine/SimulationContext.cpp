@@ -85,6 +85,8 @@ bool SimulationContext::buildRestShapesAndHairAssets()
     for (KyDynamicsSimulationNode& record : nodes) {
         const SceneTimeGuard atStart(settings.startTime);
         record.buildRestShapeMesh(settings.startTime, &filter);
+        if (!record.buildHairAssets())
+            return false;
     }
     return true;
 }
@@ -94,7 +96,7 @@ try {
     sceneObjects = buildSolverTables(nodes, settings);
     windData = buildWindData(windNodes, initialWindScale(settings));
     uploadSolverTables(*sceneObjects, factory.getContext());
-    return true;
+    return createHairObjects();
 } catch (...) {
     return logFailure();
 }

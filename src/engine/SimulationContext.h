@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hairsim/KyDynamicsHairSimulationObject.h"
+#include "hairsim/KyDynamicsHairSimulator.h"
 #include "kycore/base/KyTypes.h"
 #include "opencl/CollisionLaunchers.h"
 #include "opencl/GpuBVHTrees.h"
@@ -63,10 +65,15 @@ public:
     std::unique_ptr<EdgeGpuBVHTree> edgeTree;     ///< For edge-edge collision.
     std::unique_ptr<CellGpuBVHTree> cellTree;     ///< For volumes.
 
+    /// Valid exactly when `hairObjects` is not empty.
+    KyDynamicsHairSimulator hairSimulator;
+    QVector<KyDynamicsHairSimulationObject> hairObjects; ///< In node order.
+
 private:
     // Set-up
     bool buildRestShapesAndHairAssets();
     void createTrees();
+    bool createHairObjects();
 
     // Stages
     KyError simulateSegment(const QString& text, KyTime length, IVertexUpdater& updater);
@@ -90,6 +97,13 @@ private:
     void collideFaces(CollideMode mode);
     void collideEdges(CollideMode mode);
     void clearCollidedFlags();
+
+    // Hair (SimulationHair.cpp)
+    bool hasHair() const { return hairSimulator.isValid(); }
+    void stepHair(int subFrame);
+    using HairExchange = void(const KyDynamicsHairSimulationObject&, const KyDynamicsSceneObjects&,
+                              const cl::CommandQueue&, KyOpenCLKernelFactory&, int);
+    void exchangeHair(HairExchange* launcher);
     void fill(const cl::Buffer& target, int count, int value);
 };
 

@@ -1,4 +1,5 @@
 #include "engine/SimulationContext.h"
+#include "hairsim/HairExchange.h"
 #include "kycore/base/KyProgress.h"
 #include "opencl/CellLaunchers.h"
 #include "opencl/ClothLaunchers.h"
@@ -15,12 +16,16 @@ void SimulationContext::step(KyProgress& progress, int subFrame)
     updateNormalsAndBounds();
     applyWind();
     relaxSpringsAndCells();
+    stepHair(subFrame);
     resolveCollisions(progress);
 }
 
 void SimulationContext::integrate(int subFrame)
 {
     enqueueUpdateUnmorphedPositions(*sceneObjects, factory, subFrame, settings.subFrames, queue, groupSize);
+    // Else nothing would clear the flags, and a hair vertex that collided once would be damped for good.
+    if (hasHair() && !windData && !hasVolumes())
+        clearCollidedFlags();
     if (hasVolumes()) {
         enqueueVolUpdateCellPositions(*sceneObjects, factory, queue, settings, groupSize);
         clearCollidedFlags();
@@ -42,9 +47,16 @@ void SimulationContext::applyWind()
 {
     if (!windData)
         return;
+    if (hasHair()) {
+        // Hair feels the wind where it is now, along its tangents.
+        exchangeHair(enqueueUpdateForCollisionFromStrands);
+        exchangeHair(enqueueCopyHairTangentsIntoNormals);
+    }
     clearCollidedFlags();
     faceTree->build(*sceneObjects, factory, queue);
     enqueueApplyFan(*sceneObjects, *windData, factory, queue, *faceTree, groupSize);
+    if (hasHair())
+        exchangeHair(enqueueUpdateStrandsFromCollision);
     clearCollidedFlags();
 }
 
@@ -103,6 +115,8 @@ void SimulationContext::resolveCollisions(KyProgress& progress)
         }
         progress.step();
     }
+    if (hasHair())
+        exchangeHair(enqueueUpdateStrandsFromCollision);
 }
 
 void SimulationContext::enableAllCollisionItems()

@@ -41,6 +41,7 @@ void updateAnimatedGeometry(SimulationContext& context, KyTime time)
         }
         record.sourceMesh = mesh;
         copyAnimatedPositions(*mesh, objects, row);
+        record.updateHairRootRotations(*mesh, context.queue);
     }
     objects.vertexData->lumoraPosition.write(context.queue);
 }
