@@ -273,24 +273,31 @@ TEST_F(HairRun, ACollisionDampsOnlyWhileItLasts)
     EXPECT_LT(offsets(25)[7].y, -11.5) << "the tip falls freely once the floor has gone";
 }
 
-TEST_F(HairRun, HairAndClothCollideInOneRun)
+TEST_F(HairRun, HairCollidesWithClothAndABodyInOneRun)
 {
-    // A hammock of cloth, held at both ends, hangs 2 cm below the strand.
-    run(R"(grow([[strand(8)]]);
-           group().setLocalShapeConstraintIterations(0);
+    // A hammock of cloth, held at both ends, hangs 2 cm below one strand; the other misses it and falls to the floor.
+    run(addFloor);
+    run(R"(grow([[strand(8)], [strand(8, function (i) { return [2 * i, 0, 10]; })]]);
+           group("Group0").setLocalShapeConstraintIterations(0);
+           group("Group1").setLocalShapeConstraintIterations(0);
            var cloth = Scene.createMesh("cloth", Meshes.sheet({width: 40, depth: 10, columns: 16, rows: 4,
                                                                center: [8, -2, 0]}));
            engine.addModifier(cloth, 1);
            pin(cloth, function (vertex) { var column = vertex % 17; return column == 0 || column == 16; });)");
-    ASSERT_EQ(number("run({collisionIterations: 4, endTime: 3200}, [cloth])"), 0);
-    const double hammockTip = offsets(20)[7].y;
+    ASSERT_EQ(number("run({collisionIterations: 4, endTime: 3200}, [floor, cloth])"), 0);
+    const QVector<KyVec3> moved = offsets(20);
+    ASSERT_EQ(moved.size(), 16);
     const double clothSag = -offsets(20, "cloth")[8 + 17 * 2].y;
     EXPECT_TRUE(std::isfinite(largestOffset(20, "cloth")));
-
-    ASSERT_EQ(number("run({collisionIterations: 0, endTime: 3200}, [cloth])"), 0);
-    EXPECT_LT(offsets(20)[7].y, -11) << "without collisions the strand hangs through the cloth";
-    EXPECT_GT(hammockTip, -8) << "with them it lies on the cloth";
+    EXPECT_GT(moved[7].y, -8) << "the strand lies on the cloth";
     EXPECT_GT(clothSag, 0.05) << "which sags under it";
+    EXPECT_LT(moved[15].y, -4.5) << "the other strand reaches the floor";
+    for (const KyVec3& offset : moved)
+        EXPECT_GT(offset.y, -5.01) << "and stays on it";
+
+    ASSERT_EQ(number("run({collisionIterations: 0, endTime: 3200}, [floor, cloth])"), 0);
+    EXPECT_LT(offsets(20)[7].y, -11) << "without collisions both strands hang through";
+    EXPECT_LT(offsets(20)[15].y, -11);
 }
 
 TEST_F(HairRun, RenderHairGrowsFromTheSimulatedStrands)
