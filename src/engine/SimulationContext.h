@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hairsim/HairExchange.h"
 #include "hairsim/KyDynamicsHairSimulationObject.h"
 #include "hairsim/KyDynamicsHairSimulator.h"
 #include "kycore/base/KyTypes.h"
@@ -97,14 +98,13 @@ private:
     void collideFaces(CollideMode mode);
     void collideEdges(CollideMode mode);
     void clearCollidedFlags();
+    void fill(const cl::Buffer& target, int count, int value);
 
     // Hair (SimulationHair.cpp)
     bool hasHair() const { return hairSimulator.isValid(); }
     void stepHair(int subFrame);
-    using HairExchange = void(const KyDynamicsHairSimulationObject&, const KyDynamicsSceneObjects&,
-                              const cl::CommandQueue&, KyOpenCLKernelFactory&, int);
-    void exchangeHair(HairExchange* launcher);
-    void fill(const cl::Buffer& target, int count, int value);
+    /// Runs the exchange for every hair object.
+    void exchangeHair(HairExchangeLauncher* launcher);
 };
 
 } // namespace KyMobrixSimulation

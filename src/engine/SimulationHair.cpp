@@ -1,8 +1,6 @@
 // The hair steps of a run: the strand solver's sub-frame, and the exchanges that let wind and collisions act on hair.
 
-#include "common/Log.h"
 #include "engine/SimulationContext.h"
-#include "hairsim/HairExchange.h"
 #include "hairsim/KyDynamicsStrandMgr.h"
 #include "opencl/KyOpenCLKernelFactory.h"
 
@@ -27,7 +25,7 @@ bool SimulationContext::createHairObjects()
     return false;
 }
 
-void SimulationContext::exchangeHair(HairExchange* launcher)
+void SimulationContext::exchangeHair(HairExchangeLauncher* launcher)
 {
     for (const KyDynamicsHairSimulationObject& hair : qAsConst(hairObjects))
         launcher(hair, *sceneObjects, queue, factory, groupSize);

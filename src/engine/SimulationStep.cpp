@@ -1,5 +1,4 @@
 #include "engine/SimulationContext.h"
-#include "hairsim/HairExchange.h"
 #include "kycore/base/KyProgress.h"
 #include "opencl/CellLaunchers.h"
 #include "opencl/ClothLaunchers.h"
