@@ -6,21 +6,22 @@ include("lib/simulation.js");
 
 var frames = Number(args[0] || 48);
 
-function addPart(name, mesh, color, parent) {
-    var node = Scene.createMesh(name, mesh);
-    setColor(node, color);
-    if (parent)
-        parent.addNodeChild(node, false);
-    return node;
-}
-
-var skin = "#e3b899";
-var shoulders = addPart("shoulders", Meshes.box({size: [40, 10, 18], center: [0, -27, -1]}), "#46607a");
-var neck = addPart("neck", Meshes.tube({radius: 4.2, bottomRadius: 5, height: 16, center: [0, -14, -1]}), skin);
-var head = addPart("head", Head.skull(), skin, neck);
-addPart("nose", Meshes.ball({radius: 1.2, center: [0, -2, 9.2]}), skin, head);
-var scalp = addPart("scalp", Head.scalp(15), "#8a5c3a", head);
-var hair = addPart("hair", Head.guides(15, 30, 16), "#9a5a2a", scalp);
+// Name, mesh, colour and the part it is attached to.
+var skin = "#e3b899", nodes = {};
+[
+    ["shoulders", Meshes.box({size: [40, 10, 18], center: [0, -27, -1]}), "#46607a"],
+    ["neck", Meshes.tube({radius: 4.2, bottomRadius: 5, height: 16, center: [0, -14, -1]}), skin],
+    ["head", Head.skull(), skin, "neck"],
+    ["nose", Meshes.ball({radius: 1.2, center: [0, -2, 9.2]}), skin, "head"],
+    ["scalp", Head.scalp(15), "#8a5c3a", "head"],
+    ["hair", Head.guides(15, 30, 16), "#9a5a2a", "scalp"],
+].forEach(function (part) {
+    var node = nodes[part[0]] = Scene.createMesh(part[0], part[1]);
+    setColor(node, part[2]);
+    if (part[3])
+        nodes[part[3]].addNodeChild(node, false);
+});
+var shoulders = nodes.shoulders, neck = nodes.neck, head = nodes.head, scalp = nodes.scalp, hair = nodes.hair;
 
 // The body collides; the hair is simulated, a few rendered hairs around each guide.
 [shoulders, neck, head, scalp].forEach(function (node) { engine.addModifier(node, KyMobrixModifier.StaticSurface); });
