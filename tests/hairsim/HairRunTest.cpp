@@ -174,9 +174,15 @@ TEST_F(HairRun, GlobalShapeHoldsItsRangeAndFollowsAMovingScalp)
     EXPECT_LT(std::abs(offsets(1)[3].y), 1e-5);
     EXPECT_NEAR(-offsets(1)[6].y, freeFall(16), freeFall(16) * 1e-3);
 
-    run(R"(group().setGlobalShapeConstraintStiffness(0.5);
-           group().setGlobalShapeRange(1);
-           scalp.getZPosControl().setValue(0, 0);
+    // A full pull holds every point; half of one lets each pass's gravity through, and no more.
+    for (const double stiffness : {1.0, 0.5}) {
+        run(QString("group().setGlobalShapeConstraintStiffness(%1); group().setGlobalShapeRange(1);").arg(stiffness));
+        ASSERT_EQ(number("run({endTime: 1440})"), 0);
+        for (int point = 2; point < 8; ++point)
+            EXPECT_NEAR(offsets(9)[point].y, stiffness == 1 ? 0 : -fallPerPass, 1e-5) << stiffness;
+    }
+
+    run(R"(scalp.getZPosControl().setValue(0, 0);
            scalp.getZPosControl().setValue(1600, 30);)");
     ASSERT_EQ(number("run({gravity: 0, endTime: 9600})"), 0);
     EXPECT_LT(largestOffset(60), 0.001);
