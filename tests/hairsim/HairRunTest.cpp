@@ -1,7 +1,9 @@
+#include "hairsim/KyStrandEngineInterface.h"
 #include "kycore/geometry/KyFacetMesh.h"
 #include "kycore/scene/KyNode.h"
 #include "kycore/scene/KyObject.h"
 #include "model/KyMobrixModifier.h"
+#include "opencl/OpenCL.h"
 #include "support/KyhostProcess.h"
 #include "support/ScriptTest.h"
 
@@ -325,6 +327,23 @@ TEST_F(HairRun, RenderHairGrowsFromTheSimulatedStrands)
         EXPECT_LT((tip - guideTip).length(), 1.5) << "hair " << line << " ends at " << tip;
     }
     run("App.getRenderMgr().setRendering(false);");
+}
+
+TEST_F(HairRun, HairThatCannotGoOnTheDeviceEndsTheRun)
+{
+    run(R"(grow([[strand(8)]]);)");
+    KyMobrixSimulation::KyStrandEngineInterface& engine = KyMobrixSimulation::strandEngine();
+    const auto createComputePipeline = engine.createComputePipeline;
+    engine.createComputePipeline = [](KyMobrixSimulation::KyDynamicsStrandMgr&,
+                                      const char*) -> KyMobrixSimulation::KyHairComputePipeline* {
+        throw cl::Error(CL_OUT_OF_RESOURCES, "clCreateKernel");
+    };
+    const double result = number("run({endTime: 160})");
+    engine.createComputePipeline = createComputePipeline;
+
+    EXPECT_EQ(result, KY_OPERATION_FAILED_ERROR);
+    EXPECT_THAT(log(), HasSubstr("clCreateKernel (-5)"));
+    EXPECT_TRUE(offsets(0).isEmpty()) << "no unmoved hair is stored as if it had been simulated";
 }
 
 TEST_F(HairRun, FailingHairEndsTheRun)
