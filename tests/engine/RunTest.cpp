@@ -134,6 +134,18 @@ TEST_F(Run, EveryFrameOfARangeIsStoredWhateverTheMultiplier)
         ASSERT_EQ(number("engine.simulate()"), 0);
         EXPECT_EQ(frameTimes(), expected) << "multiplier " << multiplier;
     }
+
+    // The play range is rounded to whole frames, also before time 0.
+    run("settings.setFramesToSimulate(1); settings.setFramesPerSecondMultiplier(2);");
+    for (const auto& [start, end, first, last] : {std::tuple(-160, 320, -1, 2), {-250, 90, -2, 1}, {100, 100, 1, 1}}) {
+        run(QString("Scene.setPlayRange(%1, %2)").arg(start).arg(end));
+        std::vector<KyTime> expected;
+        for (int frame = first; frame <= last; ++frame)
+            expected.push_back(frame * 160);
+        ASSERT_EQ(number("engine.simulate()"), 0);
+        EXPECT_EQ(frameTimes(), expected) << "play range " << start << " to " << end;
+        EXPECT_EQ(kyScene->getTime(), expected.back());
+    }
 }
 
 TEST_F(Run, FreeVerticesStayBehindAnAnimatedNodeAndPinnedOnesFollowIt)
@@ -333,12 +345,34 @@ TEST_F(Run, ScriptMapsStayPairedWithTheirNodesAndNeedNoModifier)
 TEST_F(Run, AFrozenObjectKeepsItsFramesThroughLaterRuns)
 {
     ASSERT_EQ(number("fall()"), 0);
+    // A frozen volume is only a collider, and needs no cells.
     run(R"(engine.findMobrixModifierOnNode(sheet).setFreezeSimulation(true);
            var other = Scene.createMesh("other", Meshes.sheet({columns: 2, rows: 2, center: [500, 0, 0]}));
-           engine.addModifier(other, 1);)");
+           engine.addModifier(other, 1);
+           var cube = Scene.createMesh("cube", Meshes.box({size: [10, 10, 10], divisions: 5, center: [-500, 0, 0]}));
+           engine.addModifier(cube, 3);
+           engine.findMobrixModifierOnNode(cube).setFreezeSimulation(true);)");
     ASSERT_EQ(number("fall({endTime: 160})"), 0);
     EXPECT_THAT(frameTimes(), ElementsAre(0, 160, 320, 480));
     EXPECT_THAT(frameTimes("other"), ElementsAre(0, 160));
+    EXPECT_THAT(frameTimes("cube"), IsEmpty());
+    EXPECT_NEAR(number("-at(160, 0, other)[1]"), freeFall(16), 1e-3);
+}
+
+TEST_F(Run, ANodeWhoseVertexCountChangesStaysWhereItWas)
+{
+    // A collider taken at its viewport resolution gains vertices when it is subdivided part way.
+    run(R"(var floor = Scene.createMesh("floor", Meshes.sheet({width: 200, depth: 200, columns: 1, rows: 1,
+                                                              center: [0, -500, 0]}));
+           Scene.timeChanged.connect(function (time) {
+               if (time >= 160)
+                   floor.getObject().getCurrentShape().setSubDDrawLevel(1);
+           });
+           var before = Scene.getVertices(floor).length;)");
+    ASSERT_EQ(number("fall({allowResolutionChange: true})"), 0);
+    EXPECT_GT(number("Scene.getVertices(floor).length"), number("before"));
+    EXPECT_THAT(log(), HasSubstr("ERROR: Geometry vertex count for \"floor\" does not match (9!=4)."));
+    EXPECT_NEAR(number("-at(480, 0)[1]"), freeFall(32), 1e-3);
 }
 
 TEST_F(Run, LengthenedSpringsAreReportedUnderTheNodesOwnLabel)
@@ -365,6 +399,30 @@ TEST_F(Run, AsksOnceForEachVersionBeforeCompilingKernels)
     EXPECT_EQ(number("fall()"), 0);
     EXPECT_EQ(dialogs().shown().size(), 2);
     EXPECT_EQ(KyAppSettings("Mobrix").getStringValue(key), "1.8.0.1");
+}
+
+TEST_F(Run, StartingCollisionsSelectTheSimulatedVerticesOnlyAndKeepTheFrames)
+{
+    // An upright quad that pierces a floor away from its diagonal.
+    run(R"(Scene.removeNode(sheet);
+           var floor = Scene.createMesh("floor", Meshes.sheet({width: 200, depth: 200, columns: 1, rows: 1}));
+           var quad = Scene.createMesh("quad", Meshes.sheet({width: 10, depth: 10, columns: 1, rows: 1, upright: true,
+                                                             center: [30, 2, 20]}));
+           engine.addModifier(quad, 1);
+           settings.setFramesToSimulate(2);
+           settings.setSimulationRange([0, 2]);
+           settings.setIterations(2);)");
+    ASSERT_EQ(number("engine.simulate()"), 0);
+    run("Scene.setTime(0)");
+    EXPECT_EQ(number("engine.selectStartingCollided()"), 0);
+    EXPECT_EQ(text("Scene.getSelectedVertices(quad)"), "0,1,2,3");
+    EXPECT_EQ(text("Scene.getSelectedVertices(floor)"), "");
+    EXPECT_THAT(frameTimes("quad"), ElementsAre(0, 160, 320));
+
+    run("quad.getYPosControl().setValue(20)");
+    EXPECT_EQ(number("engine.selectStartingCollided()"), KY_NOT_FOUND_ERROR);
+    EXPECT_THAT(frameTimes("quad"), ElementsAre(0, 160, 320));
+    EXPECT_THAT(takeErrors(), IsEmpty());
 }
 
 TEST_F(Run, TheStartingCollisionActionSelectsAndKeepsTheFrames)
