@@ -3,6 +3,7 @@
 #include "kycore/base/KyProgress.h"
 #include "kycore/scene/KyNode.h"
 #include "kycore/scene/KyScene.h"
+#include "kycore/script/KyHost.h"
 #include "support/KyhostProcess.h"
 #include "support/ScriptTest.h"
 
@@ -265,6 +266,28 @@ TEST_F(Run, CtrlCEndsTheRunOfAKyhostProcess)
     ASSERT_TRUE(process.waitForReadyRead(-1));
     kill(static_cast<pid_t>(process.processId()), SIGINT);
     EXPECT_THAT(finishKyhost(process).out, HasSubstr("100 true"));
+}
+
+TEST_F(Run, ATerminalShowsTheProgressOfEachStage)
+{
+    const QString script = writeFile("stages.js", QString(R"(include("%1");
+        var engine = App.getSimulationMgr().findSimulationEngine("KyMobrixEngine");
+        var sheet = Scene.createMesh("sheet", Meshes.sheet({columns: 4, rows: 4}));
+        engine.addModifier(sheet, 1);
+        print("result", engine.simulate([sheet], [], {initializationTime: 160, endTime: 1600, iterations: 1,
+                                                      collisionIterations: 0}));)")
+                                                      .arg(sourcePath("examples/lib/meshes.js"))
+                                                      .toUtf8());
+    // The bar goes to stderr only when that is a terminal: here a pseudo-terminal, which also takes stdout.
+    const QString command = QString("'%1' '%2'").arg(KyHost::installedPath("bin/kyhost"), script);
+    QProcess process;
+    process.start("script", {"--quiet", "--return", "--command", command, "/dev/null"});
+    const KyhostResult result = finishKyhost(process);
+    EXPECT_EQ(result.exitCode, 0);
+    for (const char* shown : {"% 0:00:", "Initializing Simulation...", "Simulating Animation...", "result 0"})
+        EXPECT_THAT(result.out, HasSubstr(shown));
+
+    EXPECT_THAT(runKyhost({script}).err, testing::Not(HasSubstr("Simulating Animation..."))) << "not on a pipe";
 }
 
 TEST_F(Run, RefusedSettingsEraseNothing)
