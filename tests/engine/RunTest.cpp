@@ -382,6 +382,20 @@ TEST_F(Run, AFrozenObjectKeepsItsFramesThroughLaterRuns)
     EXPECT_NEAR(number("-at(160, 0, other)[1]"), freeFall(16), 1e-3);
 }
 
+TEST_F(Run, AVolumeFallsBesideAFrozenSheet)
+{
+    // The frozen sheet is a collider of type cloth, which leaves the run no spring to launch.
+    ASSERT_EQ(number("fall()"), 0);
+    run(R"(engine.findMobrixModifierOnNode(sheet).setFreezeSimulation(true);
+           var cube = Scene.createMesh("cube", Meshes.box({size: [10, 10, 10], divisions: 5, center: [100, 0, 0]}));
+           engine.addModifier(cube, 3);
+           surfaceOf(cube).setSimulationType(1);
+           var rest = at(0, 0, cube);)");
+    ASSERT_EQ(number("fall()"), 0);
+    EXPECT_NEAR(number("rest[1] - at(480, 0, cube)[1]"), freeFall(32), 0.02);
+    EXPECT_THAT(frameTimes(), ElementsAre(0, 160, 320, 480));
+}
+
 TEST_F(Run, ANodeWhoseVertexCountChangesStaysWhereItWas)
 {
     // A collider taken at its viewport resolution gains vertices when it is subdivided part way.
