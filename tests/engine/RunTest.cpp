@@ -250,6 +250,17 @@ TEST_F(Run, CancellingKeepsTheFramesSoFarAndIsNoError)
     EXPECT_THAT(takeErrors(), IsEmpty());
 }
 
+TEST_F(Run, CancellingTheFirstStageSkipsTheOthersAndKeepsItsFrame)
+{
+    run("Scene.setTime(320)");
+    const ProgressWatcher watcher(0);
+    EXPECT_EQ(number("fall({startTime: 320, currentFrameOnly: true, initializationTime: 1600})"),
+              KY_USER_CANCELLED_ERROR);
+    EXPECT_THAT(frameTimes(), ElementsAre(320));
+    EXPECT_THAT(watcher.finished, ElementsAre("Initializing Simulation...", "Simulating..."));
+    EXPECT_THAT(takeErrors(), IsEmpty());
+}
+
 TEST_F(Run, CtrlCEndsTheRunOfAKyhostProcess)
 {
     const QString script = writeFile("long.js", QString(R"(include("%1");
