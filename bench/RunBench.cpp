@@ -14,7 +14,7 @@ void SimulateFrames(benchmark::State& state)
 {
     constexpr int frames = 4;
     const int side = static_cast<int>(state.range(0));
-    KyNode* ball = TableScene::addNode("ball", Meshes::ball(25, {}, 48));
+    KyNode* ball = TableScene::addNode("ball", Meshes::ball(25, {}, 48), KyMobrixModifier::StaticSurface);
     KyNode* sheet = TableScene::addNode("sheet", Meshes::gridSheet(side, side, 100, 100, {0, 30, 0}));
     KyMobrixEngine::addModifier(sheet, KyMobrixModifier::DynamicSurface);
     KyMobrixEngine* engine = findMobrixEngine();
