@@ -108,8 +108,12 @@ TEST_F(Run, FreeFallMatchesTheClosedFormWhereverTheNodeIsAndAfterLoading)
 
 TEST_F(Run, CurrentFrameLeavesOneFrameAtTheSceneTime)
 {
-    run("Scene.setTime(1234); settings.setAirResistance(0); settings.setIterations(1);"
-        "settings.setCollisionIterations(0);");
+    // With every default the air holds the sheet back: 61 steps of 8 sub-frames reach 102.63 cm, not 505.77.
+    run("Scene.setTime(1234)");
+    ASSERT_EQ(number("engine.simulate()"), 0);
+    EXPECT_NEAR(number("-at(1234, 0)[1]"), 102.63, 1.0);
+
+    run("settings.setAirResistance(0); settings.setIterations(1); settings.setCollisionIterations(0);");
     ASSERT_EQ(number("engine.simulate()"), 0);
     EXPECT_THAT(frameTimes(), ElementsAre(1234));
     EXPECT_NEAR(number("-at(1234, 0)[1]"), freeFall(61 * 8, 480), 0.1);
