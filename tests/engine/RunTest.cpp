@@ -368,6 +368,16 @@ TEST_F(Run, SetUpFailuresHaveTheirTexts)
     run("surfaceOf(sheet).setDynamicsStrength(1); engine.addModifier(sheet, 3);");
     EXPECT_EQ(number("fall()"), KY_OPERATION_FAILED_ERROR);
     EXPECT_THAT(takeErrors(), ElementsAre("Error preparing volumetric objects."));
+    EXPECT_THAT(log(), HasSubstr("Cell Population Failed"));
+
+    // A collision tree needs two faces at least.
+    run(R"(Scene.removeNode(sheet);
+           var triangle = Scene.createMesh("triangle", {vertices: [[0, 0, 0], [10, 0, 0], [0, 0, 10]],
+                                                        faces: [[0, 1, 2]]});
+           engine.addModifier(triangle, 1);)");
+    EXPECT_EQ(number("fall()"), KY_OPERATION_FAILED_ERROR);
+    EXPECT_THAT(takeErrors(), ElementsAre("Error preparing objects to simulate and collide."));
+    EXPECT_THAT(log(), HasSubstr("ERROR: clCreateBuffer"));
 }
 
 TEST_F(Run, ScriptMapsStayPairedWithTheirNodesAndNeedNoModifier)
