@@ -20,12 +20,23 @@ int terminalWidth()
     return ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : usualWidth;
 }
 
-/// Empty for a job of unknown length.
-QString formatBar(const KyProgress& progress)
+/// How much of the job is done, or a negative number when its length is unknown. A progress that runs inside another
+/// fills that one's current step: a second stage of three halfway through shows as half.
+double doneFraction(const std::vector<const KyProgress*>& running)
 {
-    if (progress.getTotalSteps() < 1)
+    double inner = 0;
+    for (auto progress = running.rbegin(); progress != running.rend(); ++progress) {
+        const int total = (*progress)->getTotalSteps();
+        inner = total < 1 ? 0 : std::clamp((double((*progress)->getStep()) + inner) / total, 0.0, 1.0);
+    }
+    return running.front()->getTotalSteps() < 1 ? -1 : inner;
+}
+
+/// Empty for a job of unknown length.
+QString formatBar(double done)
+{
+    if (done < 0)
         return {};
-    const double done = std::clamp(double(progress.getStep()) / progress.getTotalSteps(), 0.0, 1.0);
     return QString("[%1] %2% ").arg(QString(int(done * barWidth), '#'), -barWidth, '-').arg(int(done * 100), 3);
 }
 
@@ -72,15 +83,17 @@ void Console::progressChanged(const KyProgress& progress)
         m_sinceStart.start();
         m_sinceDrawn.invalidate();
     }
-    if (std::find(m_running.begin(), m_running.end(), &progress) == m_running.end())
+    // A progress that starts is shown at once, so that even a short stage says what it does.
+    const bool starts = std::find(m_running.begin(), m_running.end(), &progress) == m_running.end();
+    if (starts)
         m_running.push_back(&progress);
-    if (m_sinceDrawn.isValid() && !m_sinceDrawn.hasExpired(redrawMilliseconds))
+    else if (m_sinceDrawn.isValid() && !m_sinceDrawn.hasExpired(redrawMilliseconds))
         return;
 
     m_sinceDrawn.start();
     // The bar measures the whole job; the text says what is being done right now.
     const QString elapsed = QTime(0, 0).addMSecs(int(m_sinceStart.elapsed())).toString("H:mm:ss ");
-    showBar(formatBar(*m_running.front()) + elapsed + m_running.back()->getText().simplified());
+    showBar(formatBar(doneFraction(m_running)) + elapsed + m_running.back()->getText().simplified());
 }
 
 void Console::progressFinished(const KyProgress& progress)

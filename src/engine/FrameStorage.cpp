@@ -25,6 +25,9 @@ QVector<KyVec3> computeOffsets(const KyDynamicsSceneObjects& objects, const KyDy
     const KyMatrix3 world = record.node->getWSTransform(time);
     const KyMatrix3 toObject = world.isInvertible() ? world.inverse() : KyMatrix3(false);
     const auto setOffset = [&](int meshIndex, int result) {
+        // Only a host that rebuilt the mesh in place with fewer vertices can leave an index outside it.
+        if (meshIndex >= offsets.size())
+            return;
         const KyVec3 moved = toVec3(vertices.simResult[result]) - source[meshIndex];
         if (!moved.isFinite() || !moved.equals({}, smallestOffset))
             offsets[meshIndex] = toObject.multDir(moved);

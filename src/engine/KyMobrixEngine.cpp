@@ -134,11 +134,3 @@ KyError KyMobrixEngine::simulate(const QVariantList& nodes, const QVariantList& 
     return nodeSettings.isEmpty() ? simulateWithSettings(keptNodes, simulationSettings)
                                   : runSimulation(keptNodes, keptSettings, simulationSettings);
 }
-
-KyError KyMobrixEngine::simulateWithSettings(const QList<KyNode*>& nodes, QVariantMap simulationSettings)
-{
-    QList<KyNode*> participants;
-    QVariantList nodeSettings;
-    getNodeSimulationSettings(nodes, participants, nodeSettings, simulationSettings);
-    return runSimulation(participants, nodeSettings, simulationSettings);
-}

@@ -83,6 +83,17 @@ KyError KyMobrixEngine::prepareKernels()
     return KY_NO_ERROR;
 }
 
+KyError KyMobrixEngine::simulateWithSettings(const QList<KyNode*>& nodes, QVariantMap simulationSettings)
+try {
+    QList<KyNode*> participants;
+    QVariantList nodeSettings;
+    getNodeSimulationSettings(nodes, participants, nodeSettings, simulationSettings);
+    return runSimulation(participants, nodeSettings, simulationSettings);
+} catch (...) {
+    KY_LOG(describeCurrentException());
+    return fail(unknownErrorText());
+}
+
 KyError KyMobrixEngine::runSimulation(const QList<KyNode*>& nodes, const QVariantList& nodeSettings,
                                       const QVariantMap& simulationSettings)
 try {

@@ -70,6 +70,8 @@ KyError SimulationContext::initObjects(const QList<KyNode*>& sceneNodes, const Q
     if (!buildRestShapesAndHairAssets())
         return KY_OPERATION_FAILED_ERROR;
     nodes += gathered.colliders;
+    for (const KyDynamicsSimulationNode& record : nodes)
+        setUpVertexCounts.push_back(record.sourceMesh ? record.sourceMesh->getNumVertices() : 0);
     windNodes = gathered.fans;
     settings.nodeCount = nodes.size();
     settings.windNodeCount = windNodes.size();

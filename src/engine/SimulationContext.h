@@ -55,6 +55,9 @@ public:
     cl::CommandQueue queue;
 
     SimulationNodes nodes; ///< Record i is row i of `sceneObjects`.
+    /// The vertex count of each record's mesh at set-up. The tables are laid out for it, so a rebuilt mesh is taken
+    /// only when it has as many; the host may also have rebuilt the record's own mesh in place.
+    std::vector<int> setUpVertexCounts;
     SimulationNodes windNodes;
     std::unique_ptr<KyFromMemorizedController> poseController; ///< Null when no bone has to be led into its pose.
 

@@ -2,6 +2,7 @@
 #include "engine/FrameStorage.h"
 #include "engine/KyMobrixEngine.h"
 #include "engine/SimulationContext.h"
+#include "engine/StageClock.h"
 #include "engine/VertexUpdaters.h"
 #include "kycore/base/KyProgress.h"
 #include "kycore/scene/KyScene.h"
@@ -10,8 +11,8 @@
 #include "opencl/UtilityLaunchers.h"
 #include "opencl/VolumeVisualization.h"
 
+#include <algorithm>
 #include <climits>
-#include <cmath>
 #include <optional>
 
 namespace KyMobrixSimulation {
@@ -55,28 +56,15 @@ try {
     return KY_OPERATION_FAILED_ERROR;
 }
 
-// Both ends of a stage get a step, so its first frame has moved already. A step that would pass a new scene frame
-// falls back onto it:
-//
-//     frames   0              160             320
-//     steps    0    54   108  162>160  214  268  322>320
 KyError SimulationContext::simulateSegment(const QString& text, KyTime length, IVertexUpdater& updater)
 {
-    const double stepCount = std::ceil(static_cast<float>(length) / static_cast<float>(settings.simulationTimeStep));
-    const double progressSteps = stepCount * settings.subFrames * std::max(settings.collisionIterations, 1);
+    StageClock clock(length, settings.simulationTimeStep, settings.sceneTimeStep);
+    const double progressSteps =
+        static_cast<double>(clock.plannedSteps()) * settings.subFrames * std::max(settings.collisionIterations, 1);
     KyProgress progress(text, static_cast<int>(std::min<double>(progressSteps, INT_MAX)), true, true);
 
-    const qint64 lastElapsed = static_cast<qint64>(stepCount) * settings.simulationTimeStep;
-    qint64 storedFrame = -1;
-    for (qint64 elapsed = 0;; elapsed += settings.simulationTimeStep) {
-        const qint64 frame = elapsed / settings.sceneTimeStep;
-        const bool isNewFrame = std::exchange(storedFrame, frame) != frame;
-        if (isNewFrame)
-            elapsed = frame * settings.sceneTimeStep;
-        if (elapsed > lastElapsed)
-            return KY_NO_ERROR;
-
-        const auto time = static_cast<KyTime>(settings.startTime + elapsed);
+    while (clock.advance()) {
+        const auto time = static_cast<KyTime>(settings.startTime + clock.elapsed());
         if (hasVolumes() && time >= 0 && (time == settings.visualizeCellsTime1 || time == settings.visualizeCellsTime2))
             visualizeVolumeCells(*sceneObjects, queue, "Visualize");
 
@@ -85,11 +73,12 @@ KyError SimulationContext::simulateSegment(const QString& text, KyTime length, I
             step(progress, subFrame);
         queue.finish();
 
-        if (isNewFrame && !storeFrame(frameTime))
+        if (clock.beginsFrame() && !storeFrame(frameTime))
             return KY_OPERATION_FAILED_ERROR;
         if (progress.isCancelled())
             return KY_USER_CANCELLED_ERROR;
     }
+    return KY_NO_ERROR;
 }
 
 bool SimulationContext::storeFrame(KyTime time)

@@ -32,11 +32,12 @@ void updateAnimatedGeometry(SimulationContext& context, KyTime time)
             buildSimulationMesh(*record.node, objects.isSim[row], context.settings.allowResolutionChange);
         if (!mesh)
             continue;
-        if (mesh->getNumVertices() != record.sourceMesh->getNumVertices()) {
+        const int setUpCount = context.setUpVertexCounts[row];
+        if (mesh->getNumVertices() != setUpCount) {
             KY_LOG(QString("ERROR: Geometry vertex count for \"%1\" does not match (%2!=%3). "
                            "Failed to update node for time %4.")
-                       .arg(record.label, QString::number(mesh->getNumVertices()),
-                            QString::number(record.sourceMesh->getNumVertices()), QString::number(time)));
+                       .arg(record.label, QString::number(mesh->getNumVertices()), QString::number(setUpCount),
+                            QString::number(time)));
             continue;
         }
         record.sourceMesh = mesh;

@@ -2,6 +2,9 @@
 #include "support/KyhostProcess.h"
 #include "support/ScriptTest.h"
 
+#include <QDir>
+#include <QFile>
+
 using namespace KyMobrixSimulation;
 using testing::HasSubstr;
 
@@ -57,6 +60,21 @@ TEST_F(Device, TheChoiceOutlastsTheProcess)
               engine.setActiveDeviceGuid("12345678-1234-1234-1234-123456789012"));)");
     EXPECT_EQ(runKyhost({script}, twoDevices).out, "false true 1 false\n");
     EXPECT_EQ(runKyhost({script}, twoDevices).out, "true true 0 false\n");
+}
+
+TEST_F(Device, APlatformWithoutDevicesHidesNoOtherDevice)
+{
+    // PoCL told to offer no device still answers as a platform; Oclgrind's simulated device comes with its own.
+    const QString vendors = tempPath("vendors");
+    QDir().mkpath(vendors);
+    QFile::copy("/etc/OpenCL/vendors/pocl.icd", vendors + "/pocl.icd");
+    writeFile("vendors/oclgrind.icd", "/usr/lib/oclgrind/liboclgrind-rt-icd.so\n");
+    const QString script = writeFile("list.js", R"(
+        var engine = App.getSimulationMgr().findSimulationEngine("KyMobrixEngine");
+        print(engine.getNumOpenCLDevices(), engine.getOpenCLDeviceLabel(0), engine.getNumOpenCLDevices());)");
+    const KyhostResult result = runKyhost({script}, {{"OCL_ICD_VENDORS", vendors}, {"POCL_DEVICES", ""}});
+    EXPECT_EQ(result.out, "1 Oclgrind Oclgrind Simulator 1\n");
+    EXPECT_THAT(result.err, testing::Not(HasSubstr("ERROR")));
 }
 
 TEST_F(Device, WithoutADriverARunFailsWithAMessage)

@@ -3,6 +3,7 @@
 #include "kycore/base/KyProgress.h"
 #include "kycore/scene/KyNode.h"
 #include "kycore/scene/KyScene.h"
+#include "kycore/script/KyHost.h"
 #include "support/KyhostProcess.h"
 #include "support/ScriptTest.h"
 
@@ -107,8 +108,12 @@ TEST_F(Run, FreeFallMatchesTheClosedFormWhereverTheNodeIsAndAfterLoading)
 
 TEST_F(Run, CurrentFrameLeavesOneFrameAtTheSceneTime)
 {
-    run("Scene.setTime(1234); settings.setAirResistance(0); settings.setIterations(1);"
-        "settings.setCollisionIterations(0);");
+    // With every default the air holds the sheet back: 61 steps of 8 sub-frames reach 102.63 cm, not 505.77.
+    run("Scene.setTime(1234)");
+    ASSERT_EQ(number("engine.simulate()"), 0);
+    EXPECT_NEAR(number("-at(1234, 0)[1]"), 102.63, 1.0);
+
+    run("settings.setAirResistance(0); settings.setIterations(1); settings.setCollisionIterations(0);");
     ASSERT_EQ(number("engine.simulate()"), 0);
     EXPECT_THAT(frameTimes(), ElementsAre(1234));
     EXPECT_NEAR(number("-at(1234, 0)[1]"), freeFall(61 * 8, 480), 0.1);
@@ -133,6 +138,18 @@ TEST_F(Run, EveryFrameOfARangeIsStoredWhateverTheMultiplier)
             expected.push_back(frame * 160);
         ASSERT_EQ(number("engine.simulate()"), 0);
         EXPECT_EQ(frameTimes(), expected) << "multiplier " << multiplier;
+    }
+
+    // The play range is rounded to whole frames, also before time 0.
+    run("settings.setFramesToSimulate(1); settings.setFramesPerSecondMultiplier(2);");
+    for (const auto& [start, end, first, last] : {std::tuple(-160, 320, -1, 2), {-250, 90, -2, 1}, {100, 100, 1, 1}}) {
+        run(QString("Scene.setPlayRange(%1, %2)").arg(start).arg(end));
+        std::vector<KyTime> expected;
+        for (int frame = first; frame <= last; ++frame)
+            expected.push_back(frame * 160);
+        ASSERT_EQ(number("engine.simulate()"), 0);
+        EXPECT_EQ(frameTimes(), expected) << "play range " << start << " to " << end;
+        EXPECT_EQ(kyScene->getTime(), expected.back());
     }
 }
 
@@ -237,6 +254,17 @@ TEST_F(Run, CancellingKeepsTheFramesSoFarAndIsNoError)
     EXPECT_THAT(takeErrors(), IsEmpty());
 }
 
+TEST_F(Run, CancellingTheFirstStageSkipsTheOthersAndKeepsItsFrame)
+{
+    run("Scene.setTime(320)");
+    const ProgressWatcher watcher(0);
+    EXPECT_EQ(number("fall({startTime: 320, currentFrameOnly: true, initializationTime: 1600})"),
+              KY_USER_CANCELLED_ERROR);
+    EXPECT_THAT(frameTimes(), ElementsAre(320));
+    EXPECT_THAT(watcher.finished, ElementsAre("Initializing Simulation...", "Simulating..."));
+    EXPECT_THAT(takeErrors(), IsEmpty());
+}
+
 TEST_F(Run, CtrlCEndsTheRunOfAKyhostProcess)
 {
     const QString script = writeFile("long.js", QString(R"(include("%1");
@@ -253,6 +281,28 @@ TEST_F(Run, CtrlCEndsTheRunOfAKyhostProcess)
     ASSERT_TRUE(process.waitForReadyRead(-1));
     kill(static_cast<pid_t>(process.processId()), SIGINT);
     EXPECT_THAT(finishKyhost(process).out, HasSubstr("100 true"));
+}
+
+TEST_F(Run, ATerminalShowsTheProgressOfEachStage)
+{
+    const QString script = writeFile("stages.js", QString(R"(include("%1");
+        var engine = App.getSimulationMgr().findSimulationEngine("KyMobrixEngine");
+        var sheet = Scene.createMesh("sheet", Meshes.sheet({columns: 4, rows: 4}));
+        engine.addModifier(sheet, 1);
+        print("result", engine.simulate([sheet], [], {initializationTime: 160, endTime: 1600, iterations: 1,
+                                                      collisionIterations: 0}));)")
+                                                      .arg(sourcePath("examples/lib/meshes.js"))
+                                                      .toUtf8());
+    // The bar goes to stderr only when that is a terminal: here a pseudo-terminal, which also takes stdout.
+    const QString command = QString("'%1' '%2'").arg(KyHost::installedPath("bin/kyhost"), script);
+    QProcess process;
+    process.start("script", {"--quiet", "--return", "--command", command, "/dev/null"});
+    const KyhostResult result = finishKyhost(process);
+    EXPECT_EQ(result.exitCode, 0);
+    for (const char* shown : {"% 0:00:", "Initializing Simulation...", "Simulating Animation...", "result 0"})
+        EXPECT_THAT(result.out, HasSubstr(shown));
+
+    EXPECT_THAT(runKyhost({script}).err, testing::Not(HasSubstr("Simulating Animation..."))) << "not on a pipe";
 }
 
 TEST_F(Run, RefusedSettingsEraseNothing)
@@ -318,6 +368,16 @@ TEST_F(Run, SetUpFailuresHaveTheirTexts)
     run("surfaceOf(sheet).setDynamicsStrength(1); engine.addModifier(sheet, 3);");
     EXPECT_EQ(number("fall()"), KY_OPERATION_FAILED_ERROR);
     EXPECT_THAT(takeErrors(), ElementsAre("Error preparing volumetric objects."));
+    EXPECT_THAT(log(), HasSubstr("Cell Population Failed"));
+
+    // A collision tree needs two faces at least.
+    run(R"(Scene.removeNode(sheet);
+           var triangle = Scene.createMesh("triangle", {vertices: [[0, 0, 0], [10, 0, 0], [0, 0, 10]],
+                                                        faces: [[0, 1, 2]]});
+           engine.addModifier(triangle, 1);)");
+    EXPECT_EQ(number("fall()"), KY_OPERATION_FAILED_ERROR);
+    EXPECT_THAT(takeErrors(), ElementsAre("Error preparing objects to simulate and collide."));
+    EXPECT_THAT(log(), HasSubstr("ERROR: clCreateBuffer"));
 }
 
 TEST_F(Run, ScriptMapsStayPairedWithTheirNodesAndNeedNoModifier)
@@ -333,12 +393,48 @@ TEST_F(Run, ScriptMapsStayPairedWithTheirNodesAndNeedNoModifier)
 TEST_F(Run, AFrozenObjectKeepsItsFramesThroughLaterRuns)
 {
     ASSERT_EQ(number("fall()"), 0);
+    // A frozen volume is only a collider, and needs no cells.
     run(R"(engine.findMobrixModifierOnNode(sheet).setFreezeSimulation(true);
            var other = Scene.createMesh("other", Meshes.sheet({columns: 2, rows: 2, center: [500, 0, 0]}));
-           engine.addModifier(other, 1);)");
+           engine.addModifier(other, 1);
+           var cube = Scene.createMesh("cube", Meshes.box({size: [10, 10, 10], divisions: 5, center: [-500, 0, 0]}));
+           engine.addModifier(cube, 3);
+           engine.findMobrixModifierOnNode(cube).setFreezeSimulation(true);)");
     ASSERT_EQ(number("fall({endTime: 160})"), 0);
     EXPECT_THAT(frameTimes(), ElementsAre(0, 160, 320, 480));
     EXPECT_THAT(frameTimes("other"), ElementsAre(0, 160));
+    EXPECT_THAT(frameTimes("cube"), IsEmpty());
+    EXPECT_NEAR(number("-at(160, 0, other)[1]"), freeFall(16), 1e-3);
+}
+
+TEST_F(Run, AVolumeFallsBesideAFrozenSheet)
+{
+    // The frozen sheet is a collider of type cloth, which leaves the run no spring to launch.
+    ASSERT_EQ(number("fall()"), 0);
+    run(R"(engine.findMobrixModifierOnNode(sheet).setFreezeSimulation(true);
+           var cube = Scene.createMesh("cube", Meshes.box({size: [10, 10, 10], divisions: 5, center: [100, 0, 0]}));
+           engine.addModifier(cube, 3);
+           surfaceOf(cube).setSimulationType(1);
+           var rest = at(0, 0, cube);)");
+    ASSERT_EQ(number("fall()"), 0);
+    EXPECT_NEAR(number("rest[1] - at(480, 0, cube)[1]"), freeFall(32), 0.02);
+    EXPECT_THAT(frameTimes(), ElementsAre(0, 160, 320, 480));
+}
+
+TEST_F(Run, ANodeWhoseVertexCountChangesStaysWhereItWas)
+{
+    // A collider taken at its viewport resolution gains vertices when it is subdivided part way.
+    run(R"(var floor = Scene.createMesh("floor", Meshes.sheet({width: 200, depth: 200, columns: 1, rows: 1,
+                                                              center: [0, -500, 0]}));
+           Scene.timeChanged.connect(function (time) {
+               if (time >= 160)
+                   floor.getObject().getCurrentShape().setSubDDrawLevel(1);
+           });
+           var before = Scene.getVertices(floor).length;)");
+    ASSERT_EQ(number("fall({allowResolutionChange: true})"), 0);
+    EXPECT_GT(number("Scene.getVertices(floor).length"), number("before"));
+    EXPECT_THAT(log(), HasSubstr("ERROR: Geometry vertex count for \"floor\" does not match (9!=4)."));
+    EXPECT_NEAR(number("-at(480, 0)[1]"), freeFall(32), 1e-3);
 }
 
 TEST_F(Run, LengthenedSpringsAreReportedUnderTheNodesOwnLabel)
@@ -365,6 +461,30 @@ TEST_F(Run, AsksOnceForEachVersionBeforeCompilingKernels)
     EXPECT_EQ(number("fall()"), 0);
     EXPECT_EQ(dialogs().shown().size(), 2);
     EXPECT_EQ(KyAppSettings("Mobrix").getStringValue(key), "1.8.0.1");
+}
+
+TEST_F(Run, StartingCollisionsSelectTheSimulatedVerticesOnlyAndKeepTheFrames)
+{
+    // An upright quad that pierces a floor away from its diagonal.
+    run(R"(Scene.removeNode(sheet);
+           var floor = Scene.createMesh("floor", Meshes.sheet({width: 200, depth: 200, columns: 1, rows: 1}));
+           var quad = Scene.createMesh("quad", Meshes.sheet({width: 10, depth: 10, columns: 1, rows: 1, upright: true,
+                                                             center: [30, 2, 20]}));
+           engine.addModifier(quad, 1);
+           settings.setFramesToSimulate(2);
+           settings.setSimulationRange([0, 2]);
+           settings.setIterations(2);)");
+    ASSERT_EQ(number("engine.simulate()"), 0);
+    run("Scene.setTime(0)");
+    EXPECT_EQ(number("engine.selectStartingCollided()"), 0);
+    EXPECT_EQ(text("Scene.getSelectedVertices(quad)"), "0,1,2,3");
+    EXPECT_EQ(text("Scene.getSelectedVertices(floor)"), "");
+    EXPECT_THAT(frameTimes("quad"), ElementsAre(0, 160, 320));
+
+    run("quad.getYPosControl().setValue(20)");
+    EXPECT_EQ(number("engine.selectStartingCollided()"), KY_NOT_FOUND_ERROR);
+    EXPECT_THAT(frameTimes("quad"), ElementsAre(0, 160, 320));
+    EXPECT_THAT(takeErrors(), IsEmpty());
 }
 
 TEST_F(Run, TheStartingCollisionActionSelectsAndKeepsTheFrames)
