@@ -1,6 +1,7 @@
 #include "engine/KyMobrixEngine.h"
 #include "hairgen/HairGenerationState.h"
 #include "hairgen/KyMobrixHairGenerationModifier.h"
+#include "hairgen/SurfacePoints.h"
 #include "kycore/properties/KyFloatProperty.h"
 #include "kycore/properties/KyTexture.h"
 #include "kycore/scene/KyFacetShape.h"
@@ -42,14 +43,8 @@ KyFacetMeshPtr guideMesh()
 double coveredArea(const KyFacetMesh& surface)
 {
     double area = 0;
-    for (int facet = 0; facet < surface.getNumFacets(); ++facet) {
-        const KyFacet& corners = surface.getFacetsPtr()[facet];
-        const KyVec3 a = surface.getVertex(corners.m_vertIdx[0]);
-        area += double((surface.getVertex(corners.m_vertIdx[1]) - a)
-                           .cross(surface.getVertex(corners.m_vertIdx[2]) - a)
-                           .length()) /
-                2;
-    }
+    for (int triangle = 0; triangle < surface.getNumFacets(); ++triangle)
+        area += hairgen::triangleArea(hairgen::cornerPositions(surface, KyTriBaryPnt::onFacet(triangle, 0, 1, 0)));
     return area;
 }
 
@@ -64,7 +59,7 @@ public:
         KyMobrixEngine::addHairModifiers(m_hair);
         KyMobrixEngine::addModifier(m_hair, KyMobrixModifier::DynamicSurface);
         generator("Mobrix Render Hair Generator").setPreviewRenderHairs(true);
-        m_hair->getObject()->getCachedGeom();
+        m_hair->getObject()->getCachedGeom(); // Binds the guides, which the covered area needs.
 
         const KyShape& shape = *m_hair->getObject()->getCurrentShape();
         auto& settings = *static_cast<Provider*>(shape.findSimulationSettingsProvider(Meshes::defaultMaterial));
