@@ -1,8 +1,11 @@
 #include "engine/KyMobrixEngine.h"
+#include "hairgen/HairGenerationState.h"
 #include "hairgen/KyMobrixHairGenerationModifier.h"
+#include "hairgen/SurfacePoints.h"
 #include "kycore/properties/KyFloatProperty.h"
 #include "kycore/properties/KyTexture.h"
 #include "kycore/scene/KyFacetShape.h"
+#include "kycore/scene/KyMorph.h"
 #include "kycore/scene/KyNode.h"
 #include "kycore/scene/KyObject.h"
 #include "model/KyMobrixSettingsProvider.h"
@@ -20,7 +23,6 @@ constexpr int renderHairs = 100000;
 constexpr int simulatedHairs = 5000;
 constexpr int guideCount = 1000;
 constexpr float scalpSide = 25;
-constexpr float scalpArea = scalpSide * scalpSide;
 
 /// Bent guides, 20 cm long, spread evenly over the scalp.
 KyFacetMeshPtr guideMesh()
@@ -37,16 +39,27 @@ KyFacetMeshPtr guideMesh()
     return Meshes::polylines(lines);
 }
 
-/// A scalp with 5,000 hairs before the simulation and 100,000 for the render.
+/// The area of the facets on which Target Surfaces hair grows, in square centimetres.
+double coveredArea(const KyFacetMesh& surface)
+{
+    double area = 0;
+    for (int triangle = 0; triangle < surface.getNumFacets(); ++triangle)
+        area += hairgen::triangleArea(hairgen::cornerPositions(surface, KyTriBaryPnt::onFacet(triangle, 0, 1, 0)));
+    return area;
+}
+
+/// A scalp with 5,000 hairs before the simulation and 100,000 for the render. Its pose is a morph that bends it.
 class Groom
 {
 public:
     explicit Groom(qint64 mode)
     {
         m_scalp->addNodeChild(m_hair);
+        addBend();
         KyMobrixEngine::addHairModifiers(m_hair);
         KyMobrixEngine::addModifier(m_hair, KyMobrixModifier::DynamicSurface);
         generator("Mobrix Render Hair Generator").setPreviewRenderHairs(true);
+        m_hair->getObject()->getCachedGeom(); // Binds the guides, which the covered area needs.
 
         const KyShape& shape = *m_hair->getObject()->getCurrentShape();
         auto& settings = *static_cast<Provider*>(shape.findSimulationSettingsProvider(Meshes::defaultMaterial));
@@ -57,7 +70,7 @@ public:
     }
 
     void regenerate() const { generator("Mobrix Hair Generator").handleHairGrowthGroupIDChanged(); }
-    void turn() const { m_scalp->getYRotControl()->setValue(m_scalp->getYRotControl()->getValue() + 1); }
+    void pose() const { m_bend->getValueChannel()->setValue(float(++m_frame % 10) / 10); }
 
     void evaluate(benchmark::State& state) const
     {
@@ -66,24 +79,44 @@ public:
         state.counters["points"] = mesh->getNumPolylinePoints();
     }
 
+    /// How often either generator has made hair.
+    qint64 generations() const
+    {
+        return generator("Mobrix Hair Generator").generationState().correspondence.revision +
+               generator("Mobrix Render Hair Generator").generationState().correspondence.revision;
+    }
+
 private:
     KyMobrixHairGenerationModifier& generator(const QString& name) const
     {
         return *static_cast<KyMobrixHairGenerationModifier*>(m_hair->getObject()->findModifier(name));
     }
 
-    /// With both clump levels, scraggle and frizz.
+    /// Lifts the scalp's middle by up to 10 cm, which turns every root triangle by its own angle.
+    void addBend()
+    {
+        const KyFacetMesh& scalp = *KyFacetShape::getFacetMeshForNode(m_scalp.get());
+        for (int vertex = 0; vertex < scalp.getNumVertices(); ++vertex) {
+            const KyVec3 point = scalp.getVertex(vertex) / (scalpSide / 2);
+            m_bend->addDelta(vertex, {0, 10 * (1 - point.x * point.x) * (1 - point.z * point.z), 0});
+        }
+        m_scalp->getObject()->addModifier(m_bend);
+    }
+
+    /// With both clump levels, scraggle and frizz, at densities that give the hair counts on the covered facets.
     void growOnSurface(Provider& settings) const
     {
         QImage image(1024, 1024, QImage::Format_RGB32);
         image.fill(Qt::white);
         image.save(m_folder.filePath("white.png"));
         KyTexture* white = KyTexture::fromFile(m_folder.filePath("white.png"));
+        const float area = float(
+            coveredArea(*generator("Mobrix Hair Generator").buildGuideTriangulatedSurface(Meshes::defaultMaterial)));
 
-        settings.setPreSimHairsDensity(simulatedHairs / scalpArea);
+        settings.setPreSimHairsDensity(simulatedHairs / area);
         settings.setPreSimHairsDensityMap(white);
         settings.setPreSimHairsAtStyleCurves(false);
-        settings.setAdditionalPreRenderHairsDensity((renderHairs - simulatedHairs) / scalpArea);
+        settings.setAdditionalPreRenderHairsDensity((renderHairs - simulatedHairs) / area);
         settings.setAdditionalPreRenderHairsDensityMap(white);
         settings.setPreRenderClumping1CurvesDensity(0.5f);
         settings.setPreRenderClumping1CurvesDensityMap(white);
@@ -100,6 +133,8 @@ private:
     std::unique_ptr<KyNode> m_scalp{
         KyFacetShape::createMeshNode("scalp", Meshes::irregularSheet(20, 20, scalpSide, scalpSide))};
     KyNode* m_hair = KyFacetShape::createMeshNode("hair", guideMesh());
+    KyMorph* m_bend = new KyMorph;
+    mutable int m_frame = 0;
 };
 
 void generateRenderHair(benchmark::State& state)
@@ -115,10 +150,12 @@ void poseRenderHair(benchmark::State& state)
 {
     const Groom groom(state.range(0));
     groom.evaluate(state);
+    const qint64 generations = groom.generations();
     for (auto _ : state) {
-        groom.turn();
+        groom.pose();
         groom.evaluate(state);
     }
+    state.counters["regenerations"] = double(groom.generations() - generations);
 }
 
 void inBothModes(benchmark::internal::Benchmark* benchmark)
