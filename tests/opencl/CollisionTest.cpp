@@ -186,3 +186,28 @@ TEST_F(Collision, StartingCollisionsSelectTheClothVerticesBesideTheWall)
     run("wall.getXPosControl().setValue(7)");
     EXPECT_EQ(number("engine.selectStartingCollided()"), 768);
 }
+
+TEST_F(Collision, OneStepOfEachModeAndOfAVolume)
+{
+    // Small enough for a simulated device: a cloth of two surfaces, one of which does not collide, over a floor, and a
+    // soft cube beside it.
+    run(R"(var ground = floor();
+           var mesh = Meshes.sheet({width: 10, depth: 10, columns: 2, rows: 2, center: [0, 0.3, 0]});
+           mesh.groups = [{material: "Hem", faces: mesh.faces.splice(2, 2)}];
+           var cloth = Scene.createMesh("cloth", mesh);
+           engine.addModifier(cloth, 1);
+           surfaceOf(cloth, "Hem").setCollide(false);
+           var soft = Scene.createMesh("soft", Meshes.box({size: [10, 10, 10], divisions: 2, center: [30, 5.3, 0]}));
+           engine.addModifier(soft, 3);
+           surfaceOf(soft).setSimulationType(1);
+           engine.findMobrixModifierOnNode(soft).setCellSize(4);
+           function step(mode) {
+               return engine.simulate([cloth, soft, ground], [], {startTime: 0, endTime: 0, subFrames: 1, iterations: 1,
+                   collisionIterations: 2, enableCCDCollision: mode !== 2, enableCCDCollisionEdgeEdge: mode === 0});
+           })");
+    for (const int mode : {0, 1, 2}) {
+        ASSERT_EQ(number(QString("step(%1)").arg(mode)), 0) << mode;
+        EXPECT_TRUE(run("allFinite(cloth, 0) && allFinite(soft, 0)").toBool()) << mode;
+        EXPECT_GE(number("lowest(cloth, 0)"), 0) << mode;
+    }
+}
