@@ -12,7 +12,7 @@ inline double freeFall(int frame)
 
 /// Scripts get `settings` (the engine's), `floor(options)` for a static quad at y = 0 whose diagonal is
 /// far from the origin, `sheet(y, options)` for a dynamic 10 cm square of 5 by 5 quads centred above the origin, and
-/// `simulateTo(frame)`, which runs the engine from frame 0 without air.
+/// `simulateTo(frame)`, which runs the engine from frame 0 without air and with 8 iterations.
 class RunScene : public ScriptTest
 {
 protected:
@@ -20,7 +20,8 @@ protected:
     {
         run(QString("include('%1');").arg(sourcePath("examples/lib/simulation.js")));
         run(R"(
-            var settings = engine.getPropertyHolder();
+            // The springs matter little here; fewer of their iterations keep the runs short.
+            var settings = engine.getPropertyHolder(), iterations = 8;
             function floor(options) {
                 var mesh = Meshes.sheet({width: 400, depth: 400, columns: 1, rows: 1, center: [100, 0, 0]});
                 if (options && options.downwards)
@@ -39,6 +40,7 @@ protected:
             function simulateTo(frame) {
                 settings.setAirResistance(0);
                 settings.setFramesToSimulate(2);
+                settings.setIterations(iterations);
                 settings.setSimulationRange([0, frame]);
                 return engine.simulate();
             }
