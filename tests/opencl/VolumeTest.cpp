@@ -67,12 +67,18 @@ TEST_F(Volume, FallsRigidlyAndLandsOnTheFloor)
 
 TEST_F(Volume, FullDampingSettles)
 {
+    // Damping that fed energy in would keep the lattice shaking, or blow it apart.
     run("var node = cube(10, 3); floor();"
-        "surfaceOf(node).setDamping(1); surfaceOf(node).setStretchDamping(1); surfaceOf(node).setShearDamping(1);");
+        "surfaceOf(node).setDamping(1); surfaceOf(node).setStretchDamping(1); surfaceOf(node).setShearDamping(1);"
+        "function largestMove(from, to) {"
+        "    Scene.setFrame(from); var before = Scene.getVertices(node); Scene.setFrame(to);"
+        "    return Math.max.apply(null, Scene.getVertices(node).map(function (v, i) {"
+        "        return Math.max.apply(null, v.map(function (x, k) { return Math.abs(x - before[i][k]); })); })); }");
     ASSERT_EQ(number("simulateTo(60)"), 0);
     EXPECT_TRUE(run("allFinite(node, 60)").toBool());
     EXPECT_GE(number("lowest(node, 60)"), 0);
-    EXPECT_GT(number("highest(node, 60)"), 8);
+    EXPECT_NEAR(number("highest(node, 60)"), 10, 0.3) << "it rests on the floor in its own shape";
+    EXPECT_LT(number("largestMove(50, 60)"), 0.05);
 }
 
 TEST_F(Volume, WithoutCellsTheRunFailsAndAFrozenOneIsACollider)
