@@ -211,3 +211,23 @@ TEST_F(Collision, OneStepOfEachModeAndOfAVolume)
         EXPECT_GE(number("lowest(cloth, 0)"), 0) << mode;
     }
 }
+
+TEST_F(Collision, OneStepWithoutADynamicCollisionEdge)
+{
+    // An add-on does not collide, and its parent is pinned: the edge passes have nothing to do.
+    run(R"(var ground = floor();
+           ground.getYPosControl().setValue(-20);
+           var parent = Scene.createMesh("parent", Meshes.sheet({width: 10, depth: 10, columns: 2, rows: 2}));
+           var child = Scene.createMesh("child", Meshes.sheet({width: 10, depth: 10, columns: 2, rows: 2,
+                                                               center: [10, 0, 0]}));
+           parent.addNodeChild(child, false);
+           engine.addModifier(parent, 1);
+           engine.addModifier(child, 2);
+           pin(parent, function () { return true; });)");
+    ASSERT_EQ(number("engine.simulate([parent, child, ground], [], {startTime: 0, endTime: 160, subFrames: 2, "
+                     "iterations: 1, collisionIterations: 2, enableCCDCollision: true, "
+                     "enableCCDCollisionEdgeEdge: true})"),
+              0);
+    EXPECT_EQ(text("Scene.setFrame(1); Scene.getVertices(child)[0]"), "5,0,-5") << "shared with the pinned parent";
+    EXPECT_LT(number("Scene.getVertices(child)[2][1]"), -0.5) << "the free edge falls";
+}
