@@ -168,7 +168,7 @@ TEST_F(Collision, AnIrregularMeshWithThinAndDegenerateFacesStaysFiniteAndAboveTh
     }
 }
 
-TEST_F(Collision, StartingCollisionsSelectTheClothVerticesBesideTheWall)
+TEST_F(Collision, StartingCollisionsSelectTheVerticesOfCrossingEdgesAndFaces)
 {
     run(R"(var strip = Scene.createMesh("strip", {vertices: [[0, 0, 0], [2, 0, 0], [4, 0, 0], [6, 0, 0],
                                                               [0, 0, 2], [2, 0, 2], [4, 0, 2], [6, 0, 2]],
@@ -185,6 +185,18 @@ TEST_F(Collision, StartingCollisionsSelectTheClothVerticesBesideTheWall)
 
     run("wall.getXPosControl().setValue(7)");
     EXPECT_EQ(number("engine.selectStartingCollided()"), 768);
+
+    // Between two cloths, the corners of the crossed faces are selected too: the blade's upright edges cross the
+    // sheet's cell of vertices 4, 5, 7 and 8, and that cell's diagonal crosses the blade.
+    run(R"(Scene.clear();
+           var sheet = Scene.createMesh("sheet", Meshes.sheet({width: 10, depth: 10, columns: 2, rows: 2}));
+           var blade = Scene.createMesh("blade", {vertices: [[1, -2, 1.5], [4, -2, 1.5], [4, 2, 1.5], [1, 2, 1.5]],
+                                                  faces: [[0, 1, 2, 3]]});
+           engine.addModifier(sheet, 1);
+           engine.addModifier(blade, 1);)");
+    EXPECT_EQ(number("engine.selectStartingCollided()"), 0);
+    EXPECT_EQ(text("Scene.getSelectedVertices(sheet).sort()"), "4,5,7,8");
+    EXPECT_EQ(text("Scene.getSelectedVertices(blade).sort()"), "0,1,2,3");
 }
 
 TEST_F(Collision, OneStepOfEachModeAndOfAVolume)
