@@ -1,4 +1,6 @@
 #include "kycore/scene/KyScene.h"
+#include "kycore/script/KyScriptEngine.h"
+#include "support/KyhostProcess.h"
 #include "support/Meshes.h"
 #include "support/SolverDevice.h"
 #include "support/TableScene.h"
@@ -61,6 +63,35 @@ void ClothStep(benchmark::State& state)
     kyScene->clear();
 }
 BENCHMARK(ClothStep)->ArgName("side")->Arg(32)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// Two frames of a sheet of `side` by `side` quads draping over a ball at the engine's defaults (32 solver steps with
+/// their collisions), set-up included.
+void DrapeRun(benchmark::State& state)
+{
+    KyScriptEngine script;
+    script.runFile(sourcePath("examples/lib/meshes.js"));
+    script.run(QString(R"(var engine = App.getSimulationMgr().findSimulationEngine("KyMobrixEngine");
+                          var ball = Scene.createMesh("ball", Meshes.ball({radius: 25, segments: 48}));
+                          var sheet = Scene.createMesh("sheet", Meshes.sheet({columns: %1, rows: %1,
+                                                                              center: [0, 26, 0]}));
+                          engine.addModifier(sheet, 1);
+                          function drape(frames) {
+                              var settings = engine.getGlobalSimulationSettings();
+                              settings.currentFrameOnly = false;
+                              settings.startFromMemorizedPose = false;
+                              settings.endTime = frames * settings.sceneTimeStep;
+                              return engine.simulate([sheet, ball], [], settings);
+                          }
+                          drape(0);)")
+                   .arg(state.range(0)),
+               "drape");
+    for ([[maybe_unused]] auto _ : state) {
+        if (script.run("drape(1)", "drape").toInt32() != 0)
+            state.SkipWithError("the run failed");
+    }
+    kyScene->clear();
+}
+BENCHMARK(DrapeRun)->ArgName("side")->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 /// Loading all programs from the disk cache.
 void WarmKernelFactory(benchmark::State& state)

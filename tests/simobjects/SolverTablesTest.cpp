@@ -2,6 +2,7 @@
 
 #include "simobjects/SimulatedLists.h"
 #include "simobjects/SpringTable.h"
+#include "support/SolverDevice.h"
 
 #include <numeric>
 #include <set>
@@ -247,4 +248,21 @@ TEST_F(SolverTables, APolylineWithStiffnessGetsStretchAndBendSprings)
     vertices().bendStiffness.assign(4, 1);
     EXPECT_THAT(buildEdgeData(records, *objects)->edgeIndicies.host,
                 ElementsAre(int2{0, 1}, int2{1, 2}, int2{2, 3}, int2{0, 2}, int2{1, 3}));
+}
+
+TEST_F(SolverTables, CollisionEdgesStartWithoutHits)
+{
+    // The edge sums read the rows of every edge beside a vertex, also of edges that no pass wrote.
+    addRecord(addNode("square", square()));
+    ASSERT_TRUE(prepare());
+    const auto& queue = solverDevice().queue;
+    const int rows = 2 * springs().itemCount;
+    ASSERT_GT(rows, 0);
+    const auto velocities = readBuffer<float4>(queue, springs().edgeVelocityResults);
+    const auto hitpoints = readBuffer<float4>(queue, springs().edgeHitpointResults);
+    ASSERT_EQ(velocities.size(), static_cast<size_t>(rows));
+    for (int row = 0; row < rows; ++row) {
+        EXPECT_THAT(velocities[row], testing::FieldsAre(0, 0, 0, 10)) << row;
+        EXPECT_THAT(hitpoints[row], testing::FieldsAre(0, 0, 0, 0)) << row;
+    }
 }

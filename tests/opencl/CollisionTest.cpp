@@ -1,0 +1,245 @@
+#include "RunScene.h"
+
+#include <cmath>
+
+using Collision = RunScene;
+
+TEST_F(Collision, ClothRestsOnTheFloorAtTheOffsetsOfEachMode)
+{
+    // The two continuous modes stop at the sum of both halved offsets; the discrete one at the vertex's full offset.
+    const struct {
+        int mode;
+        double offset, low, high;
+    } cases[] = {{0, 0.2, 0.195, 0.205}, {1, 0.2, 0.195, 0.205}, {2, 0.2, 0.195, 0.23},
+                 {0, 0.6, 0.395, 0.405}, {1, 0.6, 0.395, 0.405}, {2, 0.6, 0.595, 0.63}};
+    run("floor(); var cloth = sheet(1);");
+    for (const auto& c : cases) {
+        run(QString("settings.setCollisionMode(%1); surfaceOf(cloth).setCollisionOffset(%2);")
+                .arg(c.mode)
+                .arg(c.offset));
+        ASSERT_EQ(number("simulateTo(15)"), 0);
+        EXPECT_GE(number("lowest(cloth, 15)"), c.low) << c.mode << " " << c.offset;
+        EXPECT_LE(number("highest(cloth, 15)"), c.high) << c.mode << " " << c.offset;
+    }
+}
+
+TEST_F(Collision, AFastSheetDoesNotTunnelInTheContinuousModesAndTwoRunsAgree)
+{
+    // From 200 cm the sheet moves 1.3 cm a step when it arrives, six times its offset.
+    run("floor(); var cloth = sheet(200);");
+    for (const int mode : {0, 1}) {
+        run(QString("settings.setCollisionMode(%1)").arg(mode));
+        ASSERT_EQ(number("simulateTo(30)"), 0);
+        EXPECT_TRUE(run("var first = frames(cloth, 30); first.every(function (f, i) { return lowest(cloth, i) >= 0; })")
+                        .toBool())
+            << mode;
+        EXPECT_NEAR(number("mean(cloth, 30)"), 0.2, 0.005) << mode;
+        ASSERT_EQ(number("simulateTo(30)"), 0);
+        EXPECT_TRUE(run("JSON.stringify(frames(cloth, 30)) === JSON.stringify(first)").toBool()) << mode;
+    }
+
+    run("settings.setCollisionIterations(0)");
+    ASSERT_EQ(number("simulateTo(30)"), 0);
+    EXPECT_NEAR(number("mean(cloth, 10)"), 200 - freeFall(10), 0.01) << "without collisions it passes the floor";
+    EXPECT_LT(number("highest(cloth, 30)"), 0);
+}
+
+TEST_F(Collision, FrictionHoldsClothOnAGentleSlopeAndBrakesItOnASteepOne)
+{
+    // The floor and the sheet turn about the same axis, so the sheet starts just inside its offset above the floor.
+    run("var ground = floor(); var cloth = sheet(0.199); settings.setCollisionMode(1);"
+        "function slide(frame) {"
+        "    Scene.setFrame(0); var start = Scene.getVertices(cloth)[0];"
+        "    Scene.setFrame(frame); var end = Scene.getVertices(cloth)[0];"
+        "    return Math.sqrt(start.reduce(function (s, v, k) { return s + (v - end[k]) * (v - end[k]); }, 0)); }");
+    const double g = 980.665 / (480.0 * 480.0), n = 16.0 * 15 + 8;
+    const struct {
+        double angle, distance, tolerance;
+    } cases[] = {{15, 0, 0.01}, {30, g * (0.5 - 0.4 * std::cos(M_PI / 6)) * n * (n + 1) / 2, 0.6}};
+    for (const auto& c : cases) {
+        run(QString("ground.getZRotControl().setValue(%1); cloth.getZRotControl().setValue(%1);").arg(c.angle));
+        ASSERT_EQ(number("simulateTo(15)"), 0);
+        EXPECT_NEAR(number("slide(15)"), c.distance, c.tolerance) << c.angle;
+    }
+}
+
+TEST_F(Collision, OnlyTheFullModeCatchesAnEdgeOnABlade)
+{
+    // A static blade in the plane x = 0 with its top at y = 0: the quad falls across it with no vertex above a face.
+    run(R"(var blade = Scene.createMesh("blade", Meshes.sheet({width: 100, depth: 50, columns: 1, rows: 1, upright: true,
+                                                                center: [0, -25, 0]}));
+           blade.getYRotControl().setValue(90);
+           var cloth = sheet(1, {columns: 1, rows: 1});)");
+    run("settings.setCollisionMode(1)");
+    ASSERT_EQ(number("simulateTo(5)"), 0);
+    EXPECT_NEAR(number("mean(cloth, 5)"), 1 - freeFall(5), 0.01);
+    run("settings.setCollisionMode(0)");
+    ASSERT_EQ(number("simulateTo(5)"), 0);
+    EXPECT_GE(number("mean(cloth, 5)"), 0);
+    EXPECT_LE(number("mean(cloth, 5)"), 0.5);
+}
+
+TEST_F(Collision, LayersDecideWhetherTheBackOfAFaceIsTested)
+{
+    run("floor({downwards: true}); var cloth = sheet(1); settings.setCollisionMode(2);");
+    ASSERT_EQ(number("simulateTo(5)"), 0);
+    EXPECT_NEAR(number("mean(cloth, 5)"), 1 - freeFall(5), 0.01) << "a higher layer meets only the front";
+
+    run("surfaceOf(cloth).setCollisionLayer(0)");
+    ASSERT_EQ(number("simulateTo(15)"), 0);
+    EXPECT_GE(number("lowest(cloth, 15)"), 0);
+    EXPECT_LE(number("highest(cloth, 15)"), 0.03);
+
+    for (const int layer : {0, 1}) {
+        run(QString("settings.setCollisionMode(1); surfaceOf(cloth).setCollisionLayer(%1);").arg(layer));
+        ASSERT_EQ(number("simulateTo(15)"), 0);
+        EXPECT_NEAR(number("mean(cloth, 15)"), 0.2, 0.005) << layer;
+    }
+}
+
+TEST_F(Collision, ClothLandsOnItselfUnlessSelfCollisionIsOff)
+{
+    // One mesh of two squares 2 cm apart, vertex i + count above vertex i: the upper one comes to rest on the lower one
+    // at the offsets of both, or passes it. The discrete mode lets some vertices through.
+    run(R"(floor();
+           var lower = Meshes.sheet({width: 10, depth: 10, columns: 5, rows: 5, center: [0, 0.5, 0]});
+           var upper = Meshes.sheet({width: 10, depth: 10, columns: 5, rows: 5, center: [0, 2.5, 0]});
+           var count = lower.vertices.length;
+           upper.faces.forEach(function (face) {
+               lower.faces.push(face.map(function (v) { return v + count; }));
+           });
+           lower.vertices = lower.vertices.concat(upper.vertices);
+           lower.uvs = lower.uvs.concat(upper.uvs);
+           var cloth = Scene.createMesh("pair", lower);
+           engine.addModifier(cloth, 1);
+           function gaps(frame) {
+               var all = heights(cloth, frame);
+               return all.slice(count).map(function (y, i) { return y - all[i]; });
+           }
+           function smallestGap(frame) { return Math.min.apply(null, gaps(frame)); }
+           function meanGap(frame) { return gaps(frame).reduce(function (s, g) { return s + g; }, 0) / count; })");
+    for (const int mode : {0, 1, 2}) {
+        run(QString("settings.setCollisionMode(%1); surfaceOf(cloth).setSelfCollide(true);").arg(mode));
+        ASSERT_EQ(number("simulateTo(15)"), 0);
+        if (mode == 2)
+            EXPECT_GT(number("meanGap(15)"), 0.15);
+        else
+            EXPECT_GT(number("smallestGap(15)"), 0.18) << mode;
+        EXPECT_GE(number("lowest(cloth, 15)"), 0) << mode;
+
+        run("surfaceOf(cloth).setSelfCollide(false)");
+        ASSERT_EQ(number("simulateTo(15)"), 0);
+        EXPECT_NEAR(number("meanGap(15)"), 0, 0.02) << mode;
+    }
+}
+
+TEST_F(Collision, ARisingFloorLiftsTheClothInEveryMode)
+{
+    run(R"(var ground = floor(); var cloth = sheet(1);
+           ground.getYPosControl().setValue(0, 0);
+           ground.getYPosControl().setValue(1600, 10);)");
+    for (const int mode : {0, 1, 2}) {
+        run(QString("settings.setCollisionMode(%1)").arg(mode));
+        ASSERT_EQ(number("simulateTo(10)"), 0);
+        EXPECT_GE(number("lowest(cloth, 10)"), 10.15) << mode;
+        EXPECT_LE(number("highest(cloth, 10)"), 10.5) << mode;
+    }
+}
+
+TEST_F(Collision, AnIrregularMeshWithThinAndDegenerateFacesStaysFiniteAndAboveTheFloor)
+{
+    run(R"(floor();
+           var mesh = Meshes.sheet({width: 30, depth: 30, columns: 12, rows: 12, irregular: true, center: [0, 3, 0]});
+           var last = mesh.vertices.length;
+           // A sliver, a triangle that repeats a corner, one whose corners lie on a line, and two coincident vertices.
+           mesh.vertices.push([15.01, 3, -15], [15.02, 3, 15], [15.5, 3, 0], [15.5, 3, 0]);
+           mesh.uvs.push([0, 0], [0, 0], [0, 0], [0, 0]);
+           mesh.faces.push([12, last, last + 1], [last + 1, last + 1, 12], [12, 6, 0], [last + 2, last + 3, last + 1]);
+           var cloth = Scene.createMesh("irregular", mesh);
+           engine.addModifier(cloth, 1);)");
+    for (const int mode : {0, 1, 2}) {
+        run(QString("settings.setCollisionMode(%1)").arg(mode));
+        ASSERT_EQ(number("simulateTo(20)"), 0);
+        EXPECT_TRUE(run("allFinite(cloth, 20)").toBool()) << mode;
+        // The sliver may still be folding over; nothing rises above where it started.
+        EXPECT_GT(number("lowest(cloth, 20)"), 0) << mode;
+        EXPECT_LT(number("mean(cloth, 20)"), mode == 2 ? 1 : 0.3) << mode;
+        EXPECT_LT(number("highest(cloth, 20)"), 3.5) << mode;
+    }
+}
+
+TEST_F(Collision, StartingCollisionsSelectTheVerticesOfCrossingEdgesAndFaces)
+{
+    run(R"(var strip = Scene.createMesh("strip", {vertices: [[0, 0, 0], [2, 0, 0], [4, 0, 0], [6, 0, 0],
+                                                              [0, 0, 2], [2, 0, 2], [4, 0, 2], [6, 0, 2]],
+                                                   faces: [[0, 4, 5, 1], [1, 5, 6, 2], [2, 6, 7, 3]]});
+           engine.addModifier(strip, 1);
+           var wall = Scene.createMesh("wall", Meshes.sheet({width: 100, depth: 100, columns: 1, rows: 1, upright: true,
+                                                             center: [-30, 20, 0]}));
+           // Turned to face +X, its diagonal far from the strip.
+           wall.getYRotControl().setValue(90);
+           wall.getXPosControl().setValue(2.7);)");
+    EXPECT_EQ(number("engine.selectStartingCollided()"), 0);
+    EXPECT_EQ(text("Scene.getSelectedVertices(strip).sort()"), "1,2,5,6");
+    EXPECT_EQ(text("Scene.getSelectedVertices(wall)"), "");
+
+    run("wall.getXPosControl().setValue(7)");
+    EXPECT_EQ(number("engine.selectStartingCollided()"), 768);
+
+    // Between two cloths, the corners of the crossed faces are selected too: the blade's upright edges cross the
+    // sheet's cell of vertices 4, 5, 7 and 8, and that cell's diagonal crosses the blade.
+    run(R"(Scene.clear();
+           var sheet = Scene.createMesh("sheet", Meshes.sheet({width: 10, depth: 10, columns: 2, rows: 2}));
+           var blade = Scene.createMesh("blade", {vertices: [[1, -2, 1.5], [4, -2, 1.5], [4, 2, 1.5], [1, 2, 1.5]],
+                                                  faces: [[0, 1, 2, 3]]});
+           engine.addModifier(sheet, 1);
+           engine.addModifier(blade, 1);)");
+    EXPECT_EQ(number("engine.selectStartingCollided()"), 0);
+    EXPECT_EQ(text("Scene.getSelectedVertices(sheet).sort()"), "4,5,7,8");
+    EXPECT_EQ(text("Scene.getSelectedVertices(blade).sort()"), "0,1,2,3");
+}
+
+TEST_F(Collision, OneStepOfEachModeAndOfAVolume)
+{
+    // Small enough for a simulated device: a cloth of two surfaces, one of which does not collide, over a floor, and a
+    // soft cube beside it.
+    run(R"(var ground = floor();
+           var mesh = Meshes.sheet({width: 10, depth: 10, columns: 2, rows: 2, center: [0, 0.3, 0]});
+           mesh.groups = [{material: "Hem", faces: mesh.faces.splice(2, 2)}];
+           var cloth = Scene.createMesh("cloth", mesh);
+           engine.addModifier(cloth, 1);
+           surfaceOf(cloth, "Hem").setCollide(false);
+           var soft = Scene.createMesh("soft", Meshes.box({size: [10, 10, 10], divisions: 2, center: [30, 5.3, 0]}));
+           engine.addModifier(soft, 3);
+           surfaceOf(soft).setSimulationType(1);
+           engine.findMobrixModifierOnNode(soft).setCellSize(4);
+           function step(mode) {
+               return engine.simulate([cloth, soft, ground], [], {startTime: 0, endTime: 0, subFrames: 1, iterations: 1,
+                   collisionIterations: 2, enableCCDCollision: mode !== 2, enableCCDCollisionEdgeEdge: mode === 0});
+           })");
+    for (const int mode : {0, 1, 2}) {
+        ASSERT_EQ(number(QString("step(%1)").arg(mode)), 0) << mode;
+        EXPECT_TRUE(run("allFinite(cloth, 0) && allFinite(soft, 0)").toBool()) << mode;
+        EXPECT_GE(number("lowest(cloth, 0)"), 0) << mode;
+    }
+}
+
+TEST_F(Collision, OneStepWithoutADynamicCollisionEdge)
+{
+    // An add-on does not collide, and its parent is pinned: the edge passes have nothing to do.
+    run(R"(var ground = floor();
+           ground.getYPosControl().setValue(-20);
+           var parent = Scene.createMesh("parent", Meshes.sheet({width: 10, depth: 10, columns: 2, rows: 2}));
+           var child = Scene.createMesh("child", Meshes.sheet({width: 10, depth: 10, columns: 2, rows: 2,
+                                                               center: [10, 0, 0]}));
+           parent.addNodeChild(child, false);
+           engine.addModifier(parent, 1);
+           engine.addModifier(child, 2);
+           pin(parent, function () { return true; });)");
+    ASSERT_EQ(number("engine.simulate([parent, child, ground], [], {startTime: 0, endTime: 160, subFrames: 2, "
+                     "iterations: 1, collisionIterations: 2, enableCCDCollision: true, "
+                     "enableCCDCollisionEdgeEdge: true})"),
+              0);
+    EXPECT_EQ(text("Scene.setFrame(1); Scene.getVertices(child)[0]"), "5,0,-5") << "shared with the pinned parent";
+    EXPECT_LT(number("Scene.getVertices(child)[2][1]"), -0.5) << "the free edge falls";
+}

@@ -1,0 +1,103 @@
+#include "RunScene.h"
+
+using testing::HasSubstr;
+
+namespace {
+
+/// Scripts also get `cube(side, cellSize)`: a closed box of 5 by 5 quads a side, 20 cm up, simulated as a volume.
+class Volume : public RunScene
+{
+protected:
+    Volume()
+    {
+        run(R"(var errors = [];
+               engine.simulationError.connect(function (text) { errors.push(text); });
+               function cube(side, cellSize) {
+                   var node = Scene.createMesh("cube", Meshes.box({size: [side, side, side], divisions: 5,
+                                                                   center: [0, 20, 0]}));
+                   engine.addModifier(node, 3);
+                   surfaceOf(node).setSimulationType(1);
+                   engine.findMobrixModifierOnNode(node).setCellSize(cellSize);
+                   return node;
+               }
+               // The vertex and facet counts of each prop under "VisualizeCells", as "label vertices facets".
+               function props() {
+                   var top = Scene.findNodeByLabel("VisualizeCells"), all = [];
+                   for (var i = 0; top && i < top.getNumNodeChildren(); ++i) {
+                       var child = top.getNodeChild(i);
+                       all.push(child.getLabel() + " " + Scene.getVertices(child).length + " " +
+                                child.getObject().getCurrentShape().getFacetMesh().getNumFacets());
+                   }
+                   return all;
+               })");
+    }
+
+    QStringList takeErrors() { return run("errors.splice(0, errors.length)").toVariant().toStringList(); }
+};
+
+} // namespace
+
+TEST_F(Volume, ItsCellsCanBeShown)
+{
+    // A cell a lattice point inside: 19 at the centre and at {-4, 0, 4} cubed without the corners, each drawn as a box
+    // of 8 corners and 6 faces, beside the links drawn as 4 corners and 3 faces each. At 3 cm there are 56 cells.
+    run("cube(10, 4); settings.setVisualizeCellFrames([0, -1]);");
+    ASSERT_EQ(number("simulateTo(1)"), 0);
+    EXPECT_EQ(text("props().join(';')"), QString("Skin 584 222"));
+    // The props of the first run are meshes of the scene now.
+    run("Scene.clear(); cube(10, 3); settings.setVisualizeCellFrames([0, -1]);");
+    ASSERT_EQ(number("simulateTo(1)"), 0);
+    EXPECT_EQ(text("props().join(';')"), QString("Skin 2208 776"));
+}
+
+TEST_F(Volume, FallsRigidlyAndLandsOnTheFloor)
+{
+    run("var node = cube(10, 4); Scene.setFrame(0); var start = Scene.getVertices(node);"
+        "function drop(frame) { Scene.setFrame(frame); var now = Scene.getVertices(node);"
+        "  return now.map(function (v, i) { return start[i][1] - v[1]; }); }");
+    ASSERT_EQ(number("simulateTo(5)"), 0);
+    EXPECT_NEAR(number("Math.min.apply(null, drop(5))"), freeFall(5), 0.02);
+    EXPECT_NEAR(number("Math.max.apply(null, drop(5))"), freeFall(5), 0.02);
+
+    run("floor()");
+    ASSERT_EQ(number("simulateTo(30)"), 0);
+    EXPECT_GE(number("lowest(node, 30)"), 0);
+    EXPECT_GT(number("highest(node, 30)"), 8) << "it keeps its shape";
+}
+
+TEST_F(Volume, FullDampingSettles)
+{
+    // Damping that fed energy in would keep the lattice shaking, or blow it apart.
+    run("var node = cube(10, 3); floor();"
+        "surfaceOf(node).setDamping(1); surfaceOf(node).setStretchDamping(1); surfaceOf(node).setShearDamping(1);"
+        "function largestMove(from, to) {"
+        "    Scene.setFrame(from); var before = Scene.getVertices(node); Scene.setFrame(to);"
+        "    return Math.max.apply(null, Scene.getVertices(node).map(function (v, i) {"
+        "        return Math.max.apply(null, v.map(function (x, k) { return Math.abs(x - before[i][k]); })); })); }");
+    ASSERT_EQ(number("simulateTo(60)"), 0);
+    EXPECT_TRUE(run("allFinite(node, 60)").toBool());
+    EXPECT_GE(number("lowest(node, 60)"), 0);
+    EXPECT_NEAR(number("highest(node, 60)"), 10, 0.3) << "it rests on the floor in its own shape";
+    EXPECT_LT(number("largestMove(50, 60)"), 0.05);
+}
+
+TEST_F(Volume, WithoutCellsTheRunFailsAndAFrozenOneIsACollider)
+{
+    const char* const withoutCells[] = {"surfaceOf(cube(10, 4)).setSimulationType(0)", "cube(3, 4)"};
+    for (const char* scene : withoutCells) {
+        run(QString("Scene.clear(); %1;").arg(scene));
+        EXPECT_EQ(number("simulateTo(1)"), 98) << scene;
+        EXPECT_THAT(takeErrors(), testing::ElementsAre("Error preparing volumetric objects.")) << scene;
+    }
+    EXPECT_THAT(log(), HasSubstr("Cell Population Failed - Zero Interior Cells and/or Zero Surface Cells identified."));
+
+    run("Scene.clear(); cube(10, 0.001);");
+    EXPECT_EQ(number("simulateTo(1)"), 98) << "a lattice of 10^12 points is refused";
+    EXPECT_THAT(takeErrors(), testing::ElementsAre("Error preparing volumetric objects."));
+
+    run("Scene.clear(); var node = cube(10, 4); engine.findMobrixModifierOnNode(node).setFreezeSimulation(true);"
+        "var beside = sheet(40, {center: [50, 40, 0]}), above = sheet(30);");
+    ASSERT_EQ(number("simulateTo(10)"), 0);
+    EXPECT_NEAR(number("mean(beside, 5)"), 40 - freeFall(5), 0.01);
+    EXPECT_NEAR(number("mean(above, 10)"), 25.2, 0.005) << "on the cube's top";
+}
