@@ -59,6 +59,9 @@ TEST_F(Script, MisuseIsAnErrorThatChangesNothing)
     for (const auto& [script, cause] : cases)
         EXPECT_THAT(errorOf(script), HasSubstr(cause)) << script;
     EXPECT_EQ(text("[Scene.getNumNodes(), node.getOrigin()]"), "1,1,2,3");
+    EXPECT_EQ(text("var settings = engine.getPropertyHolder(); settings.setSimulationRange([2147483647, -2147483648]);"
+                   "settings.getSimulationRange()"),
+              "2147483647,-2147483648");
 }
 
 TEST_F(Script, PosesAndReadsMeshesInWorldSpace)
