@@ -176,7 +176,8 @@ KyAssetJsonObject* KyAssetMobrixModifier::startMemberObject(const QString& name)
     map = allocateWeightMap(m_record.vertexCount);
     if (map)
         return KyAssetOutFile::createWeightMapReader(map, getFile());
-    getFile().fail(QString("there is no room for \"%1\" with %2 weights").arg(name).arg(m_record.vertexCount));
+    getFile().fail(
+        QString("there is no room for \"%1\" with %2 weights").arg(name, QString::number(m_record.vertexCount)));
     return nullptr;
 }
 

@@ -59,7 +59,8 @@ KyError KyExtraMobrixModifierIO::writeDefinition(QObject* element, IKyJsonIO* io
             KyAssetOutFile::writeWeightMapByName(info.fileKey, map, io);
         else
             logLeftOut(*modifier, info.displayName,
-                       QString("it has %1 weights for %2 vertices").arg(map->getNumWeights()).arg(vertexCount));
+                       QString("it has %1 weights for %2 vertices")
+                           .arg(QString::number(map->getNumWeights()), QString::number(vertexCount)));
     }
     return resultOf(*io);
 }

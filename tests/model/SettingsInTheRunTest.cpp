@@ -49,4 +49,27 @@ TEST_F(SettingsInTheRun, FullInfluenceChangesNothingAndNonePins)
     EXPECT_LT(pinned[2].y, -1);
 }
 
+TEST_F(SettingsInTheRun, AHandlerCanNeitherChangeTheSceneNorStartAnotherRun)
+{
+    run(R"(var heard = 0, refused = 0;
+           function attempt(call) {
+               try {
+                   call();
+               } catch (error) {
+                   ++refused;
+               }
+           }
+           Scene.timeChanged.connect(function () {
+               ++heard;
+               attempt(function () { engine.simulate(); });
+               attempt(function () { engine.removeModifier(cloth); });
+               attempt(function () { Scene.clear(); });
+           });)");
+    EXPECT_EQ(number("engine.simulate()"), KY_NO_ERROR);
+    EXPECT_GT(number("heard"), 4);
+    EXPECT_EQ(number("refused"), 3 * number("heard"));
+    EXPECT_EQ(kyScene->getNumNodes(), 1);
+    EXPECT_EQ(KyMobrixModifier::findOn(cloth)->getSimulationFrames().size(), 4);
+}
+
 } // namespace

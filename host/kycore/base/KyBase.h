@@ -1,11 +1,12 @@
 #pragma once
 
+#include "kycore/base/KyJobGuard.h"
 #include "kycore/base/KyTypes.h"
 
 #include <QObject>
 
 /// Root of every named, scriptable class.
-class KyBase : public QObject
+class KyBase : public KyJobGuarded<QObject>
 {
     Q_OBJECT
 

@@ -1,5 +1,7 @@
 #include "kycore/base/KyProgress.h"
 
+#include "kycore/base/KyJobGuard.h"
+
 #include <atomic>
 #include <utility>
 
@@ -18,6 +20,7 @@ KyProgress::KyProgress(const QString& text, int totalSteps, bool cancellable, bo
             cancelRequested = false;
         ++cancellableCount;
     }
+    KyJobGuard::progressStarted(text);
     step(0);
 }
 
@@ -40,6 +43,7 @@ void KyProgress::finish()
     m_endedCancelled = isCancelled();
     m_running = false;
     --runningCount;
+    KyJobGuard::progressFinished();
     if (m_cancellable)
         --cancellableCount;
     if (currentListener)

@@ -15,7 +15,8 @@ public:
 };
 
 /// Progress of one long job on the main thread. Progresses nest, and one that is destroyed finishes.
-/// No events are processed meanwhile, so nothing can edit the scene behind the job's back.
+/// No events are processed meanwhile, and KyJobGuard keeps the handlers of the job's signals from editing the scene, so
+/// nothing can change it behind the job's back.
 class KyProgress
 {
 public:

@@ -23,4 +23,7 @@ public:
 
 signals:
     void simulationError(const QString& message);
+
+protected:
+    bool makesJobs() const override { return true; }
 };

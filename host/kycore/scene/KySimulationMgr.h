@@ -28,6 +28,9 @@ signals:
     void simulationStarting();
     void simulationFinished(bool succeeded);
 
+protected:
+    bool makesJobs() const override { return true; }
+
 private:
     QList<KySimulationEngine*> m_engines;
     bool m_simulating = false;

@@ -144,18 +144,22 @@ QScriptValue getPlayRange(QScriptContext&, QScriptEngine& engine)
     return engine.toScriptValue(kyScene->getPlayRange());
 }
 
+/// Whether a function changes the scene, and is therefore refused while a job runs.
+constexpr bool changes = true;
+constexpr bool reads = false;
+
 constexpr KyScriptFunction sceneFunctions[] = {
-    {"importObj", 1, importObj},
-    {"createMesh", 2, createMesh},
-    {"exportObj", 2, exportObj},
-    {"save", 1, save},
-    {"load", 1, load},
-    {"renderImage", 1, renderImage},
-    {"getVertices", 1, getVertices},
-    {"getSelectedVertices", 1, getSelectedVertices},
-    {"getNodeList", 0, getNodeList},
-    {"getSelectedNodeList", 0, getSelectedNodeList},
-    {"getPlayRange", 0, getPlayRange},
+    {"importObj", 1, importObj, changes},
+    {"createMesh", 2, createMesh, changes},
+    {"exportObj", 2, exportObj, reads},
+    {"save", 1, save, reads},
+    {"load", 1, load, changes},
+    {"renderImage", 1, renderImage, reads},
+    {"getVertices", 1, getVertices, reads},
+    {"getSelectedVertices", 1, getSelectedVertices, reads},
+    {"getNodeList", 0, getNodeList, reads},
+    {"getSelectedNodeList", 0, getSelectedNodeList, reads},
+    {"getPlayRange", 0, getPlayRange, reads},
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "kycore/script/KyScriptEngine.h"
 
+#include "kycore/base/KyJobGuard.h"
 #include "kycore/io/KyFileAccess.h"
 #include "kycore/io/KyIOError.h"
 #include "kycore/properties/KyProperty.h"
@@ -13,6 +14,8 @@
 
 #include <QDir>
 #include <QScriptContextInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -74,6 +77,67 @@ bool hasOwner(const QObject& object)
     return property && property->getOwner();
 }
 
+/// Tells a job's own calls from those of the script handlers that its signals reach: a handler runs in a context of
+/// its own, on top of the one in which the job started.
+class HandlerGuard : public KyJobGuard
+{
+public:
+    void add(QScriptEngine* engine)
+    {
+        if (m_engines.empty())
+            m_previous = setGuard(this);
+        // One made during a job, such as that of a script action, does the job's own work.
+        m_engines.push_back({engine, nullptr, false});
+    }
+    void remove(QScriptEngine* engine)
+    {
+        m_engines.erase(std::remove_if(m_engines.begin(), m_engines.end(),
+                                       [&](const Started& started) { return started.engine == engine; }),
+                        m_engines.end());
+        if (m_engines.empty())
+            setGuard(m_previous);
+    }
+
+    bool isInsideHandler() const override { return findHandler() != nullptr; }
+    void refuse(const QString& reason) override
+    {
+        if (QScriptEngine* engine = findHandler())
+            engine->currentContext()->throwError(reason);
+    }
+    void jobStarted() override
+    {
+        for (Started& started : m_engines) {
+            started.context = started.engine->currentContext();
+            started.watched = true;
+        }
+    }
+
+private:
+    struct Started {
+        QScriptEngine* engine;
+        const QScriptContext* context;
+        bool watched;
+    };
+
+    QScriptEngine* findHandler() const
+    {
+        for (const Started& started : m_engines) {
+            if (started.watched && started.engine->currentContext() != started.context)
+                return started.engine;
+        }
+        return nullptr;
+    }
+
+    std::vector<Started> m_engines;
+    KyJobGuard* m_previous = nullptr;
+};
+
+HandlerGuard& handlerGuard()
+{
+    static HandlerGuard guard;
+    return guard;
+}
+
 } // namespace
 
 KyScriptEngine::KyScriptEngine(const QVariantList& arguments)
@@ -91,10 +155,12 @@ KyScriptEngine::KyScriptEngine(const QVariantList& arguments)
         kyDefineScriptFunction(global, function);
 
     connect(this, &QScriptEngine::signalHandlerException, this, &KyScriptEngine::recordError);
+    handlerGuard().add(this);
 }
 
 KyScriptEngine::~KyScriptEngine()
 {
+    handlerGuard().remove(this);
     for (std::size_t i = 0; i < m_constructed.size(); ++i)
         if (QObject* object = m_constructed[i]; object && !hasOwner(*object))
             delete object;

@@ -1,5 +1,7 @@
 #include "kycore/script/KyScriptFunctions.h"
 
+#include "kycore/base/KyJobGuard.h"
+
 #include <stdexcept>
 
 void kyDefineScriptFunction(QScriptValue object, const KyScriptFunction& function)
@@ -7,6 +9,8 @@ void kyDefineScriptFunction(QScriptValue object, const KyScriptFunction& functio
     const auto invoke = [](QScriptContext* context, QScriptEngine* engine, void* data) {
         const auto& called = *static_cast<const KyScriptFunction*>(data);
         try {
+            if (called.changesScene && !KyJobGuard::allowsChange(QString("Scene.%1()").arg(called.name)))
+                return engine->undefinedValue();
             if (context->argumentCount() < called.requiredArguments)
                 throw std::invalid_argument("too few arguments");
             const QScriptValue result = called.call(*context, *engine);

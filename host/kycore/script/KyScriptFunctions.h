@@ -7,6 +7,8 @@ struct KyScriptFunction {
     const char* name;
     int requiredArguments;
     QScriptValue (*call)(QScriptContext& context, QScriptEngine& engine);
+    /// Such a function of `Scene` is refused while a job runs, like the slots that change the scene.
+    bool changesScene = false;
 };
 
 /// The function must outlive the engine.

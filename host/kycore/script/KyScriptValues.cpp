@@ -36,7 +36,7 @@ std::array<Number, count> fromArray(const QScriptValue& value)
     bool valid = value.isArray() && value.property("length").toUInt32() == count;
     for (quint32 i = 0; valid && i < count; ++i) {
         const double number = value.property(i).toNumber();
-        valid = std::abs(number) <= std::numeric_limits<Number>::max();
+        valid = number >= std::numeric_limits<Number>::lowest() && number <= std::numeric_limits<Number>::max();
         numbers[i] = valid ? Number(number) : 0;
     }
     if (!valid && value.engine())

@@ -1,6 +1,6 @@
 #include "kycore/ui/KyAction.h"
 
-KyAction::KyAction(const QString& text, const QString& description) : QAction(text)
+KyAction::KyAction(const QString& text, const QString& description) : KyJobGuarded<QAction>(text)
 {
     setStatusTip(description);
     connect(this, &QAction::triggered, this, &KyAction::executeAction);

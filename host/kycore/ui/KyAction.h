@@ -1,10 +1,12 @@
 #pragma once
 
+#include "kycore/base/KyJobGuard.h"
+
 #include <QAction>
 #include <QStringList>
 
 /// A command of the application's menus. Triggering it calls `executeAction`.
-class KyAction : public QAction
+class KyAction : public KyJobGuarded<QAction>
 {
     Q_OBJECT
 
@@ -22,6 +24,9 @@ public slots:
     QStringList getAlternateMenuPaths() const { return m_alternateMenuPaths; }
     QString getDescription() const { return statusTip(); }
     QString className() const;
+
+protected:
+    bool makesJobs() const override { return true; }
 
 private:
     QStringList m_alternateMenuPaths;

@@ -1,3 +1,4 @@
+#include "kycore/base/KyProgress.h"
 #include "kycore/geometry/KyFacetMesh.h"
 #include "kycore/scene/KyFacetShape.h"
 #include "kycore/scene/KyNode.h"
@@ -58,6 +59,9 @@ TEST_F(Script, MisuseIsAnErrorThatChangesNothing)
     for (const auto& [script, cause] : cases)
         EXPECT_THAT(errorOf(script), HasSubstr(cause)) << script;
     EXPECT_EQ(text("[Scene.getNumNodes(), node.getOrigin()]"), "1,1,2,3");
+    EXPECT_EQ(text("var settings = engine.getPropertyHolder(); settings.setSimulationRange([2147483647, -2147483648]);"
+                   "settings.getSimulationRange()"),
+              "2147483647,-2147483648");
 }
 
 TEST_F(Script, PosesAndReadsMeshesInWorldSpace)
@@ -77,6 +81,50 @@ TEST_F(Script, PosesAndReadsMeshesInWorldSpace)
     KyFacetShape::getFacetMeshForNode(object<KyNode>("node"))->selectVerticesByIndexList(KyIndexList({1}));
     EXPECT_EQ(text("Scene.getSelectedVertices(node)"), "1");
     EXPECT_TRUE(run("Scene.findNodeByLabel('absent') === null && node.addNodeChild(parent, false) === 96").toBool());
+}
+
+TEST_F(Script, AHandlerMayReadAndCancelAJobButChangeNothing)
+{
+    writeFile("one.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    run(R"js(var node = Scene.createMesh("box", Meshes.box());
+             Scene.save(tempDir + "/saved.kyf");
+             var outcomes = [], listening = true;
+             function attempt(call) {
+                 try {
+                     outcomes.push(String(call()));
+                 } catch (error) {
+                     outcomes.push(error.message);
+                 }
+             }
+             Scene.timeChanged.connect(function (ticks) {
+                 if (!listening)
+                     return;
+                 attempt(function () { return [ticks, Scene.getVertices(node).length, node.getLabel()]; });
+                 attempt(function () { return App.cancelProgress(); });
+                 attempt(function () { Scene.clear(); });
+                 attempt(function () { Scene.removeNode(node); });
+                 attempt(function () { Scene.setTime(0); });
+                 attempt(function () { node.getXPosControl().setValue(5); });
+                 attempt(function () { Scene.load(tempDir + "/saved.kyf"); });
+                 attempt(function () { Scene.importObj(tempDir + "/one.obj"); });
+                 attempt(function () { engine.simulate(); });
+             });)js");
+    KyProgress job("Testing", 10, true);
+    kyScene->setTime(160);
+    EXPECT_TRUE(job.isCancelled());
+    job.finish();
+
+    const QString refused = " is refused while \"Testing\" runs: until it ends, the scene can be read but not changed";
+    EXPECT_THAT(run("outcomes").toVariant().toStringList(),
+                ElementsAre("160,8,box", "true", "KyScene.clear()" + refused, "KyScene.removeNode()" + refused,
+                            "KyScene.setTime()" + refused, "KyFloatProperty.setValue()" + refused,
+                            "Scene.load()" + refused, "Scene.importObj()" + refused,
+                            "KyMobrixEngine.simulate()" + refused));
+    EXPECT_EQ(text("[Scene.getNumNodes(), Scene.getTime(), node.getXPosControl().getValue()]"), "1,160,0");
+
+    EXPECT_EQ(number("listening = false; Scene.setTime(0); node.getXPosControl().setValue(5); "
+                     "node.getXPosControl().getValue()"),
+              5);
 }
 
 TEST_F(Script, LoadsTextures)
