@@ -6,6 +6,8 @@
 #include "engine/KyMobrixSurfaceAdjusterAction.h"
 #include "engine/KySelectMobrixStartingCollisionVerticesAction.h"
 #include "engine/ModifierActions.h"
+#include "hairconvert/KyMobrixConvertFilamorHairAction.h"
+#include "hairconvert/KyMobrixConvertToFilamorHairAction.h"
 #include "hairfollow/KyExtraMobrixHairFollowModifierIO.h"
 #include "hairfollow/KyMobrixHairFollowModifier.h"
 #include "hairfollow/KySinkRootsAndAlignFirstSegmentAction.h"
@@ -57,8 +59,8 @@ void KyMobrixPlugin::registerDeferredClasses()
     defer<KySinkRootsAndAlignFirstSegmentAction>("D40CED8C-A871-4657-ADB0-98F4518DC001");
     defer<KyMobrixCreateRootAlignedHairMorphAction>("A75241A5-9063-4F05-8F40-D12ECCAC0FA3");
     defer<KySimplifyGuideCurvesAction>("2CA81498-D4E1-45AC-994F-3A6340871822");
-    // defer<KyMobrixConvertFilamorHairAction>("98FAF55A-0213-481E-84E2-D09E015F2976");
-    // defer<KyMobrixConvertToFilamorHairAction>("13881EDF-5DD4-4DCB-A184-DAD60A3633CF");
+    defer<KyMobrixConvertFilamorHairAction>("98FAF55A-0213-481E-84E2-D09E015F2976");
+    defer<KyMobrixConvertToFilamorHairAction>("13881EDF-5DD4-4DCB-A184-DAD60A3633CF");
 }
 
 // The keys are stored in scene files: never change one.
