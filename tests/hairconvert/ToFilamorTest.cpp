@@ -3,6 +3,7 @@
 #include "kycore/scene/KyFacetShape.h"
 #include "kycore/scene/KyObject.h"
 #include "kycore/scene/KyScene.h"
+#include "kycore/script/KyTClassFactory.h"
 #include "model/KyMobrixSettingsProvider.h"
 
 #include <QImage>
@@ -123,12 +124,19 @@ TEST_F(ToFilamor, RefusalsShowTheirMessageAndLeaveTheSceneAsItWas)
         dialogs().clear();
         run(setup + "; new KyMobrixConvertToFilamorHairAction().executeAction()");
         EXPECT_EQ(kyScene->getNumNodes(), nodes) << setup.toStdString();
-        return dialogs().shown().value(0);
+        return dialogs().shown().isEmpty() ? KyShownDialog() : dialogs().shown().back();
     };
 
     KyClassFactory* factory = kyApp->findClassFactory("KyFilamorHairNode");
     kyApp->registerClassFactory("KyFilamorHairNode", nullptr);
     EXPECT_EQ(refusal("").title, "Resource Error");
+    kyApp->registerClassFactory("KyFilamorHairNode", factory);
+
+    // A factory of that name whose objects are no Filamor nodes: the object is deleted again.
+    KyTClassFactory<KyNode> impostor(KyGuid::fromString("0F0E0D0C-0B0A-0908-0706-050403020100"));
+    kyApp->registerClassFactory("KyFilamorHairNode", &impostor);
+    EXPECT_EQ(refusal("").text, "The operation failed. See log for more details.");
+    EXPECT_THAT(log(), testing::HasSubstr("Failed to create filamor node."));
     kyApp->registerClassFactory("KyFilamorHairNode", factory);
 
     EXPECT_EQ(refusal("App.getViewportMgr().setAllowGraftDrawing(false)").title, "Active View Tool Error");
