@@ -126,6 +126,8 @@ bool KyFilamorHairNode::buildFromGuideMesh(KyNode* fitTo, KyNode* hairNode, KyFa
     m_builder->cancelAndDrainBlocks();
     m_parameters->meshes.clear();
     m_builder->setMeshesFromNode(fitTo);
+    if (m_parameters->meshes.empty())
+        return false;
     HBParameters& parameters = *m_parameters;
     parameters.meshEnabled.assign(parameters.meshes.size(), false);
     for (std::size_t mesh = 0; mesh < parameters.meshes.size(); ++mesh)
