@@ -140,6 +140,40 @@ TEST_F(FromFilamor, NoNameMakesAFileLandOutsideTheTextureFolder)
     EXPECT_EQ(filesBelow(tempPath("")).filter(".png").size(), 1);
 }
 
+TEST_F(FromFilamor, EachSurfaceIsAGroupAndASharedVertexGrowsOneGuide)
+{
+    // "Brow" shares the vertices 1 and 2 with "Scalp".
+    run(R"(var two = Scene.createMesh("two", {
+               vertices: [[0, 0, 0], [10, 0, 0], [10, 0, 10], [0, 0, 10], [20, 0, 0], [20, 0, 10]],
+               uvs: [[0, 0], [0.5, 0], [0.5, 1], [0, 1], [1, 0], [1, 1]],
+               faces: [[0, 3, 2, 1]], material: "Scalp",
+               groups: [{material: "Brow", faces: [[1, 2, 5, 4]]}]});
+           filamor.growOn(two, 2, 2);)");
+    HBParameters& p = parameters();
+    ASSERT_EQ(p.meshes.size(), 2u);
+    const auto vertexWithSource = [&](std::uint32_t mesh, std::uint32_t source) {
+        const auto& sources = p.meshes[mesh]->sourceVertices;
+        return std::uint32_t(std::find(sources.begin(), sources.end(), source) - sources.begin());
+    };
+    // Scalp at 0, Brow at 4, Scalp at 1, then Brow at 1 again.
+    p.guides.guideMeshIndex = {0, 1, 0, 1};
+    p.guides.guideVertexIndex = {vertexWithSource(0, 0), vertexWithSource(1, 4), vertexWithSource(0, 1),
+                                 vertexWithSource(1, 1)};
+    setGuides({{{0, 0, 0}, {0, 1, 0}}, {{0, 0, 0}, {0, 1, 0}}, {{0, 0, 0}, {0, 1, 0}}, {{0, 0, 0}, {0, 3, 0}}});
+
+    KyNode* hair = convertFromFilamor();
+    ASSERT_NE(hair, nullptr) << log();
+    const KyFacetMesh* mesh = KyFacetShape::getFacetMeshForNode(hair);
+    ASSERT_EQ(mesh->getNumPolylines(), 3);
+    EXPECT_EQ(mesh->getVertex(5), KyVec3(10, 1, 0)) << "the first guide at the shared vertex";
+    const quint16* groups = mesh->getConstPolylineMaterialIndices();
+    EXPECT_EQ(mesh->getMaterialGroup(groups[0])->getName(), "Scalp");
+    EXPECT_EQ(mesh->getMaterialGroup(groups[1])->getName(), "Brow");
+    EXPECT_EQ(groups[2], groups[0]);
+    EXPECT_EQ(providerOf(hair, "Brow")->getSurfaceGrowthGroups(), "Brow");
+    EXPECT_EQ(providerOf(hair, "Scalp")->getSurfaceGrowthGroups(), "Scalp");
+}
+
 TEST_F(FromFilamor, SkipsGuidesWhoseIndicesLeadNowhere)
 {
     // Guide 0 names a mesh that is null, guide 3 a vertex that its mesh lacks; only the one-point guide is left.
