@@ -1,9 +1,13 @@
 #include "plugin/KyMobrixPlugin.h"
 
 #include "engine/ClearActions.h"
+#include "engine/KyMobrixCreateRootAlignedHairMorphAction.h"
 #include "engine/KyMobrixEngine.h"
+#include "engine/KyMobrixSurfaceAdjusterAction.h"
 #include "engine/KySelectMobrixStartingCollisionVerticesAction.h"
 #include "engine/ModifierActions.h"
+#include "hairconvert/KyMobrixConvertFilamorHairAction.h"
+#include "hairconvert/KyMobrixConvertToFilamorHairAction.h"
 #include "hairfollow/KyExtraMobrixHairFollowModifierIO.h"
 #include "hairfollow/KyMobrixHairFollowModifier.h"
 #include "hairfollow/KySinkRootsAndAlignFirstSegmentAction.h"
@@ -53,10 +57,10 @@ void KyMobrixPlugin::registerDeferredClasses()
     defer<KyAddMobrixModifierHairAction>("C00804C5-C603-4B76-B097-CE2DEF301D71");
     defer<KySinkRootsAndAlignFirstSegmentUtil>("310A0546-311B-45F4-AA82-B4C4C73AEDFD");
     defer<KySinkRootsAndAlignFirstSegmentAction>("D40CED8C-A871-4657-ADB0-98F4518DC001");
-    // defer<KyMobrixCreateRootAlignedHairMorphAction>("A75241A5-9063-4F05-8F40-D12ECCAC0FA3");
+    defer<KyMobrixCreateRootAlignedHairMorphAction>("A75241A5-9063-4F05-8F40-D12ECCAC0FA3");
     defer<KySimplifyGuideCurvesAction>("2CA81498-D4E1-45AC-994F-3A6340871822");
-    // defer<KyMobrixConvertFilamorHairAction>("98FAF55A-0213-481E-84E2-D09E015F2976");
-    // defer<KyMobrixConvertToFilamorHairAction>("13881EDF-5DD4-4DCB-A184-DAD60A3633CF");
+    defer<KyMobrixConvertFilamorHairAction>("98FAF55A-0213-481E-84E2-D09E015F2976");
+    defer<KyMobrixConvertToFilamorHairAction>("13881EDF-5DD4-4DCB-A184-DAD60A3633CF");
 }
 
 // The keys are stored in scene files: never change one.
@@ -91,6 +95,6 @@ void KyMobrixPlugin::registerClasses()
     add<KyClearMobrixSimNonFrozenAllAction>("9FFA684B-361B-435C-B62C-9CA4E071D18D");
     add<KyClearMobrixSimOnSelectedAction>("AFF6E757-22A2-45D9-8989-ED69E0DE1149");
     add<KyClearMobrixSimOnNonFrozenSelectedAction>("45B9BAB2-6D12-4043-9FAB-52E31C278B45");
-    // add<KyMobrixSurfaceAdjusterAction>("696F8375-1BCD-4F9E-910B-B6718DC25933");
+    add<KyMobrixSurfaceAdjusterAction>("696F8375-1BCD-4F9E-910B-B6718DC25933");
     add<KySelectMobrixStartingCollisionVerticesAction>("84572082-6C40-4D82-B199-EE5C80085F30");
 }

@@ -3,6 +3,7 @@
 #include "kycore/base/KyThreading.h"
 #include "kycore/base/KyUndoStack.h"
 #include "kycore/properties/KyTexture.h"
+#include "kycore/scene/KyContentMgr.h"
 #include "kycore/scene/KyRenderMgr.h"
 #include "kycore/scene/KyScene.h"
 #include "kycore/scene/KySimulationMgr.h"
@@ -16,7 +17,7 @@ KyApp* kyApp = nullptr;
 KyApp::KyApp()
     : m_undoStack(std::make_unique<KyUndoStack>()), m_renderMgr(std::make_unique<KyRenderMgr>()),
       m_viewportMgr(std::make_unique<KyViewportMgr>()), m_scene(std::make_unique<KyScene>()),
-      m_simulationMgr(std::make_unique<KySimulationMgr>())
+      m_simulationMgr(std::make_unique<KySimulationMgr>()), m_contentMgr(std::make_unique<KyContentMgr>())
 {
     kyApp = this;
     kyScene = m_scene.get();

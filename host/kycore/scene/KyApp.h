@@ -7,6 +7,7 @@
 #include <memory>
 
 class KyClassFactory;
+class KyContentMgr;
 class KyRenderMgr;
 class KyScene;
 class KySimulationMgr;
@@ -45,6 +46,10 @@ public slots:
     KyRenderMgr* getRenderMgr() const { return m_renderMgr.get(); }
     KyViewportMgr* getViewportMgr() const { return m_viewportMgr.get(); }
     KyUndoStack* getUndoStack() const { return m_undoStack.get(); }
+    KyContentMgr* getContentMgr() const { return m_contentMgr.get(); }
+    /// The name under which the user publishes content; empty at first.
+    QString getCurrentAuthor() const { return m_currentAuthor; }
+    void setCurrentAuthor(const QString& name) { m_currentAuthor = name; }
 
     QString getErrorMessage(KyError code) const { return ::getErrorMessage(code); }
     void log(const QString& text) const;
@@ -68,6 +73,8 @@ private:
     std::unique_ptr<KyViewportMgr> m_viewportMgr;
     std::unique_ptr<KyScene> m_scene;
     std::unique_ptr<KySimulationMgr> m_simulationMgr;
+    std::unique_ptr<KyContentMgr> m_contentMgr;
+    QString m_currentAuthor;
     QHash<QString, KyClassFactory*> m_factories;
     KyStyle* m_style = nullptr;
     QString m_statusLine;

@@ -12,6 +12,11 @@ public:
     KyFigure(const KyFigure* source, KyElementDuplicateContext* context);
     ~KyFigure() override;
 
+    /// A figure in the prop's place, with a copy of its object and one root bone of the given name; the prop leaves the
+    /// scene. `keepProp` keeps it there, hidden, and `selectFigure` makes the figure the selection. Null for a node
+    /// that is not in the scene, has no object or is a figure already, and then nothing changes.
+    static KyFigure* convertPropToFigure(KyNode* prop, const QString& rootBoneName, bool keepProp, bool selectFigure);
+
     /// Marks as stale the geometry of the figure that this one is, or just was, a graft of, and that of its own grafts.
     void invalidateWeldPartners();
 

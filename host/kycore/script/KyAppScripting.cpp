@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <QInputDialog>
 
 namespace {
 
@@ -37,10 +38,30 @@ QScriptValue cancelProgress(QScriptContext&, QScriptEngine&)
     return KyProgress::cancelRunning();
 }
 
+/// (title, label, items, current index): the chosen item, or null when the dialog was cancelled.
+QScriptValue getItem(QScriptContext& context, QScriptEngine& engine)
+{
+    bool accepted = false;
+    const QString item = QInputDialog::getItem(
+        kyApp->getDialogParent(), kyTextArgument(context, 0), kyTextArgument(context, 1),
+        context.argument(2).toVariant().toStringList(), context.argument(3).toInt32(), false, &accepted);
+    return accepted ? QScriptValue(&engine, item) : engine.nullValue();
+}
+
+/// (title, label, value, min, max, decimals): the number entered, or null when the dialog was cancelled.
+QScriptValue getDouble(QScriptContext& context, QScriptEngine& engine)
+{
+    bool accepted = false;
+    const double value = QInputDialog::getDouble(
+        kyApp->getDialogParent(), kyTextArgument(context, 0), kyTextArgument(context, 1),
+        context.argument(2).toNumber(), context.argument(3).toNumber(), context.argument(4).toNumber(),
+        context.argument(5).isUndefined() ? 3 : context.argument(5).toInt32(), &accepted);
+    return accepted ? QScriptValue(&engine, value) : engine.nullValue();
+}
+
 constexpr KyScriptFunction appFunctions[] = {
-    {"loadTexture", 1, loadTexture},
-    {"makeFolder", 1, makeFolder},
-    {"cancelProgress", 0, cancelProgress},
+    {"getItem", 4, getItem},       {"getDouble", 6, getDouble},           {"loadTexture", 1, loadTexture},
+    {"makeFolder", 1, makeFolder}, {"cancelProgress", 0, cancelProgress},
 };
 
 } // namespace

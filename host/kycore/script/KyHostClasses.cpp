@@ -9,6 +9,7 @@
 #include "kycore/properties/KyPresentation.h"
 #include "kycore/properties/KyStringProperty.h"
 #include "kycore/properties/KyTexture.h"
+#include "kycore/scene/KyContentMgr.h"
 #include "kycore/scene/KyFacetShape.h"
 #include "kycore/scene/KyFigure.h"
 #include "kycore/scene/KyGraftingFigureShape.h"
@@ -121,6 +122,7 @@ void kyRegisterHostTypes(QScriptEngine* engine)
                     KyInt2Property, KyStringProperty, KyController, KyERCLink, KyPresentation, KyTexture>(engine);
     registerClasses<KyShape, KyMaterial, KyModifier, KySelectionMap, KyVertexMesh, KyFacetMesh>(engine);
     registerClasses<KyNodeWeightHandler, KyWeightGroup, KyWeightMapContext>(engine);
+    registerClasses<KyContentMgr>(engine);
     registerClasses<KySimulationMgr, KySimulationEngine, KyRenderMgr, KyViewportMgr, KyUndoStack, KyOptionsFrame>(
         engine);
 
