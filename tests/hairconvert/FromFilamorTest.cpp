@@ -233,6 +233,8 @@ TEST_F(FromFilamor, RefusalsLeaveTheSceneAsItWas)
 
 TEST_F(FromFilamor, TheConvertedHairSimulates)
 {
+    // Upright guides are in balance under gravity: one that leans out has to sag.
+    setGuides({{{0, 0, 0}, {0, 1, 0}, {4, 1, 0}, {8, 1, 0}}, {{0, 0, 0}, {0, 2, 0}}, {}, {{0, 0, 0}, {0, 2, 0}}});
     KyNode* hair = convertFromFilamor(1);
     ASSERT_NE(hair, nullptr) << log();
     run(R"(var settings = engine.getPropertyHolder();
@@ -245,11 +247,16 @@ TEST_F(FromFilamor, TheConvertedHairSimulates)
     ASSERT_EQ(frames.size(), 4);
     // Every frame covers the guide polylines, and the roots stay where they grow.
     for (const KyMobrixSimulationFrame& frame : frames) {
-        ASSERT_EQ(frame.offsets.size(), 7);
+        ASSERT_EQ(frame.offsets.size(), 8);
         EXPECT_TRUE(frame.offsets[0].equals({0, 0, 0}, 1e-4f));
         for (const KyVec3& offset : frame.offsets)
             EXPECT_TRUE(offset.isFinite());
     }
+    // The leaning guide bends down from its pinned first segment, its tip the most.
+    const QVector<KyVec3>& last = frames.last().offsets;
+    EXPECT_TRUE(last[1].equals({0, 0, 0}, 1e-4f));
+    EXPECT_LT(last[2].y, -1e-3f);
+    EXPECT_LT(last[3].y, last[2].y);
 }
 
 } // namespace
