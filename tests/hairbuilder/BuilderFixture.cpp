@@ -6,7 +6,7 @@ std::shared_ptr<HBMesh> makeSquareMesh(float height)
 {
     auto mesh = std::make_shared<HBMesh>();
     mesh->name = "Scalp";
-    for (const V3f corner : {V3f(0, 0, 0), V3f(0, 0, 10), V3f(10, 0, 10), V3f(10, 0, 0)}) {
+    for (const V3f& corner : {V3f(0, 0, 0), V3f(0, 0, 10), V3f(10, 0, 10), V3f(10, 0, 0)}) {
         HBVertex vertex;
         vertex.position = corner + V3f(0, height, 0);
         vertex.normal = V3f(0, 1, 0);
