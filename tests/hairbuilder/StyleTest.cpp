@@ -421,3 +421,92 @@ TEST(Reproducibility, EveryStepGivesTheSameBitsOnOneThreadAndOnMany)
     EXPECT_TRUE(sameBits(serial->builder.clumpCurves2, parallel->builder.clumpCurves2));
     EXPECT_TRUE(sameBits(build(true)->hair(), parallel->hair()));
 }
+
+TEST(Style, HairFollowsMovedGuidesAndStretchesWithThem)
+{
+    SquareHair square;
+    square.useBaseDensity();
+    square.parameters.interpolationMode = HB::LatticeSmooth;
+    square.build();
+    const HBCurveSet grown = square.hair();
+
+    // Every guide leans over by 30 degrees towards +X and grows to twice its length.
+    HBGuideSet& guides = square.parameters.guides;
+    const V3f leaning(std::sin(0.5235988f), std::cos(0.5235988f), 0);
+    for (std::size_t guide = 0; guide < 4; ++guide) {
+        const std::uint32_t first = guides.guides.vertexOffsets[guide];
+        for (std::uint32_t k = 1; k < 5; ++k)
+            guides.guides.vertices[first + k] = guides.guides.vertices[first] + leaning * float(2 * k);
+    }
+    guides.guides.updateLengths();
+    square.builder.interpolateCurves(0, nullptr, square.curves, square.fractions, guides);
+    const HBCurveSet& moved = square.hair();
+    ASSERT_EQ(moved.vertexOffsets, grown.vertexOffsets);
+    for (std::size_t strand = 0; strand < moved.strandCount(); ++strand) {
+        EXPECT_EQ(root(moved, strand), root(grown, strand));
+        const V3f tip = point(moved, strand, 4) - root(moved, strand);
+        EXPECT_NEAR((tip - leaning * 8).length(), 0, 1e-3f) << strand;
+    }
+
+    // Back in the rest shape, the hair is as it was grown, bit for bit.
+    guides.restoreRestShape();
+    square.builder.interpolateCurves(0, nullptr, square.curves, square.fractions, guides);
+    EXPECT_TRUE(sameBits(square.hair(), grown));
+}
+
+TEST(Style, PartingKeepsHairOnItsOwnSide)
+{
+    const auto build = [](float partingAngle) {
+        auto square = std::make_unique<SquareHair>();
+        square->useBaseDensity();
+        square->parameters.partingAngle = partingAngle;
+        // The guides at x = 0 lean 45 degrees towards -X, those at x = 10 towards +X.
+        HBCurveSet& guides = square->parameters.guides.guides;
+        for (std::size_t guide = 0; guide < 4; ++guide) {
+            const std::uint32_t first = guides.vertexOffsets[guide];
+            const float side = guides.vertices[first].x < 5 ? -1.0f : 1.0f;
+            for (std::uint32_t k = 1; k < 5; ++k)
+                guides.vertices[first + k] = guides.vertices[first] + V3f(side, 1, 0).normalized() * float(k);
+        }
+        guides.updateLengths();
+        square->parameters.guides.storeRestShape();
+        square->build();
+        return square;
+    };
+    const auto blended = build(3.1415927f);
+    const auto parted = build(0.5f);
+    std::size_t upright = 0;
+    for (std::size_t strand = 0; strand < 200; ++strand) {
+        const V3f direction = (point(parted->hair(), strand, 4) - root(parted->hair(), strand)).normalized();
+        EXPECT_GT(std::abs(direction.x), 0.69f) << strand;
+        EXPECT_TRUE(parted->hair().partedStrands[strand]);
+        const V3f mixed = (point(blended->hair(), strand, 4) - root(blended->hair(), strand)).normalized();
+        upright += std::abs(mixed.x) < 0.3f;
+        EXPECT_FALSE(blended->hair().partedStrands[strand]);
+    }
+    EXPECT_GT(upright, 20u);
+}
+
+TEST(Style, SingleGuidePullFollowsTheHeaviestCorner)
+{
+    SquareHair square;
+    square.useBaseDensity();
+    square.parameters.singleGuideBase = square.parameters.singleGuideTip = 1;
+    // Guide 0, at (0, 0, 0), leans towards -Z; the others stand up.
+    square.setGuide(0,
+                    {V3f(0, 0, 0), V3f(0, 0.6f, -0.8f), V3f(0, 1.2f, -1.6f), V3f(0, 1.8f, -2.4f), V3f(0, 2.4f, -3.2f)});
+    square.build();
+    for (std::size_t strand = 0; strand < 200; ++strand) {
+        const V3f r = root(square.hair(), strand);
+        const V3f tip = point(square.hair(), strand, 4) - r;
+        // The guide of the corner with the largest weight pulls the whole strand.
+        const BaryCoord& place = square.roots().baryCoords[strand];
+        const float weights[] = {place.b0, place.b1, place.b2()};
+        const int corner = int(std::max_element(weights, weights + 3) - weights);
+        const std::uint32_t pulling = square.parameters.meshes[0]->triangleVertex(place.triangle, corner);
+        if (pulling == 0)
+            EXPECT_NEAR(tip.z, -3.2f, 1e-3f) << r;
+        else
+            EXPECT_NEAR(tip.z, 0, 1e-3f) << r;
+    }
+}
