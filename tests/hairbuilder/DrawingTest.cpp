@@ -249,3 +249,39 @@ TEST(Drawing, GuidesAndRibbonsSpreadByTheShader)
         square.builder.release();
     }
 }
+
+TEST(Drawing, ClumpedFrizzedHairGathersIntoTufts)
+{
+    SquareHair square;
+    square.useBaseDensity();
+    HBParameters& p = square.parameters;
+    p.hairsDensity = 20;
+    p.interpolationSegmentLength = 0.25f;
+    p.clumpiness1 = 0.9f;
+    p.clumping1CurvesDensity = 0.05f;
+    p.clumpiness2 = 0.6f;
+    p.clumping2CurvesDensity = 0.4f;
+    square.addMap("centres", 255);
+    p.clumping1CurvesDensityMap = p.clumping2CurvesDensityMap = "centres";
+    p.frizzTipAmount = 0.15f;
+    p.scraggle1Mode = HB::ScraggleBeforeFrizz;
+    p.scraggliness1 = 0.2f;
+    square.build();
+    HBCurveSet hair = square.hair();
+    hair.buildLineIndices();
+    hair.computeSimpleColours(V3f(0.4f, 0.25f, 0.1f), V3f(1, 0.85f, 0.5f));
+    const Picture picture(false);
+    hair.drawLines(1, true);
+    const QImage image = picture.read("tufts");
+
+    // Near the roots the hair covers the whole width; near the tips it has gathered into tufts, which overlap a
+    // little when seen from the front.
+    const auto coveredColumns = [&](float height) {
+        int covered = 0;
+        for (int x = 0; x < side; ++x)
+            covered += !isBlack(image.pixel(x, side - 1 - pixelOf(height)));
+        return covered;
+    };
+    EXPECT_GT(coveredColumns(0.3f), 190);
+    EXPECT_LT(coveredColumns(3.8f), coveredColumns(0.3f) * 0.7);
+}
