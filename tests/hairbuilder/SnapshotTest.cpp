@@ -190,3 +190,29 @@ TEST(GuideViewing, LocalCurvesAndDepthRangeCopeWithMissingParts)
     EXPECT_EQ(nearest, 99999);
     EXPECT_EQ(farthest, 0);
 }
+
+TEST(RecordLayout, SizesAreThoseOfStoredFiles)
+{
+    HBMesh quad(*makeSquareMesh());
+    quad.name = "Untitled Mesh";
+    ASSERT_EQ(quad.id.size(), 38u);
+    std::uint64_t meshBytes = 0;
+    quad.serializedSize(meshBytes);
+    EXPECT_EQ(meshBytes, 34u + 13 + 38 + 16 + 4 + 160);
+
+    HBMapImage image(4);
+    image.meshId = "abc";
+    image.zlibData.assign(100, 7);
+    image.pixels.clear();
+    std::uint64_t imageBytes = 0;
+    image.serializedSize(imageBytes);
+    EXPECT_EQ(imageBytes, 124u);
+    std::vector<std::uint8_t> record(imageBytes);
+    image.write(record.data());
+    EXPECT_EQ(std::vector<std::uint8_t>(record.end() - 100, record.end()), image.zlibData);
+
+    HBGuideSet empty;
+    std::uint64_t guideBytes = 0;
+    empty.serializedSize(guideBytes);
+    EXPECT_EQ(guideBytes, 48u);
+}
