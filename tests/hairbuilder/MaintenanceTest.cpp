@@ -173,3 +173,31 @@ TEST(Cuts, FinishedCurvesLoseTheirEnds)
     square.curves[0]->updateLengths();
     EXPECT_NEAR(square.hair().strandLengths[7], 2.5f, 1e-4f);
 }
+
+TEST(CurveMesh, RibbonsFollowTheirSourceAndEmptyWithIt)
+{
+    HBCurveSet curves;
+    curves.vertices = {V3f(0), V3f(0, 1, 0), V3f(0, 3, 0), V3f(1, 0, 0), V3f(1, 0, 0)};
+    curves.vertexOffsets = {0, 3, 5};
+    curves.updateLengths();
+    HBCurveMesh mesh;
+    mesh.setSource(&curves);
+    EXPECT_EQ(mesh.estimateMemory(), 2 * 5 * sizeof(HBCurveMeshVertex) + 6 * 3 * sizeof(std::uint32_t));
+    mesh.build();
+    ASSERT_EQ(mesh.vertices.size(), 10u);
+    EXPECT_EQ(mesh.indices.size(), 18u);
+    // Both sides of a ribbon lie on the strand; t is the share of the length up to the vertex's next one.
+    EXPECT_EQ(mesh.vertices[1].position, mesh.vertices[6].position);
+    EXPECT_FLOAT_EQ(mesh.vertices[1].textureCoordinate.y, 1);
+    EXPECT_FLOAT_EQ(mesh.vertices[0].textureCoordinate.y, 1 / 3.0f);
+    EXPECT_EQ(mesh.vertices[6].textureCoordinate.x, 1);
+    // The collapsed strand has no length, and a plain colour.
+    EXPECT_EQ(mesh.vertices[3].textureCoordinate.y, 0);
+    EXPECT_EQ(mesh.vertices[3].colour, V3f(0.5f));
+
+    const HBCurveSet empty;
+    mesh.setSource(&empty);
+    mesh.build();
+    EXPECT_TRUE(mesh.vertices.empty());
+    EXPECT_TRUE(mesh.indices.empty());
+}
