@@ -127,9 +127,8 @@ TEST(Maintenance, NodeGroupsBecomeGrowthMeshes)
     EXPECT_EQ(mesh.vertices.size(), 9u);
     EXPECT_EQ(mesh.triangleCount(), 8u);
     EXPECT_TRUE(square.parameters.texelMaps.empty());
-    // Vertices follow the UV indices.
-    for (std::size_t vertex = 1; vertex < mesh.vertices.size(); ++vertex)
-        EXPECT_GE(mesh.sourceVertices[vertex], 0u);
+    // Vertices follow the UV indices, which the sheet numbers as its vertices.
+    EXPECT_EQ(mesh.sourceVertices, (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
 
     square.builder.setMeshesFromNode(nullptr);
     EXPECT_EQ(square.parameters.meshes.size(), 1u);

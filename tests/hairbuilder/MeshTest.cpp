@@ -72,11 +72,11 @@ TEST(GrowthMesh, HostMeshBecomesOneVertexAUvIndex)
 TEST(GrowthMesh, BadHostIndicesLeaveTheTargetUnchanged)
 {
     const HBMesh before(*makeSquareMesh());
-    for (const char* fault : {"uv", "vertex"}) {
-        SCOPED_TRACE(fault);
+    for (const char* badIndex : {"uv", "vertex"}) {
+        SCOPED_TRACE(badIndex);
         KyFacetMeshPtr grid = Meshes::gridSheet(2, 2, 10, 10);
         KyFacet& facet = grid->editFacets()[1];
-        (std::string(fault) == "uv" ? facet.m_uvwIdx : facet.m_vertIdx)[2] = 1000;
+        (std::string(badIndex) == "uv" ? facet.m_uvwIdx : facet.m_vertIdx)[2] = 1000;
         HBMesh target(before);
         convertFacetMesh(grid.get(), &target);
         EXPECT_TRUE(sameSurface(target, before));

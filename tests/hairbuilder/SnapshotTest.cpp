@@ -1,5 +1,7 @@
 #include "BuilderFixture.h"
 
+#include "hairbuilder/RecordIO.h"
+
 namespace {
 
 template <class Record>
@@ -134,13 +136,46 @@ TEST(GuideSetSnapshot, IndicesOutOfRangeAreRefused)
 
 TEST(GuideSetSnapshot, OlderFormKeepsRootFramesAndColours)
 {
-    HBGuideSet guides = squareGuides();
+    const HBGuideSet guides = squareGuides();
+    // The older form: no version, the curves with their colours, then the root frames, then the entries.
+    const auto writeLegacy = [&](HB::RecordWriter writer) {
+        writer.word(std::uint32_t(guides.meshSnapshots.size()));
+        for (const auto& snapshot : guides.meshSnapshots) {
+            writer.word(1);
+            writer.record(*snapshot);
+        }
+        for (const auto* table : {&guides.indexBases, &guides.vertexBases, &guides.meshOrdinals, &guides.guideMeshIndex,
+                                  &guides.guideVertexIndex, &guides.lineIndices})
+            writer.list(*table);
+        writer.record(guides.guides);
+        writer.list(guides.rootFrames);
+        writer.word(std::uint32_t(guides.entries.size()));
+        for (const auto& [key, entry] : guides.entries) {
+            writer.text(key);
+            writer.word(entry.has_value());
+            if (entry) {
+                writer.text(entry->firstText);
+                writer.text(entry->secondText);
+                writer.list(entry->values);
+            }
+        }
+        return writer.size();
+    };
+    std::vector<std::uint8_t> bytes(writeLegacy(HB::RecordWriter()));
+    writeLegacy(HB::RecordWriter(bytes.data()));
     std::uint64_t size = 0;
     guides.legacySerializedSize(size);
-    std::uint64_t current = 0;
-    guides.serializedSize(current);
-    // The older form has no version word, keeps the colours, and adds the frames as a counted list.
-    EXPECT_EQ(size, current - 4 + 12 * guides.guides.vertices.size() + 4 + 64 * guides.rootFrames.size());
+    EXPECT_EQ(size, bytes.size());
+
+    HBGuideSet read;
+    ASSERT_TRUE(read.deserializeLegacy(bytes.data(), bytes.data() + bytes.size()));
+    EXPECT_TRUE(sameGuides(read, guides));
+    EXPECT_EQ(read.guides.colours, guides.guides.colours);
+    ASSERT_EQ(read.rootFrames.size(), 4u);
+    EXPECT_EQ(read.rootFrames[2], guides.rootFrames[2]);
+    HBGuideSet target = squareGuides();
+    EXPECT_FALSE(target.deserializeLegacy(bytes.data(), bytes.data() + bytes.size() - 5));
+    EXPECT_EQ(target.entries.size(), 2u);
 }
 
 TEST(GuideSet, CopiesAndResets)
