@@ -53,6 +53,13 @@ struct HBMapValueSlots : std::array<const float*, HB::MapSlotCount> {
     HBMapValueSlots() { fill(nullptr); }
 };
 
+/// A camera of the editor's. The builder only keeps it.
+struct HBViewBlock {
+    M44f matrix;
+    V3f point{0};
+    float value = 40;
+};
+
 /// The triangles of one mesh that are given their roots together.
 using HBChunk = std::vector<std::uint64_t>;
 
@@ -133,6 +140,11 @@ public:
     /// The distances in front of a camera, which looks along -Z, that the meshes and guides span; 99999 and 0 for none.
     void depthRange(bool enabledOnly, const M44f& view, float& nearOut, float& farOut) const;
 
+    // The editor's own; the builder never reads them.
+    int headerValue = 99999;
+    int headerSpare = 0;
+    std::array<HBViewBlock, 2> views;
+
     HBMeshList meshes;
     HBBitList meshEnabled;
     std::map<std::string, HBMapImageList> maps;
@@ -155,6 +167,7 @@ public:
 
     int interpolationMode = HB::LatticeSmooth;
     float styleCurveSegmentLength = 1;
+    float spareValue = 0.1f; ///< Not read.
     HBGuideSet guides;
     float interpolationSegmentLength = 1;
     float partingAngle = 3.1415927f; ///< Radians; half a turn switches parting off.
@@ -218,6 +231,7 @@ public:
     float frizzTipAmount = 0;
     std::string frizzTipAmountMap;
     int frizzSeed = 0;
+    int frizzSpare = 0; ///< Not read.
 
     struct DisplayBlock {
         float previewCurveLength = 3;
@@ -234,5 +248,6 @@ public:
     std::vector<HBChunk> chunkTriangles;
     std::vector<HBMapValueSlots> mapValueSlots;
 
-    std::vector<HBTexelMap> texelMaps; ///< One a mesh, or none.
+    std::vector<HBTexelMap> texelMaps;   ///< One a mesh, or none.
+    std::vector<std::uint8_t> spareList; ///< Not read.
 };

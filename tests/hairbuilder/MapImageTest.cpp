@@ -1,0 +1,247 @@
+#include "BuilderFixture.h"
+
+#include "hairbuilder/HBTexelMap.h"
+
+#include <random>
+
+namespace {
+
+/// Smooth with some noise, as a painted map is.
+std::unique_ptr<HBMapImage> makePaintedImage(std::uint32_t side)
+{
+    auto image = std::make_unique<HBMapImage>(side);
+    std::mt19937 random(5);
+    for (std::uint32_t y = 0; y < side; ++y) {
+        for (std::uint32_t x = 0; x < side; ++x) {
+            std::uint8_t* pixel = &image->pixels[4 * (std::size_t(y) * side + x)];
+            pixel[0] = std::uint8_t(x * 255 / side);
+            pixel[1] = std::uint8_t(y * 255 / side);
+            pixel[2] = std::uint8_t(random() % 7);
+        }
+    }
+    return image;
+}
+
+std::vector<std::uint8_t> imageRecord(const HBMapImage& image)
+{
+    std::uint64_t size = 0;
+    image.serializedSize(size);
+    std::vector<std::uint8_t> record(size);
+    image.write(record.data());
+    return record;
+}
+
+/// A mesh of one triangle with the given corners in texels of a map of the builder's size.
+HBMesh texelTriangle(V2f a, V2f b, V2f c)
+{
+    HBMesh mesh;
+    for (const V2f& texel : {a, b, c})
+        mesh.vertices.push_back({V3f(texel.x, 0, texel.y), V3f(0, 1, 0), texel / float(HB::mapSize)});
+    mesh.cornerVertices = {0, 1, 2};
+    mesh.faceSizes = {3};
+    mesh.sourceVertices = {0, 1, 2};
+    mesh.finalize();
+    return mesh;
+}
+
+} // namespace
+
+TEST(MapImage, ZlibAndJpegLsKeepEveryByte)
+{
+    const auto original = makePaintedImage(256);
+    HBMapImage image(*original);
+    image.compressZlib();
+    EXPECT_TRUE(image.pixels.empty());
+    EXPECT_FALSE(image.hasPixels());
+    ASSERT_FALSE(image.zlibData.empty());
+    EXPECT_LT(image.zlibData.size(), original->pixels.size());
+    image.decompressZlib();
+    EXPECT_EQ(image.pixels, original->pixels);
+    EXPECT_TRUE(image.zlibData.empty());
+
+    image.encodeJpegLs();
+    ASSERT_FALSE(image.jpegLsData.empty());
+    EXPECT_TRUE(image.pixels.empty());
+    // A copy keeps the coded picture.
+    HBMapImage copy(image);
+    EXPECT_EQ(copy.jpegLsData, image.jpegLsData);
+    image.decodeJpegLs();
+    EXPECT_EQ(image.pixels, original->pixels);
+    copy.decodeJpegLs();
+    EXPECT_EQ(copy.pixels, original->pixels);
+}
+
+TEST(MapImage, DamagedOrForeignStoresAreLeftAsTheyWere)
+{
+    HBMapImage image(*makePaintedImage(64));
+    image.compressZlib();
+    const std::vector<std::uint8_t> stream = image.zlibData;
+    image.zlibData.resize(stream.size() / 2);
+    const std::vector<std::uint8_t> cut = image.zlibData;
+    image.decompressZlib();
+    EXPECT_TRUE(image.pixels.empty());
+    EXPECT_EQ(image.zlibData, cut);
+
+    // A JPEG-LS picture of another size is not this image's.
+    HBMapImage small(*makePaintedImage(32));
+    small.encodeJpegLs();
+    HBMapImage other(64);
+    other.pixels.clear();
+    other.jpegLsData = small.jpegLsData;
+    other.decodeJpegLs();
+    EXPECT_TRUE(other.pixels.empty());
+    EXPECT_EQ(other.jpegLsData, small.jpegLsData);
+    other.jpegLsData.assign(100, 0x55);
+    other.decodeJpegLs();
+    EXPECT_TRUE(other.pixels.empty());
+}
+
+TEST(MapImageRecord, EachStoreRoundTripsAndReadersEmptyTheOthers)
+{
+    const auto original = makePaintedImage(128);
+    original->meshId = "{mesh}";
+    original->kind = HBMapImage::ColourMap;
+    for (const char* form : {"pixels", "zlib", "jpeg-ls"}) {
+        SCOPED_TRACE(form);
+        HBMapImage image(*original);
+        if (std::string(form) == "zlib")
+            image.compressZlib();
+        if (std::string(form) == "jpeg-ls")
+            image.encodeJpegLs();
+        const HBMapImage before(image);
+        const std::vector<std::uint8_t> record = imageRecord(image);
+        EXPECT_EQ(image.pixels, before.pixels);
+        EXPECT_EQ(image.zlibData, before.zlibData);
+        EXPECT_EQ(image.jpegLsData, before.jpegLsData);
+
+        HBMapImage read(8);
+        read.jpegLsData = {1, 2, 3};
+        ASSERT_EQ(read.read(record.data(), record.data() + record.size()), record.data() + record.size());
+        EXPECT_TRUE(read.pixels.empty());
+        EXPECT_TRUE(read.jpegLsData.empty());
+        EXPECT_EQ(read.size, 128u);
+        EXPECT_EQ(read.kind, HBMapImage::ColourMap);
+        EXPECT_EQ(read.meshId, "{mesh}");
+        read.decompressZlib();
+        EXPECT_EQ(read.pixels, original->pixels);
+    }
+
+    const std::vector<std::uint8_t> record = imageRecord(*original);
+    const HBMapImage untouched(*makeGreyImage(9, 16));
+    for (std::size_t cut = 0; cut < record.size(); cut += 7) {
+        HBMapImage image(untouched);
+        ASSERT_EQ(image.read(record.data(), record.data() + cut), nullptr);
+        ASSERT_EQ(image.pixels, untouched.pixels);
+        ASSERT_EQ(image.size, 16u);
+    }
+}
+
+TEST(MapImageRecord, RawPixelsMustFillThePicture)
+{
+    // Kind, mesh id, side and the raw pixels, without a version.
+    const auto legacyRecord = [](std::uint32_t side, std::uint32_t byteCount) {
+        std::vector<std::uint8_t> record(4 + 4 + 1 + 4 + 4 + byteCount, 0x80);
+        const std::uint32_t words[] = {HBMapImage::ValueMap, 1};
+        std::memcpy(&record[0], words, 8);
+        record[8] = 0;
+        std::memcpy(&record[9], &side, 4);
+        std::memcpy(&record[13], &byteCount, 4);
+        return record;
+    };
+    HBMapImage image(*makeGreyImage(3, 4));
+    image.compressZlib();
+    const std::vector<std::uint8_t> good = legacyRecord(4, 64);
+    ASSERT_NE(image.readLegacyPixels(good.data(), good.data() + good.size()), nullptr);
+    // It was held compressed, so it is again.
+    EXPECT_TRUE(image.pixels.empty());
+    image.decompressZlib();
+    EXPECT_EQ(image.pixels, std::vector<std::uint8_t>(64, 0x80));
+
+    for (const auto& bad : {legacyRecord(4, 60), legacyRecord(4, 68), legacyRecord(0x40000000, 0)}) {
+        HBMapImage kept(*makeGreyImage(3, 4));
+        EXPECT_EQ(kept.readLegacyPixels(bad.data(), bad.data() + bad.size()), nullptr);
+        EXPECT_EQ(kept.pixels, makeGreyImage(3, 4)->pixels);
+    }
+}
+
+TEST(TexelMap, SmallTriangleOwnsItsTexels)
+{
+    const HBMesh mesh = texelTriangle(V2f(0, 0), V2f(4, 0), V2f(0, 4));
+    HBTexelMap map(HB::mapSize);
+    map.build(mesh);
+    ASSERT_EQ(map.texels.size(), 1u);
+    EXPECT_EQ(map.texels[0].size(), 13u);
+    EXPECT_EQ(map.positions[0].size(), 13u);
+    for (const HBTexel& texel : map.texels[0])
+        EXPECT_LE(texel.x + texel.y, 4u);
+}
+
+TEST(FaceMask, AdmitsPaintedTrianglesAndWaitsForWhatItLacks)
+{
+    SquareHair square;
+    HBMapImage& image = square.addMap("density", 0);
+    // Paint the lower left corner, which only the first triangle (0, 1, 2) covers.
+    for (std::uint32_t y = 200; y < 260; ++y)
+        std::memset(&image.pixels[4 * (std::size_t(y) * image.size + 130)], 255, 3);
+    image.faceMaskDirty = true;
+    image.updateFaceMask(square.parameters.findTexelMap(0), *square.parameters.meshes[0]);
+    EXPECT_FALSE(image.faceMaskDirty);
+    EXPECT_TRUE(image.admits(0));
+    EXPECT_FALSE(image.admits(1));
+    EXPECT_FALSE(image.admits(2));
+
+    // Without texel maps, or without pixels, the mask keeps one clear bit a triangle and waits.
+    image.faceMaskDirty = true;
+    image.updateFaceMask(nullptr, *square.parameters.meshes[0]);
+    EXPECT_EQ(image.faceMask.size(), 2u);
+    EXPECT_FALSE(image.admits(0));
+    EXPECT_TRUE(image.faceMaskDirty);
+    const HBTexelMap empty(HB::mapSize);
+    image.updateFaceMask(&empty, *square.parameters.meshes[0]);
+    EXPECT_TRUE(image.faceMaskDirty);
+    image.compressZlib();
+    image.updateFaceMask(square.parameters.findTexelMap(0), *square.parameters.meshes[0]);
+    EXPECT_TRUE(image.faceMaskDirty);
+    image.decompressZlib();
+    image.updateFaceMask(square.parameters.findTexelMap(0), *square.parameters.meshes[0]);
+    EXPECT_TRUE(image.admits(0));
+}
+
+TEST(MapSampling, ImagesThatCannotBeReadCountAsAbsent)
+{
+    SquareHair square;
+    square.useBaseDensity();
+    square.distribute();
+    ASSERT_EQ(square.roots().count(), 200u);
+    std::vector<float> values;
+    HBParameters::sampleMapValues(square.parameters.findMap("density"), square.roots(), square.roots().uvs, values);
+    ASSERT_EQ(values.size(), 200u);
+    for (const float value : values)
+        EXPECT_FLOAT_EQ(value, 1);
+
+    // A stored map has no pixels to read, nor has one of the wrong size; the roots must not read past them.
+    for (const char* state : {"compressed", "short", "no texel maps"}) {
+        SCOPED_TRACE(state);
+        SquareHair broken;
+        broken.useBaseDensity();
+        HBMapImage& image = *broken.parameters.maps["density"][0];
+        if (std::string(state) == "compressed")
+            image.compressZlib();
+        else if (std::string(state) == "short")
+            image.pixels.resize(image.pixels.size() / 2);
+        else
+            broken.parameters.releaseTexelMaps();
+        HBParameters::sampleMapValues(broken.parameters.findMap("density"), broken.roots(), square.roots().uvs, values);
+        broken.distribute();
+        if (std::string(state) == "no texel maps") {
+            EXPECT_EQ(broken.roots().count(), 200u);
+        } else {
+            EXPECT_EQ(broken.roots().count(), 0u);
+        }
+    }
+    std::vector<float> scratch;
+    EXPECT_EQ(square.builder.rootMapValues("unknown", nullptr, square.roots(), scratch), nullptr);
+    const float* sampled = square.builder.rootMapValues("density", nullptr, square.roots(), scratch);
+    ASSERT_NE(sampled, nullptr);
+    EXPECT_FLOAT_EQ(sampled[199], 1);
+}
