@@ -2,6 +2,7 @@
 
 #include "hairfollow/KyMobrixHairFollowModifier.h"
 #include "kycore/scene/KyObject.h"
+#include "model/ModifierInstance.h"
 
 namespace {
 
@@ -34,7 +35,5 @@ KyError KyExtraMobrixHairFollowModifierIO::applyRead(QObject* element)
 
 KyModifier* KyExtraMobrixHairFollowModifierIO::createInstance(const QString& name, KyObject* object)
 {
-    auto modifier = std::make_unique<KyMobrixHairFollowModifier>();
-    modifier->setName(name);
-    return object && object->addModifier(modifier.get()) == KY_NO_ERROR ? modifier.release() : nullptr;
+    return addReadModifier(std::make_unique<KyMobrixHairFollowModifier>(), name, object);
 }

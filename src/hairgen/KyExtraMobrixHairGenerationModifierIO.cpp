@@ -4,6 +4,7 @@
 #include "kycore/io/IKyJsonIO.h"
 #include "kycore/io/KyAssetJsonItem.h"
 #include "kycore/scene/KyObject.h"
+#include "model/ModifierInstance.h"
 
 namespace {
 
@@ -57,7 +58,5 @@ KyError KyExtraMobrixHairGenerationModifierIO::applyRead(QObject* element)
 
 KyModifier* KyExtraMobrixHairGenerationModifierIO::createInstance(const QString& name, KyObject* object)
 {
-    auto modifier = std::make_unique<KyMobrixHairGenerationModifier>(m_generatesForRender);
-    modifier->setName(name);
-    return object->addModifier(modifier.get()) == KY_NO_ERROR ? modifier.release() : nullptr;
+    return addReadModifier(std::make_unique<KyMobrixHairGenerationModifier>(m_generatesForRender), name, object);
 }

@@ -4,6 +4,7 @@
 #include "kycore/io/KyAssetOutFile.h"
 #include "kycore/scene/KyObject.h"
 #include "model/KyMobrixModifier.h"
+#include "model/ModifierInstance.h"
 
 #include <algorithm>
 
@@ -108,7 +109,5 @@ KyError KyExtraMobrixModifierIO::applyRead(QObject* element)
 
 KyModifier* KyExtraMobrixModifierIO::createInstance(const QString& name, KyObject* object)
 {
-    auto modifier = std::make_unique<KyMobrixModifier>();
-    modifier->setName(name);
-    return object && object->addModifier(modifier.get()) == KY_NO_ERROR ? modifier.release() : nullptr;
+    return addReadModifier(std::make_unique<KyMobrixModifier>(), name, object);
 }

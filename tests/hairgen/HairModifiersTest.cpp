@@ -1,5 +1,6 @@
 #include "HairGenerationTest.h"
 
+#include "hairgen/KyExtraMobrixHairGenerationModifierIO.h"
 #include "kycore/scene/KyFacetShape.h"
 #include "kycore/scene/KyFigure.h"
 #include "kycore/scene/KyObject.h"
@@ -111,4 +112,17 @@ TEST_F(HairModifiers, DebugRootsAreDrawnInRedForTargetSurfacesGroups)
 
     run("p.setPreSimHairsDensityMap(leftHalf); engine.debugGeneratedHairRootPoints(3, '#0000ff')");
     EXPECT_EQ(kyScene->getDebugPoints().front().points.size(), 100u);
+}
+
+TEST_F(HairModifiers, AreReadFromAFileOnlyOntoAnObject)
+{
+    KyExtraMobrixHairGenerationModifierIO io;
+    EXPECT_EQ(io.createInstance("Mobrix Hair Generator", nullptr), nullptr);
+
+    grow({upright(2.5f, 7.5f)});
+    KyObject* object = hairNode()->getObject();
+    KyModifier* read = io.createInstance("Read Generator", object);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->getName(), "Read Generator");
+    EXPECT_TRUE(object->getModifierList().contains(read));
 }
