@@ -4,6 +4,7 @@
 #include "filamor/IKyFilamorHairNode.h"
 #include "hairbuilder/CoreHairBuilder.h"
 #include "hairconvert/ControlMapImages.h"
+#include "hairconvert/ConversionNames.h"
 #include "hairconvert/FilamorSettings.h"
 #include "hairconvert/KyMobrixConvertToFilamorHairAction.h"
 #include "hairconvert/KyMobrixHairConvertFromFilamorHairOptionsDlg.h"
@@ -31,12 +32,10 @@
 
 #include <algorithm>
 
+using namespace KyMobrixConversion;
+
 namespace {
 
-constexpr char feature[] = "Mobrix";
-constexpr char filamorHair[] = "Filamor Hair";
-constexpr char dialogName[] = "MobrixConvertFilamorHairOptionsDlg";
-constexpr char textureFolderName[] = "Runtime/Textures";
 constexpr char contentType[] = "Follower/Hair";
 constexpr char presentationType[] = "Follower/Attachment";
 constexpr char rootBoneName[] = "hip";
@@ -286,8 +285,8 @@ UsedMapTable usedMapsOf(const HBParameters& p)
 } // namespace
 
 KyMobrixConvertFilamorHairAction::KyMobrixConvertFilamorHairAction()
-    : KyMobrixAction(tr("Convert %1 to %2 Hair...").arg(filamorHair, feature),
-                     tr("Creates a %1 Hair that is the conversion of the selected %2.").arg(feature, filamorHair))
+    : KyMobrixAction(tr("Convert %1 to %2 Hair...").arg(filamorHair, featureName),
+                     tr("Creates a %1 Hair that is the conversion of the selected %2.").arg(featureName, filamorHair))
 {
     setObjectName("KyMobrixConvertFilamorHairAction");
 }
@@ -332,7 +331,7 @@ void KyMobrixConvertFilamorHairAction::executeAction()
         if (dialog.exec() != QDialog::Accepted)
             return;
         textureFolder = QString("%1/%2/%3/%4/%5")
-                            .arg(dialog.getMappedDirectory(), textureFolderName, dialog.getVendorName(),
+                            .arg(dialog.getMappedDirectory(), texturesFolder, dialog.getVendorName(),
                                  dialog.getProductName(), dialog.getItemName());
         nodeName = dialog.getNodeName();
         nodeLabel = dialog.getNodeLabel();

@@ -3,6 +3,7 @@
 #include "common/Log.h"
 #include "filamor/IKyFilamorHairNode.h"
 #include "hairbuilder/CoreHairBuilder.h"
+#include "hairconvert/ConversionNames.h"
 #include "hairconvert/FilamorSettings.h"
 #include "hairconvert/KyMobrixHairConvertToFilamorHairOptionsDlg.h"
 #include "hairfollow/FollowNodes.h"
@@ -23,12 +24,11 @@
 
 #include <memory>
 
+using namespace KyMobrixConversion;
+
 namespace {
 
-constexpr char feature[] = "Mobrix";
-constexpr char filamorHair[] = "Filamor Hair";
 constexpr char filamorNodeClass[] = "KyFilamorHairNode";
-constexpr char dialogName[] = "MobrixConvertFilamorHairOptionsDlg";
 constexpr int dialogMinimumWidth = 250;
 
 } // namespace
@@ -58,8 +58,8 @@ void copyMaterialsByName(KyShape* source, KyShape* target)
 
 KyMobrixConvertToFilamorHairAction::KyMobrixConvertToFilamorHairAction()
     : KyMobrixAction(
-          tr("Convert %1 Hair to %2...").arg(feature, filamorHair),
-          tr("Simplifies the guide curves of a %1 Hair and creates a %2 from them.").arg(feature, filamorHair))
+          tr("Convert %1 Hair to %2...").arg(featureName, filamorHair),
+          tr("Simplifies the guide curves of a %1 Hair and creates a %2 from them.").arg(featureName, filamorHair))
 {
     setObjectName(metaObject()->className());
     setAlternateMenuPaths(getDefaultMenuPaths());

@@ -1,5 +1,6 @@
 #include "hairconvert/KyMobrixHairConvertFromFilamorHairOptionsDlg.h"
 
+#include "hairconvert/ConversionNames.h"
 #include "kycore/scene/KyApp.h"
 #include "kycore/scene/KyContentMgr.h"
 #include "kycore/scene/KyNode.h"
@@ -16,13 +17,11 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
+using namespace KyMobrixConversion;
+
 namespace {
 
 constexpr char prefix[] = "ConvertFilamorHair";
-constexpr char textureFolder[] = "Runtime/Textures";
-constexpr char feature[] = "Mobrix";
-constexpr char filamorHair[] = "Filamor Hair";
-constexpr char mobrixHair[] = "Mobrix Hair";
 
 QString widgetName(const char* role)
 {
@@ -100,7 +99,7 @@ KyMobrixHairConvertFromFilamorHairOptionsDlg::KyMobrixHairConvertFromFilamorHair
                                                                                            const QString& name)
     : KyBasicDialog(parent, name)
 {
-    setWindowTitle(tr("Convert %1 to %2 Hair").arg(filamorHair, feature));
+    setWindowTitle(tr("Convert %1 to %2 Hair").arg(filamorHair, featureName));
     setSizeGripEnabled(true);
     const int margin = styleMetric(KyStyle::PM_GeneralMargin);
     const int rowHeight = styleMetric(KyStyle::PM_ButtonHeight);
@@ -295,7 +294,7 @@ void KyMobrixHairConvertFromFilamorHairOptionsDlg::updateVendorNameList(const QS
     appendChoice(vendor, choices);
     appendChoice(m_defaultVendor, choices);
     appendChoice(kyApp->getCurrentAuthor(), choices);
-    appendSubdirectoryNames(QString("%1/%2").arg(mappedPath, textureFolder), choices);
+    appendSubdirectoryNames(QString("%1/%2").arg(mappedPath, texturesFolder), choices);
     m_vendorNameEdit->clear();
     m_vendorNameEdit->addItems(choices, false);
     updateProductNameList(vendor);
@@ -307,7 +306,7 @@ void KyMobrixHairConvertFromFilamorHairOptionsDlg::updateProductNameList(const Q
     QStringList choices;
     appendChoice(product, choices);
     appendChoice(m_defaultProduct, choices);
-    appendSubdirectoryNames(QString("%1/%2/%3").arg(getMappedDirectory(), textureFolder, vendorName), choices);
+    appendSubdirectoryNames(QString("%1/%2/%3").arg(getMappedDirectory(), texturesFolder, vendorName), choices);
     m_productNameEdit->clear();
     m_productNameEdit->addItems(choices, false);
     updateItemNameList(product);
@@ -320,7 +319,7 @@ void KyMobrixHairConvertFromFilamorHairOptionsDlg::updateItemNameList(const QStr
     appendChoice(item, choices);
     appendChoice(m_defaultItem, choices);
     appendSubdirectoryNames(
-        QString("%1/%2/%3/%4").arg(getMappedDirectory(), textureFolder, getVendorName(), productName), choices);
+        QString("%1/%2/%3/%4").arg(getMappedDirectory(), texturesFolder, getVendorName(), productName), choices);
     m_itemNameEdit->clear();
     m_itemNameEdit->addItems(choices, false);
     emit texturePathChanged();

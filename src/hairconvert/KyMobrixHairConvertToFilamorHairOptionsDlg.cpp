@@ -1,5 +1,6 @@
 #include "hairconvert/KyMobrixHairConvertToFilamorHairOptionsDlg.h"
 
+#include "hairconvert/ConversionNames.h"
 #include "kycore/scene/KyApp.h"
 #include "kycore/scene/KyNode.h"
 #include "kycore/scene/KyScene.h"
@@ -11,12 +12,11 @@
 #include <QLabel>
 #include <QLineEdit>
 
+using namespace KyMobrixConversion;
+
 namespace {
 
 constexpr char prefix[] = "ConvertMobrixHair";
-constexpr char feature[] = "Mobrix";
-constexpr char filamorHair[] = "Filamor Hair";
-constexpr char mobrixHair[] = "Mobrix Hair";
 /// The style's icon of a material group.
 constexpr int groupIcon = 91;
 
@@ -65,7 +65,7 @@ KyMobrixHairConvertToFilamorHairOptionsDlg::KyMobrixHairConvertToFilamorHairOpti
     : KyBasicDialog(parent, name)
 {
     qRegisterMetaType<KyHairConvertMaterialOption>("KyHairConvertMaterialOption");
-    setWindowTitle(tr("Convert %1 Hair to %2").arg(feature, filamorHair));
+    setWindowTitle(tr("Convert %1 Hair to %2").arg(featureName, filamorHair));
     setSizeGripEnabled(true);
     const int margin = styleMetric(KyStyle::PM_GeneralMargin);
     const int rowHeight = styleMetric(KyStyle::PM_ButtonHeight);
