@@ -55,7 +55,7 @@ class GuideWalker
 public:
     GuideWalker(const HBCurveSet& guides, std::uint32_t guide, const V3f& hairRoot)
         : m_guides(guides), m_first(guides.vertexOffsets[guide]), m_end(guides.vertexOffsets[guide + 1]),
-          m_segment(m_first), m_finished(m_end - m_first < 2),
+          m_segment(m_first), m_finished(isShortGuide(m_first, m_end)),
           m_segmentEnd(m_finished ? 0 : guides.segmentLengths[m_first]),
           m_point(m_first < m_end ? guides.vertices[m_first] : hairRoot)
     {}

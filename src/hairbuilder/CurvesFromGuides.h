@@ -26,6 +26,12 @@ struct LengthCut {
     bool isActive() const { return random.amount > negligible || reduce.amount > negligible; }
 };
 
+/// A guide of fewer than two points, from vertex `first` up to `end`, has no direction of its own to give.
+inline bool isShortGuide(std::uint32_t first, std::uint32_t end)
+{
+    return end - first < 2;
+}
+
 /// What is left of a length; may be negative. `chance` is a random number from 0 to 1.
 float cutStrandLength(float length, std::size_t root, float chance, const LengthCut& cut);
 

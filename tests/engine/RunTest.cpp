@@ -1,7 +1,9 @@
 #include "engine/KyMobrixEngine.h"
 #include "kycore/base/KyAppSettings.h"
 #include "kycore/base/KyProgress.h"
+#include "kycore/scene/KyFacetShape.h"
 #include "kycore/scene/KyNode.h"
+#include "kycore/scene/KyObject.h"
 #include "kycore/scene/KyScene.h"
 #include "kycore/script/KyHost.h"
 #include "support/KyhostProcess.h"
@@ -423,15 +425,20 @@ TEST_F(Run, AVolumeFallsBesideAFrozenSheet)
 
 TEST_F(Run, ANodeWhoseVertexCountChangesStaysWhereItWas)
 {
-    // A collider taken at its viewport resolution gains vertices when it is subdivided part way.
+    // A collider taken at its viewport resolution gains vertices when the host subdivides it part way. Scripts may not
+    // change the scene during a run, so the host's own code does it here.
     run(R"(var floor = Scene.createMesh("floor", Meshes.sheet({width: 200, depth: 200, columns: 1, rows: 1,
                                                               center: [0, -500, 0]}));
-           Scene.timeChanged.connect(function (time) {
-               if (time >= 160)
-                   floor.getObject().getCurrentShape().setSubDDrawLevel(1);
-           });
            var before = Scene.getVertices(floor).length;)");
-    ASSERT_EQ(number("fall({allowResolutionChange: true})"), 0);
+    auto* shape = qobject_cast<KyFacetShape*>(object<KyNode>("floor")->getObject()->getCurrentShape());
+    ASSERT_NE(shape, nullptr);
+    const QMetaObject::Connection subdivide = QObject::connect(kyScene, &KyScene::timeChanged, [shape](KyTime time) {
+        if (time >= 160)
+            shape->setSubDDrawLevel(1);
+    });
+    const double result = number("fall({allowResolutionChange: true})");
+    QObject::disconnect(subdivide);
+    ASSERT_EQ(result, 0);
     EXPECT_GT(number("Scene.getVertices(floor).length"), number("before"));
     EXPECT_THAT(log(), HasSubstr("ERROR: Geometry vertex count for \"floor\" does not match (9!=4)."));
     EXPECT_NEAR(number("-at(480, 0)[1]"), freeFall(32), 1e-3);

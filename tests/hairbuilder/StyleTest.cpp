@@ -196,6 +196,42 @@ TEST(Style, UnequalGuidesBlendTheirLengthsInBothModes)
     }
 }
 
+// A guide of a single point has no direction of its own: the hair near it grows along the other guides, shortened
+// by the blend of its zero length, and nothing in it turns to NaN.
+TEST(Style, GuideOfOnePointLendsNoDirection)
+{
+    for (const int mode : {HB::LatticeLinear, HB::LatticeSmooth}) {
+        SCOPED_TRACE(mode);
+        SquareHair square;
+        square.useBaseDensity();
+        square.parameters.interpolationMode = mode;
+        square.setGuide(0, {V3f(0, 0, 0)});
+        square.build();
+        const HBCurveSet& hair = square.hair();
+        ASSERT_EQ(hair.strandCount(), 200u);
+        for (std::size_t strand = 0; strand < hair.strandCount(); ++strand) {
+            const V3f r = root(hair, strand);
+            const V3f tip = point(hair, strand, hair.vertexCount(strand) - 1);
+            for (std::uint32_t k = 0; k < hair.vertexCount(strand); ++k) {
+                const V3f p = point(hair, strand, k);
+                ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << r;
+            }
+            EXPECT_NEAR(horizontalDistance(tip, r), 0, tolerance) << r;
+            EXPECT_LE(tip.y - r.y, 4 + tolerance) << r;
+        }
+        // The other guides are 4 long, and the weight of the short one falls off linearly from its corner.
+        std::size_t nearest = 0, farthest = 0;
+        for (std::size_t strand = 1; strand < hair.strandCount(); ++strand) {
+            if (root(hair, strand).length() < root(hair, nearest).length())
+                nearest = strand;
+            if (root(hair, strand).length() > root(hair, farthest).length())
+                farthest = strand;
+        }
+        EXPECT_LT(length(hair, nearest), 1) << root(hair, nearest);
+        EXPECT_GT(length(hair, farthest), 3) << root(hair, farthest);
+    }
+}
+
 TEST(Clumping, WithoutACentreMapNothingMoves)
 {
     SquareHair plain;
