@@ -20,10 +20,9 @@
 #include "kycore/scene/KyObject.h"
 #include "kycore/scene/KyScene.h"
 #include "kycore/scene/KySelectionMap.h"
-#include "kycore/scene/KySimulationEngine.h"
-#include "kycore/scene/KySimulationMgr.h"
 #include "kycore/scene/KyTransferUtility.h"
 #include "kycore/scene/KyViewportMgr.h"
+#include "model/EngineCall.h"
 #include "model/KyMobrixModifier.h"
 #include "model/KyMobrixSettingsProvider.h"
 #include "model/SceneConstants.h"
@@ -44,15 +43,6 @@ constexpr int dialogMinimumWidth = 250;
 constexpr float lineUVWidth = 0.5f;
 /// Line widths are ten times the Filamor root and tip widths.
 constexpr float widthFactor = 10;
-
-/// Calls an engine slot by name: the engine lies above this folder.
-void callEngine(const char* slot, KyNode* node, QGenericArgument extra = {})
-{
-    KySimulationEngine* engine = kyApp->getSimulationMgr()->findSimulationEngine("KyMobrixEngine");
-    KyError result = KY_OPERATION_FAILED_ERROR;
-    if (engine)
-        QMetaObject::invokeMethod(engine, slot, Q_RETURN_ARG(KyError, result), Q_ARG(KyNode*, node), extra);
-}
 
 int colourByte(float component)
 {
@@ -262,8 +252,9 @@ void KyMobrixConvertFilamorHairAction::executeAction()
     presentation->setType(presentationType);
     presentation->setLabel(nodeLabel);
 
-    callEngine("addHairModifiers", figure);
-    callEngine("addModifier", figure, Q_ARG(KyMobrixModifier::SimulationObjectType, KyMobrixModifier::DynamicSurface));
+    callMobrixEngine("addHairModifiers", figure);
+    callMobrixEngine("addModifier", figure,
+                     Q_ARG(KyMobrixModifier::SimulationObjectType, KyMobrixModifier::DynamicSurface));
     if (KyMobrixHairFollowModifier* follow = findHairFollowModifier(figure))
         follow->setHairMeshAssociation(KyMobrixHairFollowModifier::ClosestToRootPoint);
     if (phase == 0 && figure->getObject()) {

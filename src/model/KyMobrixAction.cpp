@@ -5,27 +5,13 @@
 #include "kycore/scene/KyFacetShape.h"
 #include "kycore/scene/KyFigure.h"
 #include "kycore/scene/KyScene.h"
-#include "kycore/scene/KySimulationEngine.h"
-#include "kycore/scene/KySimulationMgr.h"
+#include "model/EngineCall.h"
 #include "model/KyMobrixModifier.h"
 #include "model/SceneConstants.h"
 
 #include <QMessageBox>
 
 using KyMobrixConstants::featureName;
-
-namespace {
-
-/// Calls a slot of the engine by name, since the engine is built on top of this folder. True when it returns 0.
-bool callEngine(const char* slot, KyNode* node, QGenericArgument extra = {})
-{
-    KySimulationEngine* engine = kyApp->getSimulationMgr()->findSimulationEngine("KyMobrixEngine");
-    KyError result = KY_OPERATION_FAILED_ERROR;
-    QMetaObject::invokeMethod(engine, slot, Q_RETURN_ARG(KyError, result), Q_ARG(KyNode*, node), extra);
-    return result == KY_NO_ERROR;
-}
-
-} // namespace
 
 KyMobrixAction::KyMobrixAction(const QString& text, const QString& description) : KyAction(text, description) {}
 
@@ -92,8 +78,8 @@ void KyMobrixAction::addModifierSlot(int objType, bool addHair)
 
     const auto type = KyMobrixModifier::SimulationObjectType(objType);
     const auto add = [&](KyNode* node) {
-        const bool hairAdded = !addHair || callEngine("addHairModifiers", node);
-        return callEngine("addModifier", node, Q_ARG(KyMobrixModifier::SimulationObjectType, type)) && hairAdded;
+        const bool hairAdded = !addHair || callMobrixEngine("addHairModifiers", node);
+        return callMobrixEngine("addModifier", node, Q_ARG(KyMobrixModifier::SimulationObjectType, type)) && hairAdded;
     };
     if (!editEach(nodes, QString("Adding %1 modifier(s) and surface simulation setting(s)...").arg(featureName), add)) {
         warn(tr("%1 Error").arg(featureName),
