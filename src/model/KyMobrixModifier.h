@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ObjectTypes.h"
 #include "kycore/scene/KyModifier.h"
 #include "model/FrameCache.h"
 #include "model/ModifierWeights.h"
@@ -34,12 +35,12 @@ public:
     Q_ENUM(SimulationBaseShapeMode)
 
     enum SimulationObjectType : int {
-        StaticSurface,
-        DynamicSurface,
-        DynamicSurfaceAddOn,
-        Volume,
-        VolumeAddOn,
-        VolumeSurfaceAddOn ///< Can be set, but the property does not offer it.
+        StaticSurface = KyObjectTypes::staticSurface,
+        DynamicSurface = KyObjectTypes::dynamicSurface,
+        DynamicSurfaceAddOn = KyObjectTypes::dynamicSurfaceAddOn,
+        Volume = KyObjectTypes::volume,
+        VolumeAddOn = KyObjectTypes::volumeAddOn,
+        VolumeSurfaceAddOn = KyObjectTypes::volumeSurfaceAddOn ///< Can be set, but the property does not offer it.
     };
     Q_ENUM(SimulationObjectType)
 

@@ -1,6 +1,6 @@
 #include "opencl/KyDynamicsSceneObjects.h"
 
-#include "model/KyMobrixModifier.h"
+#include "common/ObjectTypes.h"
 
 namespace KyMobrixSimulation {
 
@@ -20,18 +20,18 @@ void KyDynamicsSceneObjects::resize()
 
 bool KyDynamicsSceneObjects::hasSurfaceType(int row) const
 {
-    return objType[row] == KyMobrixModifier::DynamicSurface || objType[row] == KyMobrixModifier::DynamicSurfaceAddOn;
+    return objType[row] == KyObjectTypes::dynamicSurface || objType[row] == KyObjectTypes::dynamicSurfaceAddOn;
 }
 
 bool KyDynamicsSceneObjects::hasVolumeType(int row) const
 {
-    return objType[row] == KyMobrixModifier::Volume || objType[row] == KyMobrixModifier::VolumeAddOn ||
-           objType[row] == KyMobrixModifier::VolumeSurfaceAddOn;
+    return objType[row] == KyObjectTypes::volume || objType[row] == KyObjectTypes::volumeAddOn ||
+           objType[row] == KyObjectTypes::volumeSurfaceAddOn;
 }
 
 bool KyDynamicsSceneObjects::isVolumeAddOn(int row) const
 {
-    return objType[row] == 4;
+    return objType[row] == KyObjectTypes::volumeAddOn;
 }
 
 void uploadSceneObjects(KyDynamicsSceneObjects& objects, const cl::Context& context)

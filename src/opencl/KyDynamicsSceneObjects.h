@@ -33,7 +33,7 @@ struct KyDynamicsSceneObjects {
     std::vector<QString> name;
     std::vector<int> nameIndex;
     std::vector<std::uint8_t> isSim;
-    std::vector<int> objType;   ///< `KyMobrixModifier::SimulationObjectType`
+    std::vector<int> objType;   ///< One of `KyObjectTypes`
     std::vector<int> hairKind;  ///< `HairKind` of the first hair group
     std::vector<int> parentRow; ///< row of the node's direct parent; -1 when that takes no part
     std::vector<float8> bounds; ///< of the working mesh
