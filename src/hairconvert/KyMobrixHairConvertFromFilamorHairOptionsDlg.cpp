@@ -1,6 +1,7 @@
 #include "hairconvert/KyMobrixHairConvertFromFilamorHairOptionsDlg.h"
 
 #include "hairconvert/ConversionNames.h"
+#include "hairconvert/DialogWidgets.h"
 #include "kycore/scene/KyApp.h"
 #include "kycore/scene/KyContentMgr.h"
 #include "kycore/scene/KyNode.h"
@@ -18,21 +19,11 @@
 #include <QRegularExpression>
 
 using namespace KyMobrixConversion;
+using KyConversionDialog::styleMetric;
 
 namespace {
 
-constexpr char prefix[] = "ConvertFilamorHair";
-
-QString widgetName(const char* role)
-{
-    return QString(prefix) + role;
-}
-
-int styleMetric(QStyle::PixelMetric metric)
-{
-    const QStyle* style = kyApp ? kyApp->getStyle() : nullptr;
-    return style ? style->pixelMetric(metric) : 0;
-}
+constexpr KyConversionDialog::WidgetNames widgetName{"ConvertFilamorHair"};
 
 QGroupBox* makeGroup(const QString& title, const char* role, QGridLayout*& grid, int margin)
 {
@@ -49,14 +40,6 @@ QLabel* makeLabel(const QString& text, const char* role)
     auto* label = new QLabel(text);
     label->setObjectName(widgetName(role));
     return label;
-}
-
-QLineEdit* makeLineEdit(const QString& placeholder, const char* role)
-{
-    auto* edit = new QLineEdit;
-    edit->setObjectName(widgetName(role));
-    edit->setPlaceholderText(placeholder);
-    return edit;
 }
 
 KyComboEdit* makeComboEdit(const QString& placeholder, const char* role, const QValidator* validator)
@@ -107,8 +90,8 @@ KyMobrixHairConvertFromFilamorHairOptionsDlg::KyMobrixHairConvertFromFilamorHair
     QGridLayout* grid = nullptr;
     QGroupBox* nodeGroup = makeGroup(tr("Node :"), "NodeGBox", grid, margin);
     grid->setColumnMinimumWidth(0, 20);
-    m_nodeNameEdit = makeLineEdit(tr("Enter a node name..."), "NodeNameLEdit");
-    m_nodeLabelEdit = makeLineEdit(tr("Enter a node label..."), "NodeLabelLEdit");
+    m_nodeNameEdit = widgetName.lineEdit(tr("Enter a node name..."), "NodeNameLEdit");
+    m_nodeLabelEdit = widgetName.lineEdit(tr("Enter a node label..."), "NodeLabelLEdit");
     grid->addWidget(makeLabel(tr("Name :"), "NodeNameLbl"), 0, 1);
     grid->addWidget(m_nodeNameEdit, 0, 2);
     grid->addWidget(makeLabel(tr("Label :"), "NodeLabelLbl"), 1, 1);
@@ -124,7 +107,7 @@ KyMobrixHairConvertFromFilamorHairOptionsDlg::KyMobrixHairConvertFromFilamorHair
     m_vendorNameEdit = makeComboEdit(tr("Enter a Vendor Name..."), "VendorNameCmbEdit", folderValidator);
     m_productNameEdit = makeComboEdit(tr("Enter a Product Name..."), "ProductNameCmbEdit", folderValidator);
     m_itemNameEdit = makeComboEdit(tr("Enter an Item Name..."), "ItemNameCmbEdit", folderValidator);
-    m_imageMenuIdEdit = makeLineEdit(tr("Enter an Image Menu ID..."), "ImageMenuIdLEdit");
+    m_imageMenuIdEdit = widgetName.lineEdit(tr("Enter an Image Menu ID..."), "ImageMenuIdLEdit");
     m_imageMenuIdEdit->setValidator(new KyImageFileNameValidator(this));
     const std::pair<QString, const char*> labels[] = {{tr("Mapped Directory :"), "MappedDirectoryLbl"},
                                                       {tr("Vendor Name :"), "VendorNameLbl"},

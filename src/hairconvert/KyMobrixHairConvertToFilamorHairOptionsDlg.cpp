@@ -1,7 +1,7 @@
 #include "hairconvert/KyMobrixHairConvertToFilamorHairOptionsDlg.h"
 
 #include "hairconvert/ConversionNames.h"
-#include "kycore/scene/KyApp.h"
+#include "hairconvert/DialogWidgets.h"
 #include "kycore/scene/KyNode.h"
 #include "kycore/scene/KyScene.h"
 #include "kycore/ui/KyStyle.h"
@@ -13,25 +13,13 @@
 #include <QLineEdit>
 
 using namespace KyMobrixConversion;
+using KyConversionDialog::styleMetric;
 
 namespace {
 
-constexpr char prefix[] = "ConvertMobrixHair";
+constexpr KyConversionDialog::WidgetNames named{"ConvertMobrixHair"};
 /// The style's icon of a material group.
 constexpr int groupIcon = 91;
-
-template <class Widget>
-Widget* named(Widget* widget, const char* role)
-{
-    widget->setObjectName(QString(prefix) + role);
-    return widget;
-}
-
-int styleMetric(QStyle::PixelMetric metric)
-{
-    const QStyle* style = kyApp ? kyApp->getStyle() : nullptr;
-    return style ? style->pixelMetric(metric) : 0;
-}
 
 QGridLayout* gridOf(QGroupBox* group, int margin)
 {
@@ -40,13 +28,6 @@ QGridLayout* gridOf(QGroupBox* group, int margin)
     grid->setSpacing(margin);
     grid->setColumnStretch(1, 1);
     return grid;
-}
-
-QLineEdit* lineEdit(const QString& placeholder, const char* role)
-{
-    auto* edit = named(new QLineEdit, role);
-    edit->setPlaceholderText(placeholder);
-    return edit;
 }
 
 } // namespace
@@ -73,8 +54,8 @@ KyMobrixHairConvertToFilamorHairOptionsDlg::KyMobrixHairConvertToFilamorHairOpti
 
     auto* nodeGroup = named(new QGroupBox(tr("Node :")), "NodeGBox");
     QGridLayout* grid = gridOf(nodeGroup, margin);
-    m_nodeNameEdit = lineEdit(tr("Enter a node name..."), "NodeNameLEdit");
-    m_nodeLabelEdit = lineEdit(tr("Enter a node label..."), "NodeLabelLEdit");
+    m_nodeNameEdit = named.lineEdit(tr("Enter a node name..."), "NodeNameLEdit");
+    m_nodeLabelEdit = named.lineEdit(tr("Enter a node label..."), "NodeLabelLEdit");
     grid->addWidget(named(new QLabel(tr("Name :")), "NodeNameLbl"), 0, 0);
     grid->addWidget(m_nodeNameEdit, 0, 1);
     grid->addWidget(named(new QLabel(tr("Label :")), "NodeLabelLbl"), 1, 0);
