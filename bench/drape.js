@@ -1,12 +1,14 @@
-// kyhost bench/drape.js SIDE FRAMES [OUT.obj]: a sheet of SIDE x SIDE vertices, a metre wide, drapes over a ball at the
-// engine's default settings. Prints the seconds of the simulation alone, after a run of no frames that loads the
+// kyhost bench/drape.js SIDE|SHEET.obj FRAMES [OUT.obj]: a sheet of SIDE x SIDE vertices, a metre wide, or the one of the
+// file, drapes over a ball at the engine's default settings. Prints the seconds of the simulation alone, after a run of no frames that loads the
 // kernels.
 include("../examples/lib/meshes.js");
 
 var engine = App.getSimulationMgr().findSimulationEngine("KyMobrixEngine");
-var side = Number(args[0]);
 var ball = Scene.createMesh("ball", Meshes.ball({radius: 25, segments: 64}));
-var sheet = Scene.createMesh("sheet", Meshes.sheet({columns: side - 1, rows: side - 1, center: [0, 30, 0]}));
+var side = Number(args[0]);
+// A large mesh comes from a file: as script arrays it would take more memory than the simulation.
+var sheet = isNaN(side) ? Scene.importObj(args[0])
+                        : Scene.createMesh("sheet", Meshes.sheet({columns: side - 1, rows: side - 1, center: [0, 30, 0]}));
 engine.addModifier(sheet, KyMobrixModifier.DynamicSurface);
 
 function simulate(frames) {
