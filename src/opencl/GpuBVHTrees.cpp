@@ -33,6 +33,14 @@ void IndexGpuBVHTree::sortMortonCodes(const cl::CommandQueue& queue)
     m_sorter.sort(queue, mortonCodes, sortedIndices);
 }
 
+void IndexGpuBVHTree::sortCodesOfItems(KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue)
+{
+    if (m_sorter.sortPlaces(queue, mortonCodes, sortedIndices))
+        return;
+    initIndices(factory, queue);
+    sortMortonCodes(queue);
+}
+
 void IndexGpuBVHTree::buildHierarchy(KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue)
 {
     launch(queue, factory, Kernel::buildLBVHFromMortonCodes, {internalCount, workGroupSize}, cl_uint(leafCount),
@@ -53,10 +61,9 @@ void VertexGpuBVHTree::sortLeaves(const KyDynamicsSceneObjects& objects, KyOpenC
                                   const cl::CommandQueue& queue)
 {
     const KyDynamicsVertexData& vertices = *objects.vertexData;
-    initIndices(factory, queue);
     launch(queue, factory, Kernel::calcMortonCodesFromVerts, {leafCount, workGroupSize}, leafCount, mortonCodes,
            vertices.weight, vertices.currentPosition, vertices.pastPosition, objects.meshSceneBox);
-    sortMortonCodes(queue);
+    sortCodesOfItems(factory, queue);
 }
 
 void VertexGpuBVHTree::initLeafs(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
@@ -141,11 +148,10 @@ void EdgeGpuBVHTree::build(const KyDynamicsSceneObjects& objects, KyOpenCLKernel
 {
     const KyDynamicsVertexData& vertices = *objects.vertexData;
     const KyDynamicsEdgeData& edges = *objects.edgeData;
-    initIndices(factory, queue);
     launch(queue, factory, Kernel::calcMortonCodesFromEdges, {leafCount, workGroupSize}, leafCount, mortonCodes,
            edges.collisionEdges, edges.groupAndFlags, vertices.currentPosition, vertices.pastPosition,
            objects.meshSceneBox);
-    sortMortonCodes(queue);
+    sortCodesOfItems(factory, queue);
     initLeafs(objects, factory, queue, false);
     buildHierarchy(factory, queue);
     calcBounds(factory, queue);
@@ -163,10 +169,9 @@ void EdgeGpuBVHTree::refit(const KyDynamicsSceneObjects& objects, KyOpenCLKernel
 void CellGpuBVHTree::sortLeaves(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
                                 const cl::CommandQueue& queue)
 {
-    initIndices(factory, queue);
     launch(queue, factory, Kernel::VolCalcCellMortonCodes, {leafCount, workGroupSize}, leafCount, mortonCodes,
            objects.volumeData->cellPosition, objects.cellSceneBox);
-    sortMortonCodes(queue);
+    sortCodesOfItems(factory, queue);
 }
 
 void CellGpuBVHTree::build(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,

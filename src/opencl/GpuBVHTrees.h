@@ -33,6 +33,9 @@ public:
 protected:
     void initIndices(KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue);
     void sortMortonCodes(const cl::CommandQueue& queue);
+    /// Sorts the codes, and gives `sortedIndices` the item of each, for leaves whose items are their places in the
+    /// unsorted codes.
+    void sortCodesOfItems(KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue);
     void buildHierarchy(KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue);
     void calcBounds(KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue);
 

@@ -45,12 +45,19 @@ TEST(KeySorter, IsStableHoweverManyKeysChangedSinceItsLastCall)
     std::mt19937 random(1);
     for (const int count : {2, 3, 17, 5000}) {
         KeySorter sorter(count);
+        KeySorter placeSorter(count);
         std::vector<cl_uint> keys(count);
         for (const int changes : {4 * count, 0, 1, count / 50, count / 4, 2}) {
             SCOPED_TRACE(testing::Message() << changes << " of " << count);
             for (int i = 0; i < changes; ++i)
                 keys[random() % count] = randomKey(random);
             expectStableSort(keys, [&](const auto&... arguments) { sorter.sort(arguments...); });
+            // The places come out the same whatever the buffer held.
+            expectStableSort(keys,
+                             [&](const cl::CommandQueue& queue, const cl::Buffer& keyBuffer, const cl::Buffer& places) {
+                                 queue.enqueueFillBuffer(places, -7, 0, count * sizeof(int));
+                                 EXPECT_TRUE(placeSorter.sortPlaces(queue, keyBuffer, places));
+                             });
         }
     }
 }
