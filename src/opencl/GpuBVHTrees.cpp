@@ -1,5 +1,6 @@
 #include "opencl/GpuBVHTrees.h"
 
+#include "opencl/HostLaunch.h"
 #include "opencl/KyDynamicsSceneObjects.h"
 #include "opencl/KyDynamicsVolumeData.h"
 #include "opencl/KyFloat3wIdx.h"
@@ -39,6 +40,11 @@ void IndexGpuBVHTree::sortCodesOfItems(KyOpenCLKernelFactory& factory, const cl:
         return;
     initIndices(factory, queue);
     sortMortonCodes(queue);
+}
+
+void IndexGpuBVHTree::sortCodesOfItems(const cl::CommandQueue& queue, std::shared_ptr<const std::vector<int>> items)
+{
+    m_sorter.sortItems(queue, mortonCodes, sortedIndices, std::move(items));
 }
 
 void IndexGpuBVHTree::buildHierarchy(KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue)
@@ -111,11 +117,20 @@ void FaceGpuBVHTree::build(const KyDynamicsSceneObjects& objects, KyOpenCLKernel
 {
     const KyDynamicsVertexData& vertices = *objects.vertexData;
     const KyDynamicsTriangleData& faces = *objects.triangleData;
-    if (copyIndices)
-        faces.faceList.copyOnDevice(queue, sortedIndices);
-    launch(queue, factory, Kernel::calcMortonCodes, {leafCount, workGroupSize}, leafCount, mortonCodes, faces.triangles,
-           vertices.currentPosition, vertices.pastPosition, objects.meshSceneBox, sortedIndices);
-    sortMortonCodes(queue);
+    if (copyIndices && runsHostFunctions(queue)) {
+        // The host sort writes the listed faces in their new order itself, which spares a copy of the list first.
+        if (!m_faceList || *m_faceList != faces.faceList.host)
+            m_faceList = std::make_shared<const std::vector<int>>(faces.faceList.host);
+        launch(queue, factory, Kernel::calcMortonCodes, {leafCount, workGroupSize}, leafCount, mortonCodes,
+               faces.triangles, vertices.currentPosition, vertices.pastPosition, objects.meshSceneBox, faces.faceList);
+        sortCodesOfItems(queue, m_faceList);
+    } else {
+        if (copyIndices)
+            faces.faceList.copyOnDevice(queue, sortedIndices);
+        launch(queue, factory, Kernel::calcMortonCodes, {leafCount, workGroupSize}, leafCount, mortonCodes,
+               faces.triangles, vertices.currentPosition, vertices.pastPosition, objects.meshSceneBox, sortedIndices);
+        sortMortonCodes(queue);
+    }
     initLeafs(objects, factory, queue, false);
     buildHierarchy(factory, queue);
     calcBounds(factory, queue);

@@ -108,6 +108,11 @@ struct KeySorter::Workspace {
         std::transform(sorted.begin(), sorted.end(), places, [](Entry entry) { return int(placeOf(entry)); });
     }
 
+    void writeItems(const std::vector<int>& items, int* values) const
+    {
+        std::transform(sorted.begin(), sorted.end(), values, [&](Entry entry) { return items[placeOf(entry)]; });
+    }
+
     int count;
     std::vector<Entry> sorted, spare, misfits;
     std::vector<int> unsortedValues = std::vector<int>(count);
@@ -137,6 +142,20 @@ bool KeySorter::sortPlaces(const cl::CommandQueue& queue, const cl::Buffer& keys
     launchSortKeys(queue, keys);
     launchHostFunction(queue, places,
                        [work = m_workspace](void* memory) { work->writePlaces(static_cast<int*>(memory)); });
+    return true;
+}
+
+bool KeySorter::sortItems(const cl::CommandQueue& queue, const cl::Buffer& keys, const cl::Buffer& values,
+                          std::shared_ptr<const std::vector<int>> items)
+{
+    if (!runsHostFunctions(queue))
+        return false;
+    if (m_count < 1)
+        return true;
+    launchSortKeys(queue, keys);
+    launchHostFunction(queue, values, [work = m_workspace, items = std::move(items)](void* memory) {
+        work->writeItems(*items, static_cast<int*>(memory));
+    });
     return true;
 }
 
