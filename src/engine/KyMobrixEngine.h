@@ -52,11 +52,6 @@ public slots:
     /// Whether the mesh has vertices, a material group, and facets or polylines.
     static bool isValidSimFacetMesh(KyFacetMesh* fmesh);
 
-    /// Adds a prop of the triangles over which a material group of the selected hair would grow; null for none.
-    KyNode* createGuideTriangulatedPropForSelectedSurface(const QString& surfaceName);
-    /// Scatters debug points at the density of the selected hair's Target Surfaces groups. They are always red.
-    static void debugGeneratedHairRootPoints(int channel, const QColor& color);
-
     /// A report on every OpenCL device of the machine; empty on failure.
     QString getDeviceInfo();
     /// Adds two lists of integers on the device; empty on failure.
@@ -81,6 +76,11 @@ public slots:
     /// Adds the simulated vertices that intersect a face at the start time to their meshes' selections.
     /// KY_NOT_FOUND_ERROR when there are none. Stored frames are kept.
     KyError selectStartingCollided();
+
+    /// Scatters debug points at the density of the selected hair's Target Surfaces groups. They are always red.
+    static void debugGeneratedHairRootPoints(int channel, const QColor& color);
+    /// Adds a prop of the triangles over which a material group of the selected hair would grow; null for none.
+    KyNode* createGuideTriangulatedPropForSelectedSurface(const QString& surfaceName);
 
 signals:
     void activeDeviceGuidChanged(KyGuid oldGuid, KyGuid newGuid);

@@ -35,7 +35,9 @@ void SimulationContext::integrate(int subFrame)
 
 void SimulationContext::updateNormalsAndBounds()
 {
-    enqueueVertNormals(groupSize, true, *sceneObjects, factory, queue);
+    // Only the discrete pass reads the normals of the past positions.
+    if (!settings.enableCCDCollision)
+        enqueueVertNormals(groupSize, true, *sceneObjects, factory, queue);
     enqueueVertNormals(groupSize, false, *sceneObjects, factory, queue);
     computeMeshSceneBounds(*sceneObjects, queue);
     if (hasVolumes())

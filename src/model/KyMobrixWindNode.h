@@ -62,12 +62,12 @@ public slots:
     bool getDisplayPersistence() const;
     void setOpacityScale(float scale);
     float getOpacityScale() const;
-    void setShowEdge(bool yesNo);
-    bool getShowEdge() const;
 
     /// The opacity getters give what is drawn: the value set, times the opacity scale.
     void setRayOpacity(float opacity);
     float getRayOpacity() const;
+    void setShowEdge(bool yesNo);
+    bool getShowEdge() const;
     void setEdgeOpacity(float opacity);
     float getEdgeOpacity() const;
     void setFalloffOpacity(float opacity);

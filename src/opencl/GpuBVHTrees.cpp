@@ -1,5 +1,6 @@
 #include "opencl/GpuBVHTrees.h"
 
+#include "opencl/HostLaunch.h"
 #include "opencl/KyDynamicsSceneObjects.h"
 #include "opencl/KyDynamicsVolumeData.h"
 #include "opencl/KyFloat3wIdx.h"
@@ -33,6 +34,19 @@ void IndexGpuBVHTree::sortMortonCodes(const cl::CommandQueue& queue)
     m_sorter.sort(queue, mortonCodes, sortedIndices);
 }
 
+void IndexGpuBVHTree::sortCodesOfItems(KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue)
+{
+    if (m_sorter.sortPlaces(queue, mortonCodes, sortedIndices))
+        return;
+    initIndices(factory, queue);
+    sortMortonCodes(queue);
+}
+
+void IndexGpuBVHTree::sortCodesOfItems(const cl::CommandQueue& queue, std::shared_ptr<const std::vector<int>> items)
+{
+    m_sorter.sortItems(queue, mortonCodes, sortedIndices, std::move(items));
+}
+
 void IndexGpuBVHTree::buildHierarchy(KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue)
 {
     launch(queue, factory, Kernel::buildLBVHFromMortonCodes, {internalCount, workGroupSize}, cl_uint(leafCount),
@@ -53,10 +67,9 @@ void VertexGpuBVHTree::sortLeaves(const KyDynamicsSceneObjects& objects, KyOpenC
                                   const cl::CommandQueue& queue)
 {
     const KyDynamicsVertexData& vertices = *objects.vertexData;
-    initIndices(factory, queue);
     launch(queue, factory, Kernel::calcMortonCodesFromVerts, {leafCount, workGroupSize}, leafCount, mortonCodes,
            vertices.weight, vertices.currentPosition, vertices.pastPosition, objects.meshSceneBox);
-    sortMortonCodes(queue);
+    sortCodesOfItems(factory, queue);
 }
 
 void VertexGpuBVHTree::initLeafs(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
@@ -104,11 +117,20 @@ void FaceGpuBVHTree::build(const KyDynamicsSceneObjects& objects, KyOpenCLKernel
 {
     const KyDynamicsVertexData& vertices = *objects.vertexData;
     const KyDynamicsTriangleData& faces = *objects.triangleData;
-    if (copyIndices)
-        faces.faceList.copyOnDevice(queue, sortedIndices);
-    launch(queue, factory, Kernel::calcMortonCodes, {leafCount, workGroupSize}, leafCount, mortonCodes, faces.triangles,
-           vertices.currentPosition, vertices.pastPosition, objects.meshSceneBox, sortedIndices);
-    sortMortonCodes(queue);
+    if (copyIndices && runsHostFunctions(queue)) {
+        // The host sort writes the listed faces in their new order itself, which spares a copy of the list first.
+        if (!m_faceList || *m_faceList != faces.faceList.host)
+            m_faceList = std::make_shared<const std::vector<int>>(faces.faceList.host);
+        launch(queue, factory, Kernel::calcMortonCodes, {leafCount, workGroupSize}, leafCount, mortonCodes,
+               faces.triangles, vertices.currentPosition, vertices.pastPosition, objects.meshSceneBox, faces.faceList);
+        sortCodesOfItems(queue, m_faceList);
+    } else {
+        if (copyIndices)
+            faces.faceList.copyOnDevice(queue, sortedIndices);
+        launch(queue, factory, Kernel::calcMortonCodes, {leafCount, workGroupSize}, leafCount, mortonCodes,
+               faces.triangles, vertices.currentPosition, vertices.pastPosition, objects.meshSceneBox, sortedIndices);
+        sortMortonCodes(queue);
+    }
     initLeafs(objects, factory, queue, false);
     buildHierarchy(factory, queue);
     calcBounds(factory, queue);
@@ -141,11 +163,10 @@ void EdgeGpuBVHTree::build(const KyDynamicsSceneObjects& objects, KyOpenCLKernel
 {
     const KyDynamicsVertexData& vertices = *objects.vertexData;
     const KyDynamicsEdgeData& edges = *objects.edgeData;
-    initIndices(factory, queue);
     launch(queue, factory, Kernel::calcMortonCodesFromEdges, {leafCount, workGroupSize}, leafCount, mortonCodes,
            edges.collisionEdges, edges.groupAndFlags, vertices.currentPosition, vertices.pastPosition,
            objects.meshSceneBox);
-    sortMortonCodes(queue);
+    sortCodesOfItems(factory, queue);
     initLeafs(objects, factory, queue, false);
     buildHierarchy(factory, queue);
     calcBounds(factory, queue);
@@ -163,10 +184,9 @@ void EdgeGpuBVHTree::refit(const KyDynamicsSceneObjects& objects, KyOpenCLKernel
 void CellGpuBVHTree::sortLeaves(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
                                 const cl::CommandQueue& queue)
 {
-    initIndices(factory, queue);
     launch(queue, factory, Kernel::VolCalcCellMortonCodes, {leafCount, workGroupSize}, leafCount, mortonCodes,
            objects.volumeData->cellPosition, objects.cellSceneBox);
-    sortMortonCodes(queue);
+    sortCodesOfItems(factory, queue);
 }
 
 void CellGpuBVHTree::build(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,

@@ -33,6 +33,12 @@ public:
 protected:
     void initIndices(KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue);
     void sortMortonCodes(const cl::CommandQueue& queue);
+    /// Sorts the codes, and gives `sortedIndices` the item of each, for leaves whose items are their places in the
+    /// unsorted codes.
+    void sortCodesOfItems(KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue);
+    /// Sorts the codes, and gives `sortedIndices` the item of each, for leaves whose items are in `items`. Only for a
+    /// device that runs host functions.
+    void sortCodesOfItems(const cl::CommandQueue& queue, std::shared_ptr<const std::vector<int>> items);
     void buildHierarchy(KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue);
     void calcBounds(KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue);
 
@@ -72,6 +78,8 @@ public:
 private:
     void initLeafs(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue,
                    bool isUpdate);
+
+    std::shared_ptr<const std::vector<int>> m_faceList; ///< The list of the last build, which the sorts share.
 };
 
 /// Over all `collisionEdges` of the full spring table.

@@ -103,6 +103,16 @@ struct KeySorter::Workspace {
                        [&](Entry entry) { return unsortedValues[placeOf(entry)]; });
     }
 
+    void writePlaces(int* places) const
+    {
+        std::transform(sorted.begin(), sorted.end(), places, [](Entry entry) { return int(placeOf(entry)); });
+    }
+
+    void writeItems(const std::vector<int>& items, int* values) const
+    {
+        std::transform(sorted.begin(), sorted.end(), values, [&](Entry entry) { return items[placeOf(entry)]; });
+    }
+
     int count;
     std::vector<Entry> sorted, spare, misfits;
     std::vector<int> unsortedValues = std::vector<int>(count);
@@ -118,12 +128,43 @@ void KeySorter::sort(const cl::CommandQueue& queue, const cl::Buffer& keys, cons
         computeStableSortByKey(queue, keys, values, m_count);
         return;
     }
+    launchSortKeys(queue, keys);
+    launchHostFunction(queue, values,
+                       [work = m_workspace](void* memory) { work->moveWithKeys(static_cast<int*>(memory)); });
+}
+
+bool KeySorter::sortPlaces(const cl::CommandQueue& queue, const cl::Buffer& keys, const cl::Buffer& places)
+{
+    if (!runsHostFunctions(queue))
+        return false;
+    if (m_count < 1)
+        return true;
+    launchSortKeys(queue, keys);
+    launchHostFunction(queue, places,
+                       [work = m_workspace](void* memory) { work->writePlaces(static_cast<int*>(memory)); });
+    return true;
+}
+
+bool KeySorter::sortItems(const cl::CommandQueue& queue, const cl::Buffer& keys, const cl::Buffer& values,
+                          std::shared_ptr<const std::vector<int>> items)
+{
+    if (!runsHostFunctions(queue))
+        return false;
+    if (m_count < 1)
+        return true;
+    launchSortKeys(queue, keys);
+    launchHostFunction(queue, values, [work = m_workspace, items = std::move(items)](void* memory) {
+        work->writeItems(*items, static_cast<int*>(memory));
+    });
+    return true;
+}
+
+void KeySorter::launchSortKeys(const cl::CommandQueue& queue, const cl::Buffer& keys)
+{
     if (!m_workspace)
         m_workspace = std::make_shared<Workspace>(m_count);
     launchHostFunction(queue, keys,
                        [work = m_workspace](void* memory) { work->sortKeys(static_cast<std::uint32_t*>(memory)); });
-    launchHostFunction(queue, values,
-                       [work = m_workspace](void* memory) { work->moveWithKeys(static_cast<int*>(memory)); });
 }
 
 } // namespace KyMobrixSimulation

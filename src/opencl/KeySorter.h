@@ -3,6 +3,7 @@
 #include "opencl/OpenCL.h"
 
 #include <memory>
+#include <vector>
 
 namespace KyMobrixSimulation {
 
@@ -19,8 +20,19 @@ public:
     /// Does not wait on a CPU device. Throws `cl::Error` or an error of Boost.Compute.
     void sort(const cl::CommandQueue& queue, const cl::Buffer& keys, const cl::Buffer& values);
 
+    /// Like `sort` with the values 0, 1, 2 and so on, which need not be in `places` beforehand: each sorted key's
+    /// place in the input. Returns false, having queued nothing, on a device that cannot run host functions.
+    bool sortPlaces(const cl::CommandQueue& queue, const cl::Buffer& keys, const cl::Buffer& places);
+
+    /// Like `sort` with `items` as the values, which need not be in `values` beforehand. Returns false, having
+    /// queued nothing, on a device that cannot run host functions.
+    bool sortItems(const cl::CommandQueue& queue, const cl::Buffer& keys, const cl::Buffer& values,
+                   std::shared_ptr<const std::vector<int>> items);
+
 private:
     struct Workspace;
+
+    void launchSortKeys(const cl::CommandQueue& queue, const cl::Buffer& keys);
 
     int m_count;
     std::shared_ptr<Workspace> m_workspace; ///< Made by the first sort on a CPU device.

@@ -21,8 +21,9 @@ cl_uint randomKey(std::mt19937& random)
     return cl_uint(random()) & 0xC0300C03U;
 }
 
+/// `items` holds the value of each place, where it is not the place itself.
 template <class Sort>
-void expectStableSort(const std::vector<cl_uint>& keys, const Sort& sort)
+void expectStableSort(const std::vector<cl_uint>& keys, const Sort& sort, const std::vector<int>& items = {})
 {
     SolverDevice& device = solverDevice();
     std::vector<int> values(keys.size());
@@ -34,6 +35,8 @@ void expectStableSort(const std::vector<cl_uint>& keys, const Sort& sort)
     std::vector<cl_uint> sortedKeys = keys;
     std::sort(sortedKeys.begin(), sortedKeys.end());
     std::stable_sort(values.begin(), values.end(), [&](int a, int b) { return keys[a] < keys[b]; });
+    if (!items.empty())
+        std::transform(values.begin(), values.end(), values.begin(), [&](int place) { return items[place]; });
     EXPECT_EQ(readBuffer<cl_uint>(device.queue, keyBuffer), sortedKeys);
     EXPECT_EQ(readBuffer<int>(device.queue, valueBuffer), values);
 }
@@ -45,12 +48,20 @@ TEST(KeySorter, IsStableHoweverManyKeysChangedSinceItsLastCall)
     std::mt19937 random(1);
     for (const int count : {2, 3, 17, 5000}) {
         KeySorter sorter(count);
+        KeySorter placeSorter(count);
+        KeySorter itemSorter(count);
         std::vector<cl_uint> keys(count);
         for (const int changes : {4 * count, 0, 1, count / 50, count / 4, 2}) {
             SCOPED_TRACE(testing::Message() << changes << " of " << count);
             for (int i = 0; i < changes; ++i)
                 keys[random() % count] = randomKey(random);
             expectStableSort(keys, [&](const auto&... arguments) { sorter.sort(arguments...); });
+            // The places come out the same whatever the buffer held.
+            expectStableSort(keys,
+                             [&](const cl::CommandQueue& queue, const cl::Buffer& keyBuffer, const cl::Buffer& places) {
+                                 queue.enqueueFillBuffer(places, -7, 0, count * sizeof(int));
+                                 EXPECT_TRUE(placeSorter.sortPlaces(queue, keyBuffer, places));
+                             });
         }
     }
 }

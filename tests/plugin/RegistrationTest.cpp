@@ -1,3 +1,4 @@
+#include "engine/KyMobrixEngine.h"
 #include "kycore/io/KyIORegistry.h"
 #include "kycore/scene/KyScene.h"
 #include "kycore/script/KyHost.h"
@@ -136,6 +137,47 @@ TEST_F(Registration, AScriptMakesEachClassByNameAndCallsEverySlot)
     // Slots are reached by their signatures, as above.
     EXPECT_EQ(text("new KyMobrixSurfaceAdjusterAction()['getDefaultMenuPath()']()"), "KySurfacesPane::");
     EXPECT_THAT(refused, IsEmpty()) << refused.join('\n').toStdString();
+}
+
+// Outside scripts call the engine by these signatures, and the host reaches them by their place in the table.
+TEST(EngineInterface, TheSignalAndSlotsKeepTheirSignaturesAndOrder)
+{
+    const QStringList expected{"activeDeviceGuidChanged(KyGuid,KyGuid)",
+                               "getGlobalSimulationSettings()",
+                               "simulate()",
+                               "clearSimulation()",
+                               "getSimulationElements(KyElementList&)",
+                               "getPropertyHolder()",
+                               "findMobrixModifierOnNode(KyNode*)",
+                               "findMobrixModifierOnObject(KyObject*)",
+                               "addModifier(KyNode*,KyMobrixModifier::SimulationObjectType)",
+                               "addSettingsProviders(KyNode*,bool)",
+                               "addSettingsProviders(KyNode*)",
+                               "addHairModifiers(KyNode*)",
+                               "removeModifier(KyNode*)",
+                               "removeSettingsProviders(KyNode*)",
+                               "isValidSimFacetMesh(KyFacetMesh*)",
+                               "getDeviceInfo()",
+                               "runOpenCLTest(QVariantList,QVariantList)",
+                               "maskedOffsetCopy(QVariantList,QVariantList,QVariantList,QVariantList)",
+                               "simulate(QVariantList,QVariantList,QVariantMap)",
+                               "getNumOpenCLDevices()",
+                               "getOpenCLDeviceLabel(int)",
+                               "getOpenCLDeviceGuid(int)",
+                               "getActiveDeviceGuid()",
+                               "setActiveDeviceGuid(KyGuid)",
+                               "selectStartingCollided()",
+                               "debugGeneratedHairRootPoints(int,QColor)",
+                               "createGuideTriangulatedPropForSelectedSurface(QString)"};
+    const QMetaObject& type = KyMobrixEngine::staticMetaObject;
+    QStringList methods;
+    for (int index = type.methodOffset(); index < type.methodCount(); ++index) {
+        const QMetaMethod method = type.method(index);
+        EXPECT_EQ(method.access(), QMetaMethod::Public) << method.methodSignature().constData();
+        methods += method.methodSignature();
+    }
+    EXPECT_EQ(methods, expected);
+    EXPECT_EQ(type.method(type.methodOffset()).methodType(), QMetaMethod::Signal);
 }
 
 } // namespace
