@@ -128,6 +128,7 @@ void SimulationContext::enableAllCollisionItems()
     fill(sceneObjects->triangleData->enable, sceneObjects->triangleData->itemCount, 1);
     fill(vertices.enable, vertices.simulatedVertexCount, 1);
     fill(vertices.vHasRepulsed, vertices.simulatedVertexCount, 0);
+    fill(vertices.vHeldFirm, vertices.simulatedVertexCount, 0);
 }
 
 bool SimulationContext::smoothSurfaces()

@@ -16,7 +16,7 @@ void enqueueVolUpdateCellPositions(const KyDynamicsSceneObjects& objects, KyOpen
     launch(queue, factory, Kernel::VolUpdateCellPositions, {c.cellCount, groupSize}, c.cellCount, c.cellPosition,
            c.cellVelocity, c.cellPastPosition, c.cellWeight, c.cellSurfaceUVW, c.nearestFace,
            objects.triangleData->triangles, v.currentPosition, v.velocity, settings.gravityPerStep, c.isExterior,
-           v.collidedLastUpdate, int(settings.enableCCDCollision), c.cellNearestVert);
+           v.collidedLastUpdate, int(settings.enableCCDCollision), c.cellNearestVert, c.skinPlacement);
 }
 
 void enqueueVolCellSelfCollide(const CellGpuBVHTree& cellTree, const VertexGpuBVHTree& vertexTree, int groupSize,
@@ -60,7 +60,7 @@ void enqueueVolUpdateVertCellUVW(const KyDynamicsSceneObjects& objects, KyOpenCL
     const KyDynamicsVertexData& v = *objects.vertexData;
     const int count = c.volumeVertIndex.size();
     launch(queue, factory, Kernel::VolUpdateVertCellUVW, {count, groupSize}, count, v.currentPosition, c.cellPosition,
-           v.pastPosition, v.velocity, v.cellPlane, v.cellUVW, c.volumeVertIndex);
+           v.pastPosition, v.velocity, v.cellPlane, v.cellUVW, c.volumeVertIndex, c.skinPlacement);
 }
 
 } // namespace KyMobrixSimulation

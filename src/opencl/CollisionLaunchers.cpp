@@ -94,18 +94,19 @@ void enqueueCollisionSum(CollideMode mode, const KyDynamicsSceneObjects& objects
                v.resultPosition, v.velocity, v.resultVelocity, v.simIndex);
     } else if (mode == CM_DYNAMIC_REPULSE_POINT || mode == CM_DYNAMIC_COLLIDE_POINT) {
         launch(queue, factory, Kernel::sumVertTriCollision, items, items.count, int(mode), v.simIndex, v.weight,
-               v.currentPosition, v.velocity, v.resultVelocity, v.resultPosition, v.vHasRepulsed, v.collidedLastUpdate);
+               v.currentPosition, v.velocity, v.resultVelocity, v.resultPosition, v.vHasRepulsed, v.collidedLastUpdate,
+               v.vHeldFirm);
     } else if (mode == CM_DYNAMIC_REPULSE_EDGE || mode == CM_DYNAMIC_COLLIDE_EDGE) {
         const KyDynamicsEdgeData& e = *objects.edgeData;
         launch(queue, factory, Kernel::sumEdgeCollision, items, items.count, int(mode), v.simIndex, e.collisionEdges,
                v.weight, e.edgeNeighbors.offsets, e.edgeNeighbors.items, v.currentPosition, v.velocity,
                e.edgeVelocityResults, e.edgeHitpointResults, v.enableByOther, e.enableByOther, v.vHasRepulsed,
-               v.collidedLastUpdate);
+               v.collidedLastUpdate, v.vHeldFirm);
     } else if (f.itemCount > 0) { // Hair alone has no faces, and so no face results.
         launch(queue, factory, Kernel::sumTriTriCollision, items, items.count, int(mode), v.simIndex, f.triangles,
                v.weight, v.attachedFaces.offsets, v.attachedFaces.items, v.currentPosition, v.velocity,
                v.resultVelocity, v.resultPosition, f.faceVelocityResults, f.faceHitpointResults, v.enableByOther,
-               f.enableByOther, v.vHasRepulsed, v.collidedLastUpdate);
+               f.enableByOther, v.vHasRepulsed, v.collidedLastUpdate, v.vHeldFirm);
     }
 }
 

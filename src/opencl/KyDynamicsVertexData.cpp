@@ -40,7 +40,7 @@ void uploadVertexData(KyDynamicsVertexData& v, const cl::Context& context)
 
     v.positionBefore = createBufferFromVector(context, v.currentPosition.host);
     v.velocityBefore = createBufferFromVector(context, v.velocity.host);
-    for (cl::Buffer* flags : {&v.enable, &v.enableByOther, &v.vHasRepulsed})
+    for (cl::Buffer* flags : {&v.enable, &v.enableByOther, &v.vHasRepulsed, &v.vHeldFirm})
         *flags = createBuffer<int>(context, v.simulatedVertexCount);
 
     uploadSmoothing(v.surfaceSmoothingWeight, v.surfaceSmoothingGroups, context);

@@ -59,6 +59,7 @@ struct KyDynamicsVertexData {
     DeviceArray<float4> resultVelocity;             ///< velocity results of the vertex passes
     DeviceArray<int> collidedLastUpdate;            ///< 1 once wind or a collision has moved the vertex
     cl::Buffer enable, enableByOther, vHasRepulsed; ///< `simulatedVertexCount` ints each
+    cl::Buffer vHeldFirm; ///< `simulatedVertexCount` ints: something that cannot give way moved it in this step
 
     // Volumes
     DeviceArray<int> cellPlane;  ///< three entries a row: the cells that carry the vertex, or -1

@@ -30,6 +30,8 @@ struct KyDynamicsVolumeData {
     DeviceArray<float4> cellPosition, cellPastPosition, cellVelocity;
     DeviceArray<float4> cellResultPosition; ///< the force of the present iteration; zero in between
     DeviceArray<float4> cellResultVelocity;
+    /// Per vertex: where the cells last placed each skin vertex, before the collisions moved it.
+    DeviceArray<float4> skinPlacement;
 
     // Material
     DeviceArray<float> cellWeight, cellMass, massDensity, cellStretchStiffness, cellShearStiffness;

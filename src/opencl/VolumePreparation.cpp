@@ -156,6 +156,8 @@ try {
         return false;
 
     uploadCells(*cells, factory.getContext());
+    cells->skinPlacement.host = objects.vertexData->currentPosition.host;
+    cells->skinPlacement.upload(factory.getContext());
     uploadArrays(factory.getContext(), objects.vertexData->vertSphereRadius, objects.cellArea);
     enqueueRestState(*cells, *objects.vertexData, factory, queue);
     objects.volumeData = cells;

@@ -121,15 +121,49 @@ TEST_F(Collision, ClothLandsOnItselfUnlessSelfCollisionIsOff)
     for (const int mode : {0, 1, 2}) {
         run(QString("settings.setCollisionMode(%1); surfaceOf(cloth).setSelfCollide(true);").arg(mode));
         ASSERT_EQ(number("simulateTo(15)"), 0);
-        if (mode == 2)
+        if (mode == 2) {
             EXPECT_GT(number("meanGap(15)"), 0.15);
-        else
+            EXPECT_GE(number("lowest(cloth, 15)"), 0);
+        } else {
             EXPECT_GT(number("smallestGap(15)"), 0.18) << mode;
-        EXPECT_GE(number("lowest(cloth, 15)"), 0) << mode;
+            // The upper sheet rests on the lower one, and does not press it into the floor's offset.
+            EXPECT_GE(number("lowest(cloth, 15)"), 0.195) << mode;
+        }
 
         run("surfaceOf(cloth).setSelfCollide(false)");
         ASSERT_EQ(number("simulateTo(15)"), 0);
         EXPECT_NEAR(number("meanGap(15)"), 0, 0.02) << mode;
+    }
+}
+
+TEST_F(Collision, ABallThatSweepsThroughDrapedClothLeavesNoVertexInsideIt)
+{
+    // A sheet settles over a ball, which then moves 60 cm in one frame (3.75 cm a step) and stops. The cloth folds onto
+    // itself in front of the ball; its own layers must not push any of it into the ball, whose facets all lie at least
+    // 9.9 from its centre.
+    run(R"(var ball = Scene.createMesh("ball", Meshes.ball({radius: 10, segments: 32}));
+           ball.getXPosControl().setValue(8 * 160, 0);
+           ball.getXPosControl().setValue(9 * 160, 60);
+           var cloth = Scene.createMesh("sheet", Meshes.sheet({width: 40, depth: 40, columns: 20, rows: 20,
+                                                               center: [0, 11, 0]}));
+           engine.addModifier(cloth, 1);
+           surfaceOf(cloth).setSelfCollide(true);
+           // The cloth's vertices that lie within `depth` of the ball's surface on its inside, over the frames.
+           function inside(last, depth) {
+               var count = 0;
+               for (var frame = 0; frame <= last; ++frame) {
+                   Scene.setFrame(frame);
+                   var x = ball.getXPosControl().getValue(frame * 160);
+                   count += Scene.getVertices(cloth).filter(function (v) {
+                       return Math.sqrt((v[0] - x) * (v[0] - x) + v[1] * v[1] + v[2] * v[2]) < 10 - depth;
+                   }).length;
+               }
+               return count;
+           })");
+    for (const int mode : {0, 1}) {
+        run(QString("settings.setCollisionMode(%1)").arg(mode));
+        ASSERT_EQ(number("simulateTo(14)"), 0) << mode;
+        EXPECT_EQ(number("inside(14, 0.15)"), 0) << mode;
     }
 }
 

@@ -81,6 +81,46 @@ TEST_F(Volume, FullDampingSettles)
     EXPECT_LT(number("largestMove(50, 60)"), 0.05);
 }
 
+TEST_F(Volume, ACubeDroppedOnItsEdgeComesToRestInEveryMode)
+{
+    // A cube on its edge may tip over onto a face, but it can only lose energy: it never climbs above where it was
+    // dropped from, its motion dies down after the impact, and it ends on the floor.
+    run(R"(var node = Scene.createMesh("cube", Meshes.box({size: [20, 20, 20], divisions: 5, center: [0, 0, 0]}));
+           node.getZRotControl().setValue(45);
+           node.getYPosControl().setValue(5 + 10 * Math.SQRT2);
+           engine.addModifier(node, 3);
+           surfaceOf(node).setSimulationType(1);
+           engine.findMobrixModifierOnNode(node).setCellSize(4);
+           floor();
+           function centre(frame) { return mean(node, frame); }
+           // The mean squared move of a vertex from the frame before.
+           function motion(frame) {
+               Scene.setFrame(frame - 1); var before = Scene.getVertices(node);
+               Scene.setFrame(frame);
+               return Scene.getVertices(node).reduce(function (sum, v, i) {
+                   return sum + v.reduce(function (s, x, k) { return s + (x - before[i][k]) * (x - before[i][k]); }, 0);
+               }, 0) / before.length;
+           }
+           function largest(f, from, to) {
+               var all = [];
+               for (var frame = from; frame <= to; ++frame)
+                   all.push(f(frame));
+               return Math.max.apply(null, all);
+           })");
+    const double top = number("highest(node, 0)"), start = number("centre(0)");
+    for (const int mode : {0, 1, 2}) {
+        run(QString("settings.setCollisionMode(%1)").arg(mode));
+        ASSERT_EQ(number("simulateTo(120)"), 0) << mode;
+        EXPECT_TRUE(run("allFinite(node, 120)").toBool()) << mode;
+        EXPECT_LE(number("largest(centre, 1, 120)"), start) << mode;
+        EXPECT_LE(number("largest(function (f) { return highest(node, f); }, 1, 120)"), top) << mode;
+        EXPECT_LT(number("largest(motion, 111, 120)"), number("largest(motion, 1, 20)") / 20) << mode;
+        EXPECT_GE(number("lowest(node, 120)"), 0) << mode;
+        EXPECT_LE(number("lowest(node, 120)"), 0.3) << mode;
+        EXPECT_LT(number("centre(120)"), 11.5) << mode << ": on a face, or still on its edge";
+    }
+}
+
 TEST_F(Volume, WithoutCellsTheRunFailsAndAFrozenOneIsACollider)
 {
     const char* const withoutCells[] = {"surfaceOf(cube(10, 4)).setSimulationType(0)", "cube(3, 4)"};

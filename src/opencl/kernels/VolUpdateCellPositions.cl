@@ -1,5 +1,11 @@
 // Advances the cells by one sub-frame. A simulated cell flies freely, unless the skin next to it has just collided:
 // that is how collisions reach the lattice. Any other cell follows its bone.
+//
+// With continuous collision the cell takes the change that the collisions made to its face, as a change of both
+// position and velocity, just as the skin vertices took it. Placing the cell where its face coordinates put it on the
+// collided skin would also undo the lattice's own deformation, since the skin rides on other cells: a stiff pull that
+// moves with the lattice and feeds energy in wherever the lattice and the skin are not aligned. The change is spread
+// by the face weights alone; through the cell's depth below the face a turn of the face would act as a lever.
 
 #include "include/FaceCoordinates.h"
 
@@ -9,7 +15,8 @@ __kernel void VolUpdateCellPositions(int numCells, __global float4* d_cellPositi
                                      __global const int4* d_fIndices, __global const float4* d_vertPosition,
                                      __global const float4* d_vertVelocity, float gravity,
                                      __global const int* d_isExterior, __global const int* d_collidedLastUpdate,
-                                     int enableCCD, __global const int* d_nearestSurfaceVert)
+                                     int enableCCD, __global const int* d_nearestSurfaceVert,
+                                     __global const float4* d_skinPlacement)
 {
     const int i = get_global_id(0);
     if (i >= numCells)
@@ -25,9 +32,15 @@ __kernel void VolUpdateCellPositions(int numCells, __global float4* d_cellPositi
         hasFace && d_isExterior[i] &&
         d_collidedLastUpdate[face.x] + d_collidedLastUpdate[face.y] + d_collidedLastUpdate[face.z] > 0;
 
-    if (isSimulated ? skinCollided : hasFace) {
+    if (isSimulated && skinCollided && enableCCD) {
+        const float3 weights = d_cellSurfaceUVW[i].xyz;
+        const float3 change = interpolate(loadTriangle(d_vertPosition, face), weights) -
+                              interpolate(loadTriangle(d_skinPlacement, face), weights);
+        velocity += change;
+        position += change + velocity;
+    } else if (isSimulated ? skinCollided : hasFace) {
         velocity = interpolate(loadTriangle(d_vertVelocity, face), d_cellSurfaceUVW[i].xyz);
-        if (isSimulated && !enableCCD)
+        if (isSimulated)
             position += velocity;
         else
             position = fromFaceCoordinates(loadTriangle(d_vertPosition, face), d_cellSurfaceUVW[i]);

@@ -1,5 +1,5 @@
-// Moves each simulated vertex to the mean of where the edge pass left it as an end. A vertex that touched something
-// also enables its edges for the next iteration.
+// Moves each simulated vertex to the mean of where the edge pass left it as an end, by its earliest hits. A vertex that
+// touched something also enables its edges for the next iteration.
 
 __kernel void sumEdgeCollision(int nSimVerts, int collideMode, __global const int* simIndex,
                                __global const int2* eindices, __global const float* vertexWeight,
@@ -7,7 +7,7 @@ __kernel void sumEdgeCollision(int nSimVerts, int collideMode, __global const in
                                __global float4* currentPositions, __global float4* currentVeleocity,
                                __global float4* velocityResults, __global float4* hitpointResults,
                                __global const int* vertEnableCollide, __global int* edgeEnableCollide,
-                               __global int* vHasRepulsed, __global int* collidedLastUpdate)
+                               __global int* vHasRepulsed, __global int* collidedLastUpdate, __global int* vHeldFirm)
 {
     // A pass marks every vertex that it hits, so the rows of the others are empty.
     const int v = vertexToSum(nSimVerts, simIndex, vertexWeight);
@@ -20,5 +20,5 @@ __kernel void sumEdgeCollision(int nSimVerts, int collideMode, __global const in
         takeRow(&sum, (ResultRows){velocityResults, hitpointResults}, 2 * e + (v == eindices[e].x ? 0 : 1));
         edgeEnableCollide[e] = 1;
     }
-    applyHits(sum, v, collideMode, currentPositions, currentVeleocity, vHasRepulsed, collidedLastUpdate);
+    applyHits(sum, v, collideMode, currentPositions, currentVeleocity, vHasRepulsed, collidedLastUpdate, vHeldFirm);
 }

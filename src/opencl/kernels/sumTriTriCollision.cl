@@ -1,5 +1,5 @@
-// Moves each simulated vertex to the mean of where the face pass left it as a corner. A vertex that touched something
-// also enables its faces for the next iteration.
+// Moves each simulated vertex to the mean of where the face pass left it as a corner, by its earliest hits. A vertex
+// that touched something also enables its faces for the next iteration.
 
 FORCE_INLINE int sortedCornerOf(int vertex, int4 face)
 {
@@ -14,7 +14,7 @@ __kernel void sumTriTriCollision(int nSimVerts, int collideMode, __global const 
                                  __global float4* vertVelocityResults, __global float4* vertHitpointResults,
                                  __global float4* faceVelocityResults, __global float4* faceHitpointResults,
                                  __global const int* vertEnableCollide, __global int* faceEnableCollide,
-                                 __global int* vHasRepulsed, __global int* collidedLastUpdate)
+                                 __global int* vHasRepulsed, __global int* collidedLastUpdate, __global int* vHeldFirm)
 {
     // A pass marks every vertex that it hits, so the rows of the others are empty.
     const int v = vertexToSum(nSimVerts, simIndex, vertexWeight);
@@ -28,5 +28,5 @@ __kernel void sumTriTriCollision(int nSimVerts, int collideMode, __global const 
         takeRow(&sum, (ResultRows){faceVelocityResults, faceHitpointResults}, 3 * f + sortedCornerOf(v, findices[f]));
         faceEnableCollide[f] = 1;
     }
-    applyHits(sum, v, collideMode, currentPositions, currentVeleocity, vHasRepulsed, collidedLastUpdate);
+    applyHits(sum, v, collideMode, currentPositions, currentVeleocity, vHasRepulsed, collidedLastUpdate, vHeldFirm);
 }

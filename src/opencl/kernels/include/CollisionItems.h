@@ -35,6 +35,7 @@ typedef struct {
     float m_vMass;
     bool m_vertSolid;      ///< Pinned, or part of a collider.
     bool m_vertHit;        ///< A response moved it.
+    bool m_vertHitFirm;    ///< One of those responses was against something that cannot give way.
     bool m_vertHasRepulse; ///< An earlier pass of this step repulsed it.
 } CollisionPoint;
 
@@ -83,6 +84,7 @@ FORCE_INLINE CollisionPoint loadPoint(VertexColumns vertices, int vertex)
                             vertices.velocity[vertex].xyz,
                             vertices.mass[vertex],
                             vertices.weight[vertex] <= 0.0f,
+                            false,
                             false,
                             false};
 }

@@ -3,6 +3,10 @@
 // A vertex has one row, a face three in the order of its sorted corners, an edge two. A row is a velocity with the
 // hit's time in w, and an end position with the number of hits in w. The sums empty every row they use, so a pass
 // writes hits only.
+//
+// The sums keep only a vertex's earliest hits. A hit against something that cannot give way (a collider, or pinned
+// vertices) counts as earlier than one against what can, such as the cloth's own layers: averaged with those, the
+// collider's push would be diluted and leave the vertex inside it.
 
 #ifndef KY_COLLISION_RESULTS_H
 #define KY_COLLISION_RESULTS_H
@@ -12,6 +16,9 @@
 /// The time in an empty row.
 #define INVALID_TIME 10.0f
 #define c_timeTol 1e-5f
+/// The times of a hit against what cannot give way, and against what can.
+#define c_firmHitTime 0.0f
+#define c_yieldingHitTime 1.0f
 
 enum CollideMode {
     CM_DYNAMIC_REPULSE,
@@ -31,7 +38,7 @@ typedef struct {
 FORCE_INLINE void recordPoint(ResultRows results, int row, const CollisionPoint* point)
 {
     if (point->m_vertHit) {
-        results.velocities[row] = (float4)(point->m_vVel, 0.0f);
+        results.velocities[row] = (float4)(point->m_vVel, point->m_vertHitFirm ? c_firmHitTime : c_yieldingHitTime);
         results.hitPoints[row] = (float4)(point->m_vNew, 1.0f);
     }
 }
@@ -100,11 +107,19 @@ FORCE_INLINE void takeRow(HitSum* sum, ResultRows results, int row)
         *sum = (HitSum){velocity.xyz, hitPoint.xyz, hitPoint.w, velocity.w};
 }
 
+/// Once something that cannot give way has moved a vertex in this step, the vertex no longer gives way to what can:
+/// that keeps it out of a collider, and lets a stack of layers rest on it.
 FORCE_INLINE void applyHits(HitSum sum, int vertex, int collideMode, __global float4* positions,
-                            __global float4* velocities, __global int* vHasRepulsed, __global int* collidedLastUpdate)
+                            __global float4* velocities, __global int* vHasRepulsed, __global int* collidedLastUpdate,
+                            __global int* vHeldFirm)
 {
     if (!(sum.count > 0.0f))
         return;
+    const bool firm = isSmallTimeDiff(sum.time - c_firmHitTime);
+    if (!firm && vHeldFirm[vertex])
+        return;
+    if (firm)
+        vHeldFirm[vertex] = 1;
     velocities[vertex] = (float4)(sum.velocity / sum.count, 0.0f);
     positions[vertex] = (float4)(sum.position / sum.count, 0.0f);
     vHasRepulsed[vertex] = collideMode <= CM_DYNAMIC_REPULSE_EDGE;

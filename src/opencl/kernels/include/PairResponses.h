@@ -49,9 +49,13 @@ FORCE_INLINE Contact edgeEdgeContact(const CollisionEdgeData* edge, const Collis
                      0.5f * (edge->m_friction + other->m_friction));
 }
 
-/// `weight` is the point's share in the contact.
-FORCE_INLINE void movePoint(CollisionPoint* point, float3 velocity, bool isHeld, float weight)
+/// `weight` is the point's share in the contact; `againstFirm` tells that the other side cannot give way.
+FORCE_INLINE void movePoint(CollisionPoint* point, float3 velocity, bool isHeld, float weight, bool againstFirm)
 {
+    // Once something that cannot give way has stopped a point, nothing that can moves it again in this walk.
+    if (point->m_vertHitFirm && !againstFirm)
+        velocity = point->m_vVel;
+    point->m_vertHitFirm = point->m_vertHitFirm || (againstFirm && weight >= g_degen_normal_epsilon);
     // Once repulsed, a point is only ever turned back, so that the passes do not add up to a kick.
     if (point->m_vertHasRepulse && !(dotF3(velocity, point->m_vVel) < 0.0f))
         velocity = point->m_vVel;
@@ -66,10 +70,15 @@ FORCE_INLINE void apply_triangle_point_impulse(CollisionVertData* vertex, Collis
     if (!apply_impulse(contact, magnitude))
         return;
     CollisionPoint* corners = face->m_corners;
-    movePoint(&vertex->m_point, contact->velocities[0], false, 1.0f);
-    movePoint(&corners[0], contact->velocities[1], holdSolidCorners && corners[0].m_vertSolid, -contact->weights.y);
-    movePoint(&corners[1], contact->velocities[2], holdSolidCorners && corners[1].m_vertSolid, -contact->weights.z);
-    movePoint(&corners[2], contact->velocities[3], holdSolidCorners && corners[2].m_vertSolid, -contact->weights.w);
+    const bool firmFace = all(contact->masses.yzw >= VERY_LARGE_MASS);
+    const bool firmPoint = contact->masses.x >= VERY_LARGE_MASS;
+    movePoint(&vertex->m_point, contact->velocities[0], false, 1.0f, firmFace);
+    movePoint(&corners[0], contact->velocities[1], holdSolidCorners && corners[0].m_vertSolid, -contact->weights.y,
+              firmPoint);
+    movePoint(&corners[1], contact->velocities[2], holdSolidCorners && corners[1].m_vertSolid, -contact->weights.z,
+              firmPoint);
+    movePoint(&corners[2], contact->velocities[3], holdSolidCorners && corners[2].m_vertSolid, -contact->weights.w,
+              firmPoint);
     updateFaceBounds(face);
 }
 
@@ -78,8 +87,9 @@ FORCE_INLINE void apply_edge_edge_impulse(CollisionEdgeData* edge, Contact* cont
 {
     if (!apply_impulse(contact, magnitude))
         return;
-    movePoint(&edge->m_ends[0], contact->velocities[0], edge->m_ends[0].m_vertSolid, contact->weights.x);
-    movePoint(&edge->m_ends[1], contact->velocities[1], edge->m_ends[1].m_vertSolid, contact->weights.y);
+    const bool firmOther = all(contact->masses.zw >= VERY_LARGE_MASS);
+    movePoint(&edge->m_ends[0], contact->velocities[0], edge->m_ends[0].m_vertSolid, contact->weights.x, firmOther);
+    movePoint(&edge->m_ends[1], contact->velocities[1], edge->m_ends[1].m_vertSolid, contact->weights.y, firmOther);
 }
 
 #ifdef KY_IS_REPULSE_PASS
