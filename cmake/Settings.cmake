@@ -14,6 +14,9 @@ set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 set(CMAKE_CXX_FLAGS_SANITIZE
     "-O1 -g1 -fno-omit-frame-pointer -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all")
+# Two checks go on after a fault, so that tests/ubsan-suppressions.txt can pass over what the libraries' headers do;
+# UBSAN_OPTIONS=halt_on_error=1, which the presets set, still stops at every other.
+string(APPEND CMAKE_CXX_FLAGS_SANITIZE " -fsanitize-recover=null,pointer-overflow")
 # With clang the sanitized build also records coverage, which the fuzz targets in tests/fuzz steer by.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     string(APPEND CMAKE_CXX_FLAGS_SANITIZE " -fsanitize=fuzzer-no-link")

@@ -25,11 +25,11 @@ inline QByteArray bytesOf(const std::uint8_t* data, std::size_t size)
 inline QString writeInput(const std::uint8_t* data, std::size_t size, const QString& fileName)
 {
     static const QString folder = [] {
-        const QString path = QDir::temp().filePath(QStringLiteral("kyfuzz-%1").arg(QCoreApplication::applicationPid()));
+        QString path = QDir::temp().filePath(QStringLiteral("kyfuzz-%1").arg(QCoreApplication::applicationPid()));
         QDir().mkpath(path);
         return path;
     }();
-    const QString path = folder + '/' + fileName;
+    QString path = folder + '/' + fileName;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         file.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))

@@ -194,6 +194,7 @@ function addNode(name, mesh, hair, dynamic) {
     var modifier = engine.findMobrixModifierOnNode(node);
     if (modifier) {
         randomizeSome(modifier, 0.2, /Simulation Object Type/);
+        note(name + " cell size " + modifier.findProperty("Cell Size").getDoubleValue().toFixed(3));
         simulated.push(node);
     }
     return node;
@@ -224,9 +225,15 @@ for (var w = integer(0, 2); w > 0; --w) {
 }
 
 // Costly settings stay near their defaults, so that a scene takes seconds.
-randomizeSome(engine.getPropertyHolder(), 0.3, /Frames To Simulate|Simulation Range|Visualize|Subframes|Iterations|Multiplier/);
+var settings = engine.getPropertyHolder();
+randomizeSome(settings, 0.3, /Frames To Simulate|Simulation Range|Visualize|Subframes|Iterations|Multiplier|Time$/);
+["Initialization Time", "Stabilization Time", "Pose Transition Time"].forEach(function (name) {
+    if (chance(0.3))
+        settings.findProperty(name).setDoubleValue(uniform(0, 0.2)); // seconds simulated before the first frame
+});
 
 note(settingsChanged + " settings changed");
+print("seed " + seed + ": simulating (" + described.join(", ") + ")");
 var reported = [];
 engine.simulationError.connect(function (message) { reported.push(message); });
 Scene.setPlayRange(0, frames * Scene.getTimeStep());
