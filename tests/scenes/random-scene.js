@@ -2,11 +2,12 @@
 // degenerate meshes, wind, every simulation mode, and settings drawn across their ranges. It passes when the
 // simulation ends with 0 and every frame is finite, or ends with an error that it reports. Anything else (a crash,
 // a hang, a non-finite frame, an error without a message) fails.
-// Usage: kyhost tests/scenes/random-scene.js SEED [FRAMES]
+// Usage: kyhost tests/scenes/random-scene.js SEED [FRAMES [PICTURE.png]]
 include("../../examples/lib/meshes.js");
 
 var seed = Number(args[0] || 1);
 var frames = Number(args[1] || 3);
+var picture = args[2];
 var engine = App.getSimulationMgr().findSimulationEngine("KyMobrixEngine");
 
 // Park and Miller's generator: exact in doubles, so the same on every run.
@@ -254,6 +255,8 @@ function check(frame) {
 if (code === 0) {
     for (var frame = 0; frame <= frames; ++frame)
         check(frame);
+    if (picture)
+        Scene.renderImage(picture);
     print("seed " + seed + ": ok, " + simulated.length + " simulated (" + described.join(", ") + ")");
 } else {
     var message = reported.length ? reported.join("; ") : App.getErrorMessage(code);
