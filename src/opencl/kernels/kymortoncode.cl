@@ -31,7 +31,7 @@ static inline uint toGridCell(float unit)
 {
     const float gridSize = 1024.0f;
     const float scaled = unit > 0.0f ? unit * gridSize : 0.0f;
-    return (uint)(min(scaled, gridSize - 1.0f) + 0.5f); // NOLINT(bugprone-incorrect-roundings): never negative
+    return (uint)(min(scaled, gridSize - 1.0f) + 0.5f);
 }
 
 /// For a point of the unit cube.
