@@ -67,7 +67,7 @@ TEST(Delaunay, CoversTurnedRectanglesWithEmptyCircleTriangles)
          [&](int) {
              return std::pair{random(), random()};
          }},
-        {"grid", 1, [](int i) { return std::pair(i % 4 / 3.0, int(i / 4) / 3.0); }},
+        {"grid", 1, [](int i) { return std::pair(i % 4 / 3.0, i / 4 / 3.0); }},
         {"along the sides", 0.7, [&](int i) { return i % 2 ? std::pair(random(), 0.0) : std::pair(1.0, random()); }},
         {"along the diagonal", 0.7, [](int i) { return std::pair(i / 17.0, i / 17.0); }},
         {"nearly one line", 1e-4,
