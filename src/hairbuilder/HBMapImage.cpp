@@ -30,6 +30,11 @@ Bytes deflated(const Bytes& pixels, std::uint32_t /*side*/)
 
 Bytes inflated(const Bytes& stream, std::uint32_t side)
 {
+    // Deflate packs at most 1032 bytes into one, so a short stream cannot fill a large picture: a corrupt record
+    // is refused before it can ask for gigabytes.
+    constexpr std::uint64_t largestRatio = 1032;
+    if (pictureBytes(side) > largestRatio * stream.size())
+        return {};
     Bytes pixels(pictureBytes(side));
     uLongf length = pixels.size();
     if (uncompress(pixels.data(), &length, stream.data(), stream.size()) != Z_OK || length != pixels.size())

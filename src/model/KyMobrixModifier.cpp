@@ -66,7 +66,7 @@ public:
         m_saved = current;
     }
 
-    int getMemorySize() const override { return sizeof(KyWeightMap*); }
+    int getMemorySize() const override { return sizeof(void*); } // the item holds one pointer to a map
 
 private:
     QPointer<KyMobrixModifier> m_modifier;

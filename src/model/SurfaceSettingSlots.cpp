@@ -19,14 +19,14 @@ using Provider = KyMobrixSettingsProvider;
 
 #define KY_MAP_SLOTS(Stem, Value, Kind, control)                                                                       \
     KY_VALUE_SLOTS(Stem, Value, Kind, control)                                                                         \
-    KyTexture* Provider::get##Stem##Map() const { return control->getMapValue(); }                                     \
-    void Provider::set##Stem##Map(KyTexture* map) { control->setMap(map); }
+    KyTexture* Provider::get##Stem##Map() const { return (control)->getMapValue(); }                                     \
+    void Provider::set##Stem##Map(KyTexture* map) { (control)->setMap(map); }
 
 #define KY_TEXTURE_SLOTS(Stem, Value, Kind, control)                                                                   \
     KY_MAP_SLOTS(Stem, Value, Kind, control)                                                                           \
-    KyTextureModifier* Provider::get##Stem##TextureModifer() const { return control->getTextureModifier(); }           \
-    void Provider::set##Stem##TextureModifer(KyTextureModifier* modifier) { control->setTextureModifier(modifier); }   \
-    int Provider::get##Stem##TextureModiferFlags() const { return control->getTextureModifierFlags(); }
+    KyTextureModifier* Provider::get##Stem##TextureModifer() const { return (control)->getTextureModifier(); }           \
+    void Provider::set##Stem##TextureModifer(KyTextureModifier* modifier) { (control)->setTextureModifier(modifier); }   \
+    int Provider::get##Stem##TextureModiferFlags() const { return (control)->getTextureModifierFlags(); }
 
 #define KY_BASE_SLOTS(Stem, Value, Kind) KY_VALUE_SLOTS(Stem, Value, Kind, getControl(BaseSetting::Stem))
 #define KY_HAIR_SLOTS(Set, Name, Value, Kind, Slots) \

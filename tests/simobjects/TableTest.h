@@ -25,7 +25,7 @@ protected:
     /// A row of such squares, each in the material and face group of its name. Column c has the vertices 2c, 2c + 1.
     static KyFacetMeshPtr strip(const QStringList& names)
     {
-        const KyFacetMeshPtr mesh(new KyFacetMesh);
+        KyFacetMeshPtr mesh(new KyFacetMesh);
         for (int column = 0; column <= names.size(); ++column) {
             mesh->addVertex(10.0f * static_cast<float>(column), 0, 0);
             mesh->addVertex(10.0f * static_cast<float>(column), 10, 0);
