@@ -65,6 +65,53 @@ TEST_F(Volume, FallsRigidlyAndLandsOnTheFloor)
     EXPECT_GT(number("highest(node, 30)"), 8) << "it keeps its shape";
 }
 
+TEST_F(Volume, EverySkinVertexOfABallFollowsIt)
+{
+    // Near the poles of this ball the skin's nearest cell has no neighbour that the usual choice of a triangle of cells
+    // accepts; those vertices too must move with the body.
+    run(R"(var node = Scene.createMesh("ball", Meshes.ball({radius: 12, segments: 20}));
+           node.getYPosControl().setValue(17);
+           engine.addModifier(node, 3);
+           surfaceOf(node).setSimulationType(1);
+           engine.findMobrixModifierOnNode(node).setCellSize(4);
+           Scene.setFrame(0);
+           var start = Scene.getVertices(node);
+           // How far each vertex has moved down, and how far it has moved sideways.
+           function drops(frame) {
+               Scene.setFrame(frame);
+               return Scene.getVertices(node).map(function (v, i) { return start[i][1] - v[1]; });
+           }
+           function sideways(frame) {
+               Scene.setFrame(frame);
+               return Scene.getVertices(node).map(function (v, i) {
+                   return Math.max(Math.abs(v[0] - start[i][0]), Math.abs(v[2] - start[i][2]));
+               });
+           }
+           // The nearest and the farthest vertex from the mean of all.
+           function reach(frame) {
+               Scene.setFrame(frame);
+               var all = Scene.getVertices(node), c = [0, 1, 2].map(function (k) {
+                   return all.reduce(function (sum, v) { return sum + v[k]; }, 0) / all.length;
+               });
+               var d = all.map(function (v) { return Math.sqrt(v.reduce(function (s, x, k) {
+                   return s + (x - c[k]) * (x - c[k]); }, 0)); });
+               return [Math.min.apply(null, d), Math.max.apply(null, d)];
+           })");
+    ASSERT_EQ(number("simulateTo(5)"), 0);
+    EXPECT_NEAR(number("Math.min.apply(null, drops(5))"), freeFall(5), 0.02);
+    EXPECT_NEAR(number("Math.max.apply(null, drops(5))"), freeFall(5), 0.02);
+    EXPECT_LT(number("Math.max.apply(null, sideways(5))"), 0.02);
+
+    run("floor()");
+    ASSERT_EQ(number("simulateTo(60)"), 0);
+    EXPECT_TRUE(run("allFinite(node, 60)").toBool());
+    EXPECT_GE(number("lowest(node, 60)"), 0);
+    EXPECT_LT(number("highest(node, 60)"), 25) << "it rests on the floor";
+    // A vertex left behind would be a spike, far from the body or deep inside it.
+    EXPECT_GT(number("reach(60)[0]"), 8);
+    EXPECT_LT(number("reach(60)[1]"), 14);
+}
+
 TEST_F(Volume, FullDampingSettles)
 {
     // Damping that fed energy in would keep the lattice shaking, or blow it apart.

@@ -1,5 +1,5 @@
 // Places each skin vertex on its triangle of cells, and notes where, so that the cells can take what the collisions
-// change. One that has no triangle is left alone.
+// change. One that rides on a single cell keeps its offset from it; one that has no cell is left alone.
 
 #include "include/FaceCoordinates.h"
 
@@ -16,7 +16,8 @@ __kernel void VolUpdateVertCellUVW(int numCells, __global float4* d_vertPosition
         return;
 
     const float3 before = d_vertPosition[v].xyz;
-    const float3 after = fromFaceCoordinates(loadTriangle(d_cellPosition, corners), d_cellUVW[v]);
+    const float3 after = corners.y < 0 ? d_cellPosition[corners.x].xyz + d_cellUVW[v].xyz
+                                       : fromFaceCoordinates(loadTriangle(d_cellPosition, corners), d_cellUVW[v]);
     d_vertPositionPast[v] = (float4)(before, 0.0f);
     d_vertPosition[v] = (float4)(after, 0.0f);
     d_skinPlacement[v] = (float4)(after, 0.0f);
