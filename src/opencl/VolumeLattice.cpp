@@ -1,5 +1,6 @@
 #include "opencl/VolumeLattice.h"
 
+#include "common/Log.h"
 #include "opencl/KyDynamicsSceneObjects.h"
 #include "opencl/KyDynamicsVolumeData.h"
 #include "opencl/Launch.h"
@@ -12,6 +13,10 @@ namespace {
 
 /// A point with fewer neighbours inside the mesh would hang loosely from the lattice.
 constexpr int fewestNeighbors = 5;
+
+/// About 160 bytes each on the host and as much again on the device, and each is tested against every face: beyond
+/// this a cell size far too small for its object would take gigabytes and hours before the run could begin.
+constexpr double mostLatticePoints = 1 << 22;
 
 struct LatticeFrame {
     std::array<size_t, 3> size;
@@ -27,10 +32,16 @@ std::optional<LatticeFrame> frameAround(const float8& box, float cellSize, const
     const float4 whole{std::trunc(cells.x), std::trunc(cells.y), std::trunc(cells.z), 0};
     const std::array<double, 3> size{whole.x + 3.0, whole.y + 3.0, whole.z + 3.0};
 
-    const double slotCount = VolumeLattice::neighborSlots * size[0] * size[1] * size[2];
+    const double pointCount = size[0] * size[1] * size[2];
+    const double slotCount = VolumeLattice::neighborSlots * pointCount;
     const auto largestBuffer = double(device.getInfo<CL_DEVICE_MAX_MEM_ALLOC_SIZE>());
-    if (!(slotCount <= INT_MAX && slotCount * sizeof(int) <= largestBuffer))
+    if (!(pointCount <= mostLatticePoints && slotCount <= INT_MAX && slotCount * sizeof(int) <= largestBuffer)) {
+        KY_LOG(
+            QStringLiteral("A lattice of %1 x %2 x %3 points at cell size %4 is too large for a volume; the most is %5")
+                .arg(QString::number(size[0], 'g', 10), QString::number(size[1], 'g', 10),
+                     QString::number(size[2], 'g', 10), QString::number(cellSize), QString::number(mostLatticePoints)));
         return std::nullopt;
+    }
 
     const float4 ones{1, 1, 1, 0};
     const float4 start = (box.lo + box.hi) * 0.5f - (whole + ones) * 0.5f * cellSize - ones * (0.5f * cellSize);

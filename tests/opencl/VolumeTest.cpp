@@ -178,9 +178,13 @@ TEST_F(Volume, WithoutCellsTheRunFailsAndAFrozenOneIsACollider)
     }
     EXPECT_THAT(log(), HasSubstr("Cell Population Failed - Zero Interior Cells and/or Zero Surface Cells identified."));
 
-    run("Scene.clear(); cube(10, 0.001);");
-    EXPECT_EQ(number("simulateTo(1)"), 98) << "a lattice of 10^12 points is refused";
-    EXPECT_THAT(takeErrors(), testing::ElementsAre("Error preparing volumetric objects."));
+    // 10^12 points would not fit any buffer; 31^3 million would, and would take gigabytes and hours to fill.
+    for (const char* cellSize : {"0.001", "0.03"}) {
+        run(QString("Scene.clear(); cube(10, %1);").arg(cellSize));
+        EXPECT_EQ(number("simulateTo(1)"), 98) << cellSize;
+        EXPECT_THAT(takeErrors(), testing::ElementsAre("Error preparing volumetric objects.")) << cellSize;
+    }
+    EXPECT_THAT(log(), HasSubstr("A lattice of 336 x 336 x 336 points at cell size 0.03 is too large for a volume"));
 
     run("Scene.clear(); var node = cube(10, 4); engine.findMobrixModifierOnNode(node).setFreezeSimulation(true);"
         "var beside = sheet(40, {center: [50, 40, 0]}), above = sheet(30);");
