@@ -55,10 +55,8 @@ void IndexGpuBVHTree::buildHierarchy(KyOpenCLKernelFactory& factory, const cl::C
 
 void IndexGpuBVHTree::calcBounds(KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue)
 {
-    const WorkItems leaves{leafCount, workGroupSize};
-    launch(queue, factory, Kernel::calcLBVHBounds, leaves, internalCount, nodesMinLeft, nodesMaxRight, childIndicies,
-           leafNodeSpan, parentIndicies, atomicFlags,
-           localMemory(factory, Kernel::calcLBVHBounds, leaves, sizeof(int)));
+    launch(queue, factory, Kernel::calcLBVHBounds, {leafCount, workGroupSize}, internalCount, nodesMinLeft,
+           nodesMaxRight, childIndicies, leafNodeSpan, parentIndicies, atomicFlags);
 }
 
 // Vertices
