@@ -244,6 +244,29 @@ TEST_P(Trees, OnTheDeviceFindWhatBruteForceFindsAfterBuildsAndRefits)
     EXPECT_EQ(length(sceneBox[0] - expected.lo) + length(sceneBox[1] - expected.hi), 0);
 }
 
+TEST_P(Trees, BuildTheHierarchyOfTheLastSortWhenASortHadNoBuildOfItsOwn)
+{
+    upload();
+    VertexGpuBVHTree vertexTree(count, device.context, groupSize);
+    computeMeshSceneBounds(objects, device.queue);
+    vertexTree.build(objects, device.factory, device.queue, true);
+    vertexTree.build(objects, device.factory, device.queue, true); // the same codes: the hierarchy stands
+    expectBruteForce("unmoved", vertexTree, itemBoxes(1, true));
+
+    moveDynamicVertices();
+    computeMeshSceneBounds(objects, device.queue);
+    // The second sort finds the codes of the first, but the hierarchy is older than both.
+    vertexTree.sortLeaves(objects, device.factory, device.queue);
+    vertexTree.sortLeaves(objects, device.factory, device.queue);
+    vertexTree.build(objects, device.factory, device.queue, false);
+    expectBruteForce("moved", vertexTree, itemBoxes(1, true));
+    // A stale hierarchy would still find all, but in another order.
+    VertexGpuBVHTree freshTree(count, device.context, groupSize);
+    freshTree.build(objects, device.factory, device.queue, true);
+    EXPECT_EQ(readBuffer<int2>(device.queue, vertexTree.childIndicies),
+              readBuffer<int2>(device.queue, freshTree.childIndicies));
+}
+
 TEST_P(Trees, OnTheCpuFindWhatBruteForceFindsInTheMeshAndInASubset)
 {
     std::vector<KyVec3> points;
