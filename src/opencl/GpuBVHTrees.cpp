@@ -9,7 +9,7 @@
 namespace KyMobrixSimulation {
 
 IndexGpuBVHTree::IndexGpuBVHTree(int count, const cl::Context& context, int requestedWorkGroupSize)
-    : workGroupSize(requestedWorkGroupSize), internalCount(count - 1), leafCount(count), m_sorter(count)
+    : workGroupSize(requestedWorkGroupSize), internalCount(count - 1), leafCount(count), m_sorter(count, true)
 {
     if (count < 2)
         throw cl::Error(CL_INVALID_BUFFER_SIZE, "clCreateBuffer");
@@ -19,7 +19,7 @@ IndexGpuBVHTree::IndexGpuBVHTree(int count, const cl::Context& context, int requ
     childIndicies = createBuffer<int2>(context, internalCount);
     leafNodeSpan = createBuffer<int>(context, internalCount);
     parentIndicies = createBuffer<int>(context, nodeCount);
-    mortonCodes = createBuffer<cl_uint>(context, leafCount);
+    mortonCodes = createBuffer<cl_uint>(context, leafCount + 1);
     sortedIndices = createBuffer<int>(context, leafCount);
     atomicFlags = createBuffer<int>(context, leafCount);
 }
@@ -29,13 +29,21 @@ void IndexGpuBVHTree::initIndices(KyOpenCLKernelFactory& factory, const cl::Comm
     launch(queue, factory, Kernel::setValueToId, {leafCount, workGroupSize}, leafCount, sortedIndices);
 }
 
+void IndexGpuBVHTree::noteSort(const cl::CommandQueue& queue)
+{
+    m_markIsTrusted = m_builtSinceSort && runsHostFunctions(queue);
+    m_builtSinceSort = false;
+}
+
 void IndexGpuBVHTree::sortMortonCodes(const cl::CommandQueue& queue)
 {
+    noteSort(queue);
     m_sorter.sort(queue, mortonCodes, sortedIndices);
 }
 
 void IndexGpuBVHTree::sortCodesOfItems(KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue)
 {
+    noteSort(queue);
     if (m_sorter.sortPlaces(queue, mortonCodes, sortedIndices))
         return;
     initIndices(factory, queue);
@@ -44,21 +52,22 @@ void IndexGpuBVHTree::sortCodesOfItems(KyOpenCLKernelFactory& factory, const cl:
 
 void IndexGpuBVHTree::sortCodesOfItems(const cl::CommandQueue& queue, std::shared_ptr<const std::vector<int>> items)
 {
+    noteSort(queue);
     m_sorter.sortItems(queue, mortonCodes, sortedIndices, std::move(items));
 }
 
 void IndexGpuBVHTree::buildHierarchy(KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue)
 {
+    // The hierarchy depends on the sorted codes alone, and in a resting cloth they often stay the same.
     launch(queue, factory, Kernel::buildLBVHFromMortonCodes, {internalCount, workGroupSize}, cl_uint(leafCount),
-           mortonCodes, childIndicies, leafNodeSpan, parentIndicies);
+           mortonCodes, childIndicies, leafNodeSpan, parentIndicies, int(!m_markIsTrusted));
+    m_builtSinceSort = true;
 }
 
 void IndexGpuBVHTree::calcBounds(KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue)
 {
-    const WorkItems leaves{leafCount, workGroupSize};
-    launch(queue, factory, Kernel::calcLBVHBounds, leaves, internalCount, nodesMinLeft, nodesMaxRight, childIndicies,
-           leafNodeSpan, parentIndicies, atomicFlags,
-           localMemory(factory, Kernel::calcLBVHBounds, leaves, sizeof(int)));
+    launch(queue, factory, Kernel::calcLBVHBounds, {leafCount, workGroupSize}, internalCount, nodesMinLeft,
+           nodesMaxRight, childIndicies, leafNodeSpan, parentIndicies, atomicFlags);
 }
 
 // Vertices

@@ -26,9 +26,9 @@ public:
     cl::Buffer childIndicies;               ///< An `int2` for each internal node.
     cl::Buffer leafNodeSpan;                ///< For each internal node, the slot at the far end of its leaves.
     cl::Buffer parentIndicies;              ///< -1 for the root.
-    cl::Buffer mortonCodes;
-    cl::Buffer sortedIndices; ///< The item of each code.
-    cl::Buffer atomicFlags;   ///< The counters of the bounds pass, which leaves them at zero.
+    cl::Buffer mortonCodes;                 ///< And after them, the sorter's mark of a change.
+    cl::Buffer sortedIndices;               ///< The item of each code.
+    cl::Buffer atomicFlags;                 ///< The counters of the bounds pass, which leaves them at zero.
 
 protected:
     void initIndices(KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue);
@@ -43,7 +43,12 @@ protected:
     void calcBounds(KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue);
 
 private:
+    /// Notes a sort: its mark of a change can spare the next hierarchy only if the sort before it was built from.
+    void noteSort(const cl::CommandQueue& queue);
+
     KeySorter m_sorter;
+    bool m_builtSinceSort = false;
+    bool m_markIsTrusted = false;
 };
 
 /// Over all rows of the vertex table.

@@ -48,7 +48,7 @@ void IndexCpuBVHTree::build(bool resetIndices)
         buildNodeFromMortonCodes(node, leafCount, mortonCodes.data(), childIndicies.data(), parentIndicies.data());
     });
     parallelFor(int(leafCount), grainSize, [&](int slot) {
-        calcParentLBVHBounds(slot, int(internalCount), nodesMinLeft.data(), nodesMaxRight.data(), childIndicies.data(),
+        calcParentLBVHBounds(int(internalCount) + slot, nodesMinLeft.data(), nodesMaxRight.data(), childIndicies.data(),
                              parentIndicies.data(), {atomicFlags.data()});
     });
 }

@@ -84,7 +84,8 @@ bool mendOrder(const std::uint32_t* keys, int count, Entry* sorted, Entry* kept,
 
 /// Shared with the queued functions, which may outlive the sorter.
 struct KeySorter::Workspace {
-    explicit Workspace(int itemCount) : count(itemCount), sorted(count), spare(count), misfits(count)
+    Workspace(int itemCount, bool marksChange)
+        : count(itemCount), sorted(count), spare(count), misfits(count), lastKeys(marksChange ? count : 0)
     {
         std::iota(sorted.begin(), sorted.end(), 0);
     }
@@ -94,6 +95,13 @@ struct KeySorter::Workspace {
         if (!mendOrder(keys, count, sorted.data(), spare.data(), misfits.data()))
             radixSort(keys, count, sorted.data(), spare.data());
         std::transform(sorted.begin(), sorted.end(), keys, [](Entry entry) { return keyOf(entry); });
+        if (lastKeys.empty())
+            return;
+        const bool changed = !hasSorted || !std::equal(keys, keys + count, lastKeys.begin());
+        if (changed)
+            std::copy(keys, keys + count, lastKeys.begin());
+        hasSorted = true;
+        keys[count] = changed;
     }
 
     void moveWithKeys(int* values)
@@ -115,10 +123,12 @@ struct KeySorter::Workspace {
 
     int count;
     std::vector<Entry> sorted, spare, misfits;
+    std::vector<std::uint32_t> lastKeys; ///< Only for marking changes.
+    bool hasSorted = false;
     std::vector<int> unsortedValues = std::vector<int>(count);
 };
 
-KeySorter::KeySorter(int count) : m_count(count) {}
+KeySorter::KeySorter(int count, bool marksChange) : m_count(count), m_marksChange(marksChange) {}
 
 void KeySorter::sort(const cl::CommandQueue& queue, const cl::Buffer& keys, const cl::Buffer& values)
 {
@@ -162,7 +172,7 @@ bool KeySorter::sortItems(const cl::CommandQueue& queue, const cl::Buffer& keys,
 void KeySorter::launchSortKeys(const cl::CommandQueue& queue, const cl::Buffer& keys)
 {
     if (!m_workspace)
-        m_workspace = std::make_shared<Workspace>(m_count);
+        m_workspace = std::make_shared<Workspace>(m_count, m_marksChange);
     launchHostFunction(queue, keys,
                        [work = m_workspace](void* memory) { work->sortKeys(static_cast<std::uint32_t*>(memory)); });
 }

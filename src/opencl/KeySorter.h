@@ -12,10 +12,14 @@ namespace KyMobrixSimulation {
 ///
 /// On a CPU device a sorter starts from the order that its last call found, so it is fastest for a list whose keys
 /// change little from call to call. The result never depends on that.
+///
+/// A sorter that marks changes writes one more key on a CPU device that runs host functions: after the sorted keys, 1
+/// when they differ from those of its last call, or when there was none, and 0 when they are the same. Its key buffers
+/// then hold `count + 1` keys. Elsewhere it writes no mark.
 class KeySorter
 {
 public:
-    explicit KeySorter(int count);
+    explicit KeySorter(int count, bool marksChange = false);
 
     /// Does not wait on a CPU device. Throws `cl::Error` or an error of Boost.Compute.
     void sort(const cl::CommandQueue& queue, const cl::Buffer& keys, const cl::Buffer& values);
@@ -35,6 +39,7 @@ private:
     void launchSortKeys(const cl::CommandQueue& queue, const cl::Buffer& keys);
 
     int m_count;
+    bool m_marksChange;
     std::shared_ptr<Workspace> m_workspace; ///< Made by the first sort on a CPU device.
 };
 

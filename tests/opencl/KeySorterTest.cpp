@@ -2,6 +2,7 @@
 
 #include "opencl/Buffers.h"
 #include "opencl/ComputeAlgorithms.h"
+#include "opencl/HostLaunch.h"
 #include "opencl/VectorTypes.h"
 #include "support/SolverDevice.h"
 
@@ -64,6 +65,30 @@ TEST(KeySorter, IsStableHoweverManyKeysChangedSinceItsLastCall)
                              });
         }
     }
+}
+
+TEST(KeySorter, MarksWhetherTheSortedKeysDifferFromThoseOfItsLastCall)
+{
+    SolverDevice& device = solverDevice();
+    ASSERT_TRUE(runsHostFunctions(device.queue));
+    constexpr int count = 6;
+    KeySorter sorter(count, true);
+    const cl::Buffer values = createBuffer<int>(device.context, count);
+    const auto markAfterSorting = [&](std::vector<cl_uint> keys) {
+        keys.push_back(7); // whatever the buffer held there
+        const cl::Buffer buffer = createBufferFromVector(device.context, keys);
+        sorter.sort(device.queue, buffer, values);
+        const std::vector<cl_uint> sorted = readBuffer<cl_uint>(device.queue, buffer);
+        EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end() - 1));
+        return sorted.back();
+    };
+    const std::vector<cl_uint> keys{5, 1, 9, 1, 0, 3};
+    EXPECT_EQ(markAfterSorting(keys), 1U) << "the first call";
+    EXPECT_EQ(markAfterSorting(keys), 0U);
+    EXPECT_EQ(markAfterSorting({1, 5, 9, 1, 0, 3}), 0U) << "the same keys of other items";
+    EXPECT_EQ(markAfterSorting({5, 1, 9, 1, 0, 4}), 1U);
+    EXPECT_EQ(markAfterSorting({5, 1, 9, 1, 0, 4}), 0U);
+    EXPECT_EQ(markAfterSorting(keys), 1U) << "back to the keys of two calls ago";
 }
 
 TEST(ComputeAlgorithms, SortAndBoundForDevicesWithoutHostFunctions)

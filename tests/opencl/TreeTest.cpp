@@ -171,6 +171,23 @@ protected:
                 expected[query * count + item] = 11;
         }
         EXPECT_EQ(readBuffer<int>(device.queue, visits), expected) << name;
+        expectTightBoxes(name, tree);
+    }
+
+    /// Each internal node's box is exactly the union of its children's.
+    void expectTightBoxes(const char* name, const IndexGpuBVHTree& tree)
+    {
+        const std::vector<float4> lower = readBuffer<float4>(device.queue, tree.nodesMinLeft);
+        const std::vector<float4> upper = readBuffer<float4>(device.queue, tree.nodesMaxRight);
+        const std::vector<int2> children = readBuffer<int2>(device.queue, tree.childIndicies);
+        int loose = 0;
+        for (int node = 0; node < tree.internalCount; ++node) {
+            const float4 a = DeviceBuiltins::min(lower[children[node].x], lower[children[node].y]);
+            const float4 b = DeviceBuiltins::max(upper[children[node].x], upper[children[node].y]);
+            loose += a.x != lower[node].x || a.y != lower[node].y || a.z != lower[node].z || b.x != upper[node].x ||
+                     b.y != upper[node].y || b.z != upper[node].z;
+        }
+        EXPECT_EQ(loose, 0) << name;
     }
 
     const int count = std::get<int>(GetParam());
@@ -194,6 +211,8 @@ TEST_P(Trees, OnTheDeviceFindWhatBruteForceFindsAfterBuildsAndRefits)
     FaceGpuBVHTree faceTree(count, device.context, groupSize);
     EdgeGpuBVHTree edgeTree(count, device.context, groupSize);
     CellGpuBVHTree cellTree(count, device.context, groupSize);
+    // Small groups leave more nodes whose leaves lie in several groups.
+    FaceGpuBVHTree smallGroupTree(count, device.context, 4);
 
     for (const bool isBuild : {true, false, true}) {
         SCOPED_TRACE(isBuild ? "build" : "refit");
@@ -204,22 +223,48 @@ TEST_P(Trees, OnTheDeviceFindWhatBruteForceFindsAfterBuildsAndRefits)
             faceTree.build(objects, device.factory, device.queue, true);
             edgeTree.build(objects, device.factory, device.queue);
             cellTree.build(objects, device.factory, device.queue, true);
+            smallGroupTree.build(objects, device.factory, device.queue, true);
         } else {
             moveDynamicVertices();
             vertexTree.refit(objects, device.factory, device.queue);
             faceTree.refit(objects, device.factory, device.queue);
             edgeTree.refit(objects, device.factory, device.queue);
             cellTree.refit(objects, device.factory, device.queue);
+            smallGroupTree.refit(objects, device.factory, device.queue);
         }
         expectBruteForce("vertices", vertexTree, itemBoxes(1, true));
         expectBruteForce("faces", faceTree, itemBoxes(3, true));
         expectBruteForce("edges", edgeTree, itemBoxes(2, true));
         expectBruteForce("cells", cellTree, itemBoxes(1, false));
+        expectBruteForce("faces in small groups", smallGroupTree, itemBoxes(3, true));
     }
 
     const std::vector<float4> sceneBox = readBuffer<float4>(device.queue, objects.meshSceneBox);
     const Box expected = boxAround(vertices.currentPosition.host, 0);
     EXPECT_EQ(length(sceneBox[0] - expected.lo) + length(sceneBox[1] - expected.hi), 0);
+}
+
+TEST_P(Trees, BuildTheHierarchyOfTheLastSortWhenASortHadNoBuildOfItsOwn)
+{
+    upload();
+    VertexGpuBVHTree vertexTree(count, device.context, groupSize);
+    computeMeshSceneBounds(objects, device.queue);
+    vertexTree.build(objects, device.factory, device.queue, true);
+    vertexTree.build(objects, device.factory, device.queue, true); // the same codes: the hierarchy stands
+    expectBruteForce("unmoved", vertexTree, itemBoxes(1, true));
+
+    moveDynamicVertices();
+    computeMeshSceneBounds(objects, device.queue);
+    // The second sort finds the codes of the first, but the hierarchy is older than both.
+    vertexTree.sortLeaves(objects, device.factory, device.queue);
+    vertexTree.sortLeaves(objects, device.factory, device.queue);
+    vertexTree.build(objects, device.factory, device.queue, false);
+    expectBruteForce("moved", vertexTree, itemBoxes(1, true));
+    // A stale hierarchy would still find all, but in another order.
+    VertexGpuBVHTree freshTree(count, device.context, groupSize);
+    freshTree.build(objects, device.factory, device.queue, true);
+    EXPECT_EQ(readBuffer<int2>(device.queue, vertexTree.childIndicies),
+              readBuffer<int2>(device.queue, freshTree.childIndicies));
 }
 
 TEST_P(Trees, OnTheCpuFindWhatBruteForceFindsInTheMeshAndInASubset)

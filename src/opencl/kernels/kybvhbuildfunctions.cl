@@ -2,7 +2,6 @@
 // internal nodes 0 to n - 2, of which 0 is the root, and the leaves n - 1 to 2n - 2 in the order of their codes.
 
 #ifdef __OPENCL_VERSION__
-#define KY_USE_LOCAL_ATOMICS
 /// Volatile, since the bounds pass reads what other work items have just written.
 typedef volatile float4 NodeRecord;
 typedef float4 BoxCorner;
@@ -87,21 +86,11 @@ static inline int buildNodeFromMortonCodes(int nodeIdx, uint numLeafs, __global 
 /// Count the children that have reached each internal node. They are zero before a bounds pass and again after it.
 typedef struct {
     __global int* shared;
-#ifdef KY_USE_LOCAL_ATOMICS
-    __local int* ofGroup; ///< For the nodes whose leaves all belong to this work group, as most do.
-    __global const int* leafNodeSpan;
-    int firstIdxInGroup;
-#endif
 } ArrivalCounters;
 
 /// Whether the node's other child has been here already.
 static inline bool countArrival(ArrivalCounters counters, int node)
 {
-#ifdef KY_USE_LOCAL_ATOMICS
-    const uint place = node - counters.firstIdxInGroup;
-    if (max(place, (uint)(counters.leafNodeSpan[node] - counters.firstIdxInGroup)) < get_local_size(0))
-        return atomic_inc(counters.ofGroup + place) != 0;
-#endif
     if (atomic_inc(counters.shared + node) == 0)
         return false;
     counters.shared[node] = 0;
@@ -117,12 +106,12 @@ static inline bool arrivesSecond(ArrivalCounters counters, int node)
     return isSecond;
 }
 
-/// Climbs from one leaf and fills the box of each node that it reaches second. Call it once for every leaf.
-static inline void calcParentLBVHBounds(int localLeafIdx, int offset, __global NodeRecord* nodesMinLeft,
-                                        __global NodeRecord* nodesMaxRight, __global const int2* childIndicies,
-                                        __global const int* parentIndicies, ArrivalCounters counters)
+/// Climbs from a node whose box is final and fills the box of each node above that it reaches second. Every node
+/// that is not filled otherwise must have both of its children climbed from, or reached, once.
+static inline void calcParentLBVHBounds(int node, __global NodeRecord* nodesMinLeft, __global NodeRecord* nodesMaxRight,
+                                        __global const int2* childIndicies, __global const int* parentIndicies,
+                                        ArrivalCounters counters)
 {
-    int node = localLeafIdx + offset;
     BoxCorner lower = nodesMinLeft[node];
     BoxCorner upper = nodesMaxRight[node];
     for (int parent = parentIndicies[node]; parent >= 0 && arrivesSecond(counters, parent);
