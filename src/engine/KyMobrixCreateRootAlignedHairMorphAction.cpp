@@ -139,5 +139,5 @@ void KyMobrixCreateRootAlignedHairMorphAction::executeAction()
                    .arg(node->getLabel(), morphName, kyApp->getErrorMessage(result)));
         return;
     }
-    morph.release();
+    static_cast<void>(morph.release()); // the object owns it now
 }

@@ -169,7 +169,7 @@ void KyMobrixConvertToFilamorHairAction::executeAction()
         return;
     }
     // The scene owns the node from here on.
-    instance.release();
+    static_cast<void>(instance.release());
 
     const QSet<QString> growthGroups(groups.groupNames.begin(), groups.groupNames.end());
     filamor->buildFromGuideMesh(parentWithObject, node, meshCopy.get(),

@@ -55,21 +55,22 @@ TEST_F(Registration, ThirtyTwoClassesAndSixIOClassesReachTheHostInOrder)
         names += factory->className();
     EXPECT_THAT(names, ElementsAreArray(classesInHostOrder));
 
-    QStringList registrations;
-    for (const KyIOClassRegistration& registration : getPluginDefinition()->getIOClassRegistrations())
-        registrations +=
-            registration.key + " " + registration.ioClass->className() + " " + registration.elementClass->className();
-    EXPECT_EQ(
-        registrations,
-        (QStringList{
-            "lumora/simulation_settings/dynamic_simulation KyExtraMobrixSettingsProviderIO KyMobrixSettingsProvider",
-            "lumora/modifier/dynamic_simulation KyExtraMobrixModifierIO KyMobrixModifier",
-            "lumora/modifier/dynamic_generate_hair KyExtraMobrixHairGenerationModifierIO "
-            "KyMobrixHairGenerationModifier",
-            "lumora/modifier/dynamic_hair_follow KyExtraMobrixHairFollowModifierIO KyMobrixHairFollowModifier",
-            "lumora/node/dynamic_simulation_wind_node KyMobrixWindNodeIO KyMobrixWindNode",
-            "lumora/node/dynamic_simulation_weight_node KyExtraMobrixModifierWeightNodeIO "
-            "KyMobrixModifierWeightNode"}));
+    QStringList keys, ioClasses, elementClasses;
+    for (const KyIOClassRegistration& registration : getPluginDefinition()->getIOClassRegistrations()) {
+        keys += registration.key;
+        ioClasses += registration.ioClass->className();
+        elementClasses += registration.elementClass->className();
+    }
+    EXPECT_EQ(keys,
+              (QStringList{"lumora/simulation_settings/dynamic_simulation", "lumora/modifier/dynamic_simulation",
+                           "lumora/modifier/dynamic_generate_hair", "lumora/modifier/dynamic_hair_follow",
+                           "lumora/node/dynamic_simulation_wind_node", "lumora/node/dynamic_simulation_weight_node"}));
+    EXPECT_EQ(ioClasses, (QStringList{"KyExtraMobrixSettingsProviderIO", "KyExtraMobrixModifierIO",
+                                      "KyExtraMobrixHairGenerationModifierIO", "KyExtraMobrixHairFollowModifierIO",
+                                      "KyMobrixWindNodeIO", "KyExtraMobrixModifierWeightNodeIO"}));
+    EXPECT_EQ(elementClasses,
+              (QStringList{"KyMobrixSettingsProvider", "KyMobrixModifier", "KyMobrixHairGenerationModifier",
+                           "KyMobrixHairFollowModifier", "KyMobrixWindNode", "KyMobrixModifierWeightNode"}));
 }
 
 /// A script expression for a value of the type, or empty when a script cannot make one.
