@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 #include <random>
 
@@ -63,6 +64,14 @@ TEST(KeySorter, IsStableHoweverManyKeysChangedSinceItsLastCall)
                                  queue.enqueueFillBuffer(places, -7, 0, count * sizeof(int));
                                  EXPECT_TRUE(placeSorter.sortPlaces(queue, keyBuffer, places));
                              });
+            const auto items = std::make_shared<std::vector<int>>(count);
+            std::generate(items->begin(), items->end(), [next = 1]() mutable { return next += 3; });
+            expectStableSort(
+                keys,
+                [&](const cl::CommandQueue& queue, const cl::Buffer& keyBuffer, const cl::Buffer& values) {
+                    EXPECT_TRUE(itemSorter.sortItems(queue, keyBuffer, values, items));
+                },
+                *items);
         }
     }
 }
