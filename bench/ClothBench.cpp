@@ -1,5 +1,7 @@
 #include "kycore/scene/KyScene.h"
 #include "kycore/script/KyScriptEngine.h"
+#include "opencl/Buffers.h"
+#include "opencl/UtilityLaunchers.h"
 #include "support/KyhostProcess.h"
 #include "support/Meshes.h"
 #include "support/SolverDevice.h"
@@ -63,6 +65,22 @@ void ClothStep(benchmark::State& state)
     kyScene->clear();
 }
 BENCHMARK(ClothStep)->ArgName("side")->Arg(32)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// A hundred launches of the smallest kernel, one after the other as in a step, and the wait for them: what the
+/// device costs a command whatever its work.
+void HundredLaunches(benchmark::State& state)
+{
+    constexpr int launches = 100;
+    const int count = static_cast<int>(state.range(0));
+    SolverDevice& device = solverDevice();
+    const cl::Buffer target = createBuffer<int>(device.context, count);
+    for ([[maybe_unused]] auto _ : state) {
+        for (int i = 0; i < launches; ++i)
+            enqueueFillIntArray(i, target, count, device.factory, device.queue, 128);
+        device.queue.finish();
+    }
+}
+BENCHMARK(HundredLaunches)->ArgName("items")->Arg(4096)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 /// Two frames of a sheet of `side` by `side` quads draping over a ball at the engine's defaults (32 solver steps with
 /// their collisions), set-up included.
