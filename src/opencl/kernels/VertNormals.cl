@@ -14,12 +14,13 @@ static inline void loadOffsets(EightVectors* offsets, __global const float4* pos
     offsets->z = (float8)(lo.s26ae, hi.s26ae) - origin.z;
 }
 
-/// Entries `first` to `first + 7`, where `last` stands in for those beyond it.
-static inline int16 loadPairs(__global const int2* pairs, int first, int last)
+/// Entries `first` to `first + 7`, where `last` stands in for those beyond it. Written through a pointer, since a
+/// returned vector of 16 would take another calling convention on processors without 512-bit registers.
+static inline void loadPairs(int16* pairs, __global const int2* entries, int first, int last)
 {
-    return (int16)(pairs[first], pairs[min(first + 1, last)], pairs[min(first + 2, last)], pairs[min(first + 3, last)],
-                   pairs[min(first + 4, last)], pairs[min(first + 5, last)], pairs[min(first + 6, last)],
-                   pairs[min(first + 7, last)]);
+    *pairs = (int16)(entries[first], entries[min(first + 1, last)], entries[min(first + 2, last)],
+                     entries[min(first + 3, last)], entries[min(first + 4, last)], entries[min(first + 5, last)],
+                     entries[min(first + 6, last)], entries[min(first + 7, last)]);
 }
 
 static inline float sumOfLanes(float8 v)
@@ -46,7 +47,8 @@ __kernel void VertNormals(int vertCount, __global float4* vertNormal, __global c
 
     float4 total = 0.0f;
     for (int k = first; k < end; k += 8) {
-        const int16 pairs = loadPairs(triPairs, k, end - 1);
+        int16 pairs;
+        loadPairs(&pairs, triPairs, k, end - 1);
         EightVectors a, b;
         loadOffsets(&a, positions, pairs.odd, positions[i]);
         loadOffsets(&b, positions, pairs.even, positions[i]);
