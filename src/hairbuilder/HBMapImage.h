@@ -92,6 +92,12 @@ namespace HB {
 /// The bytes of a raw picture; 0 when they would not fit 32 bits.
 std::size_t pictureBytes(std::uint32_t side);
 
+// Whether a stored picture could be one of `side` pixels a side. A stream that could not is corrupt, and is refused
+// before the picture's memory is asked for.
+bool zlibCanHold(std::size_t streamBytes, std::uint32_t side);
+/// Also false when the stream is no 8-bit RGBA picture with its components interleaved.
+bool jpegLsCanHold(const std::vector<std::uint8_t>& stream, std::uint32_t side);
+
 /// The image of a mesh if it can be read, else null. The list may be null or too short.
 inline const HBMapImage* readableImage(const HBMapImageList* images, std::size_t mesh)
 {
