@@ -55,7 +55,7 @@ public:
     void deleteTexture();
 
     // Records. Writing leaves the image in the form it had. A reader returns the position after the record, or null
-    // for a cut-off or corrupt one, and then changes nothing.
+    // for a cut-off or corrupt one or one whose picture would not fit in the memory left, and then changes nothing.
 
     /// Adds the size of the record to `total`.
     void serializedSize(std::uint64_t& total) const;
