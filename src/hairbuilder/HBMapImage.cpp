@@ -30,10 +30,7 @@ Bytes deflated(const Bytes& pixels, std::uint32_t /*side*/)
 
 Bytes inflated(const Bytes& stream, std::uint32_t side)
 {
-    // Deflate packs at most 1032 bytes into one, so a short stream cannot fill a large picture: a corrupt record
-    // is refused before it can ask for gigabytes.
-    constexpr std::uint64_t largestRatio = 1032;
-    if (pictureBytes(side) > largestRatio * stream.size())
+    if (!zlibCanHold(stream.size(), side))
         return {};
     Bytes pixels(pictureBytes(side));
     uLongf length = pixels.size();
@@ -59,12 +56,9 @@ try {
 
 Bytes decodedJpegLs(const Bytes& stream, std::uint32_t side)
 try {
-    const charls::jpegls_decoder decoder(stream, true);
-    const charls::frame_info& frame = decoder.frame_info();
-    if (frame.width != side || frame.height != side || frame.bits_per_sample != bitsPerSample ||
-        frame.component_count != HBMapImage::bytesPerPixel ||
-        decoder.interleave_mode() == charls::interleave_mode::none)
+    if (!jpegLsCanHold(stream, side))
         return {};
+    const charls::jpegls_decoder decoder(stream, true);
     Bytes pixels(pictureBytes(side));
     decoder.decode(pixels);
     return pixels;
@@ -88,6 +82,33 @@ std::size_t HB::pictureBytes(std::uint32_t side)
 {
     const std::uint64_t pixelCount = std::uint64_t(side) * side;
     return pixelCount <= countLimit / HBMapImage::bytesPerPixel ? pixelCount * HBMapImage::bytesPerPixel : 0;
+}
+
+bool HB::zlibCanHold(std::size_t streamBytes, std::uint32_t side)
+{
+    // Deflate packs at most 1032 bytes into one.
+    constexpr std::uint64_t largestRatio = 1032;
+    return pictureBytes(side) <= largestRatio * streamBytes;
+}
+
+bool HB::jpegLsCanHold(const std::vector<std::uint8_t>& stream, std::uint32_t side)
+try {
+    charls::jpegls_decoder decoder;
+    decoder.source(stream).read_header();
+    const charls::frame_info& frame = decoder.frame_info();
+    const charls::interleave_mode interleave = decoder.interleave_mode();
+    if (frame.width != side || frame.height != side || frame.bits_per_sample != bitsPerSample ||
+        frame.component_count != HBMapImage::bytesPerPixel || interleave == charls::interleave_mode::none)
+        return false;
+    // Each line costs at least one bit, even a single run across it; interleaved by line, each component codes
+    // its own. That catches a stream cut short or a header put on a short stream, not a large picture: a uniform
+    // one of the largest side takes a few kilobytes.
+    const std::uint64_t codedLines =
+        std::uint64_t(side) * (interleave == charls::interleave_mode::line ? HBMapImage::bytesPerPixel : 1);
+    constexpr std::uint64_t bitsPerByte = 8;
+    return codedLines <= bitsPerByte * stream.size();
+} catch (const charls::jpegls_error&) {
+    return false;
 }
 
 HBMapImage::HBMapImage(std::uint32_t side) : size(side), pixels(pictureBytes(side))

@@ -55,7 +55,7 @@ public:
     void deleteTexture();
 
     // Records. Writing leaves the image in the form it had. A reader returns the position after the record, or null
-    // for a cut-off or corrupt one, and then changes nothing.
+    // for a cut-off or corrupt one or one whose picture would not fit in the memory left, and then changes nothing.
 
     /// Adds the size of the record to `total`.
     void serializedSize(std::uint64_t& total) const;
@@ -91,6 +91,12 @@ namespace HB {
 
 /// The bytes of a raw picture; 0 when they would not fit 32 bits.
 std::size_t pictureBytes(std::uint32_t side);
+
+// Whether a stored picture could be one of `side` pixels a side. A stream that could not is corrupt, and is refused
+// before the picture's memory is asked for.
+bool zlibCanHold(std::size_t streamBytes, std::uint32_t side);
+/// Also false when the stream is no 8-bit RGBA picture with its components interleaved.
+bool jpegLsCanHold(const std::vector<std::uint8_t>& stream, std::uint32_t side);
 
 /// The image of a mesh if it can be read, else null. The list may be null or too short.
 inline const HBMapImage* readableImage(const HBMapImageList* images, std::size_t mesh)

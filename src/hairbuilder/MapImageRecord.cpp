@@ -1,5 +1,6 @@
 // The byte record of a map image: version, kind, mesh id, side and the picture in one of its three forms.
 
+#include "hairbuilder/AvailableMemory.h"
 #include "hairbuilder/HBMapImage.h"
 #include "hairbuilder/RecordIO.h"
 
@@ -35,14 +36,27 @@ RecordReader afterVersion(const std::uint8_t* record, const std::uint8_t* end)
     return reader;
 }
 
+/// Whether the data can be the picture: raw pixels fill it exactly, a stream can expand to it. Empty compressed data
+/// stand for an image without a picture, which the parameter set's restore pass fills with zeros; so every side must
+/// fit the memory that can still be had, or a short record could ask for gigabytes that are not there.
+bool canHold(Store store, const std::vector<std::uint8_t>& data, std::uint32_t side)
+{
+    if (side != 0 && (pictureBytes(side) == 0 || pictureBytes(side) > availableMemory()))
+        return false;
+    if (store == &HBMapImage::pixels)
+        return data.size() == pictureBytes(side);
+    if (data.empty())
+        return true;
+    return store == &HBMapImage::zlibData ? zlibCanHold(data.size(), side) : jpegLsCanHold(data, side);
+}
+
 const std::uint8_t* readRecord(RecordReader reader, Store store, HBMapImage& image)
 {
     const std::uint32_t kind = reader.word();
     std::string meshId = reader.text();
     const std::uint32_t side = reader.word();
     std::vector<std::uint8_t> data = reader.list<std::uint8_t>();
-    const bool tooLarge = side != 0 && pictureBytes(side) == 0;
-    if (!reader.ok() || tooLarge || (store == &HBMapImage::pixels && data.size() != pictureBytes(side)))
+    if (!reader.ok() || !canHold(store, data, side))
         return nullptr;
 
     for (const Store old : {&HBMapImage::pixels, &HBMapImage::zlibData, &HBMapImage::jpegLsData})

@@ -3,6 +3,7 @@
 #include "FuzzInput.h"
 #include "hairsim/HairAssetFiles.h"
 #include "hairsim/KyHairStrandAsset.h"
+#include "support/HairFiles.h"
 
 #include <QBuffer>
 
@@ -11,26 +12,6 @@
 namespace {
 
 using namespace KyMobrixSimulation;
-
-template <class... Values>
-QByteArray bytesOf(Values... values)
-{
-    QByteArray bytes;
-    (bytes.append(reinterpret_cast<const char*>(&values), sizeof(values)), ...);
-    return bytes;
-}
-
-/// Strands of four points along Y, one centimetre apart along X.
-QByteArray hairFile(int strands)
-{
-    QByteArray file = bytesOf(4.0f, strands, 4, 160 + strands * 8, 160).leftJustified(160, '\0');
-    for (int s = 0; s < strands; ++s)
-        file += bytesOf(float(s), 0.5f);
-    for (int s = 0; s < strands; ++s)
-        for (int k = 0; k < 4; ++k)
-            file += bytesOf(float(s), float(k), 0.0f, k < 2 ? 0.0f : 1.0f);
-    return file;
-}
 
 /// Knows "hip" and "head".
 class Mapper : public KyHairBoneMapper
@@ -47,7 +28,7 @@ public:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static KyHairStrandAsset asset = [] {
-        QByteArray file = hairFile(3);
+        QByteArray file = HairFiles::hairFile(3);
         QBuffer stream(&file);
         stream.open(QIODevice::ReadOnly);
         KyHairStrandAsset loaded;

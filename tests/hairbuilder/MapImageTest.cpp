@@ -2,6 +2,7 @@
 
 #include "hairbuilder/HBTexelMap.h"
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -161,6 +162,82 @@ TEST(MapImageRecord, RawPixelsMustFillThePicture)
         HBMapImage kept(*makeGreyImage(3, 4));
         EXPECT_EQ(kept.readLegacyPixels(bad.data(), bad.data() + bad.size()), nullptr);
         EXPECT_EQ(kept.pixels, makeGreyImage(3, 4)->pixels);
+    }
+}
+
+namespace {
+
+/// A versioned record of a value map of the given side, its mesh id empty, around the data as they are.
+std::vector<std::uint8_t> streamRecord(std::uint32_t side, const std::vector<std::uint8_t>& data)
+{
+    const std::uint32_t head[] = {1, HBMapImage::ValueMap, 1};
+    const std::uint32_t tail[] = {side, std::uint32_t(data.size())};
+    std::vector<std::uint8_t> record(sizeof head + 1 + sizeof tail);
+    std::memcpy(&record[0], head, sizeof head);
+    std::memcpy(&record[sizeof head + 1], tail, sizeof tail);
+    record.insert(record.end(), data.begin(), data.end());
+    return record;
+}
+
+/// The stream with the width and height of its frame header replaced.
+std::vector<std::uint8_t> withFrameSide(std::vector<std::uint8_t> stream, std::uint16_t side)
+{
+    // The JPEG-LS frame marker, then a 16-bit length and the sample precision before height and width.
+    const std::uint8_t marker[] = {0xFF, 0xF7};
+    const auto frame = std::search(stream.begin(), stream.end(), std::begin(marker), std::end(marker));
+    EXPECT_NE(frame, stream.end());
+    for (const std::ptrdiff_t at : {5, 7}) {
+        frame[at] = std::uint8_t(side >> 8);
+        frame[at + 1] = std::uint8_t(side);
+    }
+    return stream;
+}
+
+} // namespace
+
+TEST(MapImageRecord, StreamsMustBeAbleToHoldTheirSide)
+{
+    using Reader = const std::uint8_t* (HBMapImage::*)(const std::uint8_t*, const std::uint8_t*);
+    HBMapImage painted(*makePaintedImage(64));
+    painted.encodeJpegLs();
+    const std::vector<std::uint8_t> jpegLs = painted.jpegLsData;
+    HBMapImage deflated(*makePaintedImage(64));
+    deflated.compressZlib();
+    HBMapImage grey(*makeGreyImage(3, 16));
+    grey.encodeJpegLs();
+
+    // A true stream, and one without a picture, as a cleared image writes it.
+    HBMapImage image;
+    std::vector<std::uint8_t> record = streamRecord(64, jpegLs);
+    ASSERT_EQ(image.readJpegLs(record.data(), record.data() + record.size()), record.data() + record.size());
+    image.decodeJpegLs();
+    EXPECT_EQ(image.pixels, makePaintedImage(64)->pixels);
+    record = streamRecord(HB::mapSize, {});
+    for (const Reader reader : {&HBMapImage::read, &HBMapImage::readJpegLs}) {
+        ASSERT_NE((image.*reader)(record.data(), record.data() + record.size()), nullptr);
+        EXPECT_EQ(image.size, HB::mapSize);
+    }
+
+    // A few dozen bytes can code neither the largest side nor one the stream does not state.
+    const struct {
+        const char* name;
+        Reader reader;
+        std::vector<std::uint8_t> record;
+    } bad[] = {
+        {"JPEG-LS header says the largest side", &HBMapImage::readJpegLs,
+         streamRecord(32767, withFrameSide(grey.jpegLsData, 32767))},
+        {"JPEG-LS header says another side", &HBMapImage::readJpegLs, streamRecord(128, jpegLs)},
+        {"JPEG-LS header cut off", &HBMapImage::readJpegLs, streamRecord(64, {jpegLs.begin(), jpegLs.begin() + 10})},
+        {"not JPEG-LS", &HBMapImage::readJpegLs, streamRecord(64, deflated.zlibData)},
+        {"zlib stream too short", &HBMapImage::read, streamRecord(32767, deflated.zlibData)},
+    };
+    for (const auto& [name, reader, record] : bad) {
+        SCOPED_TRACE(name);
+        HBMapImage kept(*makeGreyImage(3, 16));
+        EXPECT_EQ((kept.*reader)(record.data(), record.data() + record.size()), nullptr);
+        EXPECT_EQ(kept.size, 16u);
+        EXPECT_EQ(kept.pixels, makeGreyImage(3, 16)->pixels);
+        EXPECT_TRUE(kept.jpegLsData.empty() && kept.zlibData.empty());
     }
 }
 

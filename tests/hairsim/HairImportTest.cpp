@@ -4,6 +4,7 @@
 #include "kycore/properties/KySimpleElementData.h"
 #include "kycore/scene/KyFacetShape.h"
 #include "StrandFixtures.h"
+#include "support/HairFiles.h"
 #include "support/LogCapture.h"
 
 #include <QBuffer>
@@ -14,29 +15,12 @@ namespace {
 
 using Manager = KyDynamicsStrandMgr;
 
-template <class... Values>
-QByteArray bytesOf(Values... values)
-{
-    QByteArray bytes;
-    (bytes.append(reinterpret_cast<const char*>(&values), sizeof(values)), ...);
-    return bytes;
-}
+using HairFiles::bytesOf;
+using HairFiles::hairFile;
 
 QByteArray patched(QByteArray bytes, int offset, const QByteArray& patch)
 {
     return bytes.replace(offset, patch.size(), patch);
-}
-
-/// Strands of four points; point k of strand s is (s, k, 0), and the strand's texture coordinates are (s, 0.5).
-QByteArray hairFile(int strands)
-{
-    QByteArray file = bytesOf(4.0f, strands, 4, 160 + strands * 8, 160).leftJustified(160, '\0');
-    for (int s = 0; s < strands; ++s)
-        file += bytesOf(float(s), 0.5f);
-    for (int s = 0; s < strands; ++s)
-        for (int k = 0; k < 4; ++k)
-            file += bytesOf(float(s), float(k), 0.0f, k < 2 ? 0.0f : 1.0f);
-    return file;
 }
 
 bool loadStrands(KyHairStrandAsset& asset, QByteArray file)
