@@ -1,10 +1,15 @@
 #include "opencl/VolumePreparation.h"
 
+#include "common/ParallelFor.h"
 #include "kycore/base/KyProgress.h"
 #include "opencl/KyDynamicsSceneObjects.h"
 #include "opencl/KyDynamicsVolumeData.h"
 #include "opencl/Launch.h"
 #include "opencl/VolumeLattice.h"
+
+#include <nanoflann.hpp>
+
+#include <limits>
 
 namespace KyMobrixSimulation {
 
@@ -123,17 +128,97 @@ void uploadCells(KyDynamicsVolumeData& c, const cl::Context& context)
                  c.neighborDamping);
 }
 
+/// The cells' places for nanoflann, in doubles, in which the distances between floats are near enough exact.
+struct CellCloud {
+    size_t kdtree_get_point_count() const { return positions.size(); }
+    double kdtree_get_pt(size_t cell, size_t axis) const
+    {
+        const float4& p = positions[cell];
+        return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+    }
+    template <class Box>
+    bool kdtree_get_bbox(Box&) const
+    {
+        return false;
+    }
+
+    const std::vector<float4>& positions;
+};
+
+/// Finds how near the nearest other cell is.
+struct NearestOther {
+    bool addPoint(double distanceSquared, int cell)
+    {
+        if (cell != self && distanceSquared < nearestSquared)
+            nearestSquared = distanceSquared;
+        return true;
+    }
+    double worstDist() const { return nearestSquared; }
+    bool full() const { return true; }
+
+    int self;
+    double nearestSquared = std::numeric_limits<double>::infinity();
+};
+
+/// Gathers the other cells nearer than a bound.
+struct OthersWithin {
+    bool addPoint(double, int cell)
+    {
+        if (cell != self)
+            found.push_back(cell);
+        return true;
+    }
+    double worstDist() const { return boundSquared; }
+    bool full() const { return true; }
+
+    int self;
+    double boundSquared;
+    std::vector<int> found;
+};
+
+/// For each cell, the others that may be its nearest: those within a thousandth of the nearest distance, far more
+/// than the rounding of the device's float distances. The nearest that the device finds among them is the one it
+/// would find among all cells, at a cost of a search a cell instead of a pass over every other.
+void listNearestCandidates(const std::vector<float4>& positions, DeviceArray<int>& start, DeviceArray<int>& index)
+{
+    using Tree =
+        nanoflann::KDTreeSingleIndexAdaptor<nanoflann::L2_Simple_Adaptor<double, CellCloud>, CellCloud, 3, int>;
+    const int cellCount = positions.size();
+    const CellCloud cloud{positions};
+    const Tree tree(3, cloud);
+    std::vector<std::vector<int>> candidates(cellCount);
+    parallelFor(cellCount, 256, [&](int cell) {
+        const double query[3] = {positions[cell].x, positions[cell].y, positions[cell].z};
+        NearestOther nearest{cell};
+        tree.findNeighbors(nearest, query, nanoflann::SearchParams());
+        if (!std::isfinite(nearest.nearestSquared))
+            return;
+        OthersWithin within{cell, nearest.nearestSquared * 1.002 + std::numeric_limits<double>::min(), {}};
+        tree.findNeighbors(within, query, nanoflann::SearchParams());
+        candidates[cell] = std::move(within.found);
+    });
+    start.host.assign(1, 0);
+    for (const std::vector<int>& list : candidates) {
+        index.host.insert(index.host.end(), list.begin(), list.end());
+        start.host.push_back(index.size());
+    }
+}
+
 /// Rest lengths, sphere radii and the skin's coordinates exist only on the device.
 void enqueueRestState(const KyDynamicsVolumeData& c, const KyDynamicsVertexData& v, KyOpenCLKernelFactory& factory,
                       const cl::CommandQueue& queue)
 {
+    DeviceArray<int> nearStart, nearIndex;
+    listNearestCandidates(c.cellPosition.host, nearStart, nearIndex);
+    uploadArrays(factory.getContext(), nearStart, nearIndex);
     launch(queue, factory, Kernel::VolFinalizeCells, {c.cellCount, groupSize}, c.cellPosition, c.sphereRadius,
            c.neighborStart, c.neighborCount, c.neighborRest, c.neighborIndex, c.massDensity, c.cellMass, c.cellScale,
            c.surfaceType, c.cellWeight, c.cellSurfacePlane, c.cellSurfaceUVW, c.cellParent, v.objectId,
-           v.currentPosition, v.weight, v.vertexCount, c.cellCount);
+           v.currentPosition, v.weight, v.vertexCount, c.cellCount, nearStart, nearIndex);
     launchExact(queue, factory, Kernel::VolSetVertCellUVW, cl::NDRange(c.volumeVertIndex.size()), c.cellCount,
                 v.objectId, c.cellParent, v.currentPosition, c.cellPosition, v.cellPlane, v.cellUVW, c.volumeVertIndex,
                 c.isExterior, c.cellWeight, v.weight, c.neighborIndex, c.neighborCount, c.neighborStart);
+    queue.finish(); // before the candidate lists go
 }
 
 } // namespace
