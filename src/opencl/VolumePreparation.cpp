@@ -9,6 +9,7 @@
 
 #include <nanoflann.hpp>
 
+#include <array>
 #include <limits>
 
 namespace KyMobrixSimulation {
@@ -160,12 +161,15 @@ struct NearestOther {
     double nearestSquared = std::numeric_limits<double>::infinity();
 };
 
-/// Gathers the other cells nearer than a bound.
+/// Counts, or writes out, the other cells nearer than a bound.
 struct OthersWithin {
     bool addPoint(double, int cell)
     {
-        if (cell != self)
-            found.push_back(cell);
+        if (cell != self) {
+            if (found)
+                found[count] = cell;
+            ++count;
+        }
         return true;
     }
     double worstDist() const { return boundSquared; }
@@ -173,12 +177,13 @@ struct OthersWithin {
 
     int self;
     double boundSquared;
-    std::vector<int> found;
+    int* found = nullptr;
+    int count = 0;
 };
 
 /// For each cell, the others that may be its nearest: those within a thousandth of the nearest distance, far more
 /// than the rounding of the device's float distances. The nearest that the device finds among them is the one it
-/// would find among all cells, at a cost of a search a cell instead of a pass over every other.
+/// would find among all cells, at a cost of a few searches a cell instead of a pass over every other.
 void listNearestCandidates(const std::vector<float4>& positions, DeviceArray<int>& start, DeviceArray<int>& index)
 {
     using Tree =
@@ -186,22 +191,32 @@ void listNearestCandidates(const std::vector<float4>& positions, DeviceArray<int
     const int cellCount = positions.size();
     const CellCloud cloud{positions};
     const Tree tree(3, cloud);
-    std::vector<std::vector<int>> candidates(cellCount);
+    const auto queryOf = [&](int cell) {
+        return std::array<double, 3>{positions[cell].x, positions[cell].y, positions[cell].z};
+    };
+    // The bound of each cell, or -1 for a cell alone; then the number within it.
+    std::vector<double> boundSquared(cellCount, -1);
+    start.host.assign(cellCount + 1, 0);
     parallelFor(cellCount, 256, [&](int cell) {
-        const double query[3] = {positions[cell].x, positions[cell].y, positions[cell].z};
+        const std::array<double, 3> query = queryOf(cell);
         NearestOther nearest{cell};
-        tree.findNeighbors(nearest, query, nanoflann::SearchParams());
+        tree.findNeighbors(nearest, query.data(), nanoflann::SearchParams());
         if (!std::isfinite(nearest.nearestSquared))
             return;
-        OthersWithin within{cell, nearest.nearestSquared * 1.002 + std::numeric_limits<double>::min(), {}};
-        tree.findNeighbors(within, query, nanoflann::SearchParams());
-        candidates[cell] = std::move(within.found);
+        boundSquared[cell] = nearest.nearestSquared * 1.002 + std::numeric_limits<double>::min();
+        OthersWithin within{cell, boundSquared[cell]};
+        tree.findNeighbors(within, query.data(), nanoflann::SearchParams());
+        start.host[cell + 1] = within.count;
     });
-    start.host.assign(1, 0);
-    for (const std::vector<int>& list : candidates) {
-        index.host.insert(index.host.end(), list.begin(), list.end());
-        start.host.push_back(index.size());
-    }
+    for (int cell = 0; cell < cellCount; ++cell)
+        start.host[cell + 1] += start.host[cell];
+    index.host.assign(start.host.back(), -1);
+    parallelFor(cellCount, 256, [&](int cell) {
+        if (boundSquared[cell] < 0)
+            return;
+        OthersWithin within{cell, boundSquared[cell], index.host.data() + start.host[cell]};
+        tree.findNeighbors(within, queryOf(cell).data(), nanoflann::SearchParams());
+    });
 }
 
 /// Rest lengths, sphere radii and the skin's coordinates exist only on the device.
