@@ -14,8 +14,9 @@ namespace {
 /// A point with fewer neighbours inside the mesh would hang loosely from the lattice.
 constexpr int fewestNeighbors = 5;
 
-/// About 160 bytes each on the host and as much again on the device, and each is tested against every face: beyond
-/// this a cell size far too small for its object would take gigabytes and hours before the run could begin.
+/// About 160 bytes each on the host and as much again on the device, and each is tested against every face; a cell
+/// takes more. A volume of 1.7 million cells took 1.4 GB and half a minute a frame on four cores: beyond this a cell
+/// size far too small for its object would take gigabytes before the run could begin, and minutes a frame.
 constexpr double mostLatticePoints = 1 << 22;
 
 struct LatticeFrame {

@@ -1,10 +1,16 @@
 #include "opencl/VolumePreparation.h"
 
+#include "common/ParallelFor.h"
 #include "kycore/base/KyProgress.h"
 #include "opencl/KyDynamicsSceneObjects.h"
 #include "opencl/KyDynamicsVolumeData.h"
 #include "opencl/Launch.h"
 #include "opencl/VolumeLattice.h"
+
+#include <nanoflann.hpp>
+
+#include <array>
+#include <limits>
 
 namespace KyMobrixSimulation {
 
@@ -123,17 +129,111 @@ void uploadCells(KyDynamicsVolumeData& c, const cl::Context& context)
                  c.neighborDamping);
 }
 
+/// The cells' places for nanoflann, in doubles, in which the distances between floats are near enough exact.
+struct CellCloud {
+    size_t kdtree_get_point_count() const { return positions.size(); }
+    double kdtree_get_pt(size_t cell, size_t axis) const
+    {
+        const float4& p = positions[cell];
+        return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+    }
+    template <class Box>
+    bool kdtree_get_bbox(Box&) const
+    {
+        return false;
+    }
+
+    const std::vector<float4>& positions;
+};
+
+/// Finds how near the nearest other cell is.
+struct NearestOther {
+    bool addPoint(double distanceSquared, int cell)
+    {
+        if (cell != self && distanceSquared < nearestSquared)
+            nearestSquared = distanceSquared;
+        return true;
+    }
+    double worstDist() const { return nearestSquared; }
+    bool full() const { return true; }
+
+    int self;
+    double nearestSquared = std::numeric_limits<double>::infinity();
+};
+
+/// Counts, or writes out, the other cells nearer than a bound.
+struct OthersWithin {
+    bool addPoint(double, int cell)
+    {
+        if (cell != self) {
+            if (found)
+                found[count] = cell;
+            ++count;
+        }
+        return true;
+    }
+    double worstDist() const { return boundSquared; }
+    bool full() const { return true; }
+
+    int self;
+    double boundSquared;
+    int* found = nullptr;
+    int count = 0;
+};
+
+/// For each cell, the others that may be its nearest: those within a thousandth of the nearest distance, far more
+/// than the rounding of the device's float distances. The nearest that the device finds among them is the one it
+/// would find among all cells, at a cost of a few searches a cell instead of a pass over every other.
+void listNearestCandidates(const std::vector<float4>& positions, DeviceArray<int>& start, DeviceArray<int>& index)
+{
+    using Tree =
+        nanoflann::KDTreeSingleIndexAdaptor<nanoflann::L2_Simple_Adaptor<double, CellCloud>, CellCloud, 3, int>;
+    const int cellCount = positions.size();
+    const CellCloud cloud{positions};
+    const Tree tree(3, cloud);
+    const auto queryOf = [&](int cell) {
+        return std::array<double, 3>{positions[cell].x, positions[cell].y, positions[cell].z};
+    };
+    // The bound of each cell, or -1 for a cell alone; then the number within it.
+    std::vector<double> boundSquared(cellCount, -1);
+    start.host.assign(cellCount + 1, 0);
+    parallelFor(cellCount, 256, [&](int cell) {
+        const std::array<double, 3> query = queryOf(cell);
+        NearestOther nearest{cell};
+        tree.findNeighbors(nearest, query.data(), nanoflann::SearchParams());
+        if (!std::isfinite(nearest.nearestSquared))
+            return;
+        boundSquared[cell] = nearest.nearestSquared * 1.002 + std::numeric_limits<double>::min();
+        OthersWithin within{cell, boundSquared[cell]};
+        tree.findNeighbors(within, query.data(), nanoflann::SearchParams());
+        start.host[cell + 1] = within.count;
+    });
+    for (int cell = 0; cell < cellCount; ++cell)
+        start.host[cell + 1] += start.host[cell];
+    index.host.assign(start.host.back(), -1);
+    parallelFor(cellCount, 256, [&](int cell) {
+        if (boundSquared[cell] < 0)
+            return;
+        OthersWithin within{cell, boundSquared[cell], index.host.data() + start.host[cell]};
+        tree.findNeighbors(within, queryOf(cell).data(), nanoflann::SearchParams());
+    });
+}
+
 /// Rest lengths, sphere radii and the skin's coordinates exist only on the device.
 void enqueueRestState(const KyDynamicsVolumeData& c, const KyDynamicsVertexData& v, KyOpenCLKernelFactory& factory,
                       const cl::CommandQueue& queue)
 {
+    DeviceArray<int> nearStart, nearIndex;
+    listNearestCandidates(c.cellPosition.host, nearStart, nearIndex);
+    uploadArrays(factory.getContext(), nearStart, nearIndex);
     launch(queue, factory, Kernel::VolFinalizeCells, {c.cellCount, groupSize}, c.cellPosition, c.sphereRadius,
            c.neighborStart, c.neighborCount, c.neighborRest, c.neighborIndex, c.massDensity, c.cellMass, c.cellScale,
            c.surfaceType, c.cellWeight, c.cellSurfacePlane, c.cellSurfaceUVW, c.cellParent, v.objectId,
-           v.currentPosition, v.weight, v.vertexCount, c.cellCount);
+           v.currentPosition, v.weight, v.vertexCount, c.cellCount, nearStart, nearIndex);
     launchExact(queue, factory, Kernel::VolSetVertCellUVW, cl::NDRange(c.volumeVertIndex.size()), c.cellCount,
                 v.objectId, c.cellParent, v.currentPosition, c.cellPosition, v.cellPlane, v.cellUVW, c.volumeVertIndex,
                 c.isExterior, c.cellWeight, v.weight, c.neighborIndex, c.neighborCount, c.neighborStart);
+    queue.finish(); // before the candidate lists go
 }
 
 } // namespace

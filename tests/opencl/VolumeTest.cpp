@@ -1,5 +1,7 @@
 #include "RunScene.h"
 
+#include <QElapsedTimer>
+
 using testing::HasSubstr;
 
 namespace {
@@ -166,6 +168,19 @@ TEST_F(Volume, ACubeDroppedOnItsEdgeComesToRestInEveryMode)
         EXPECT_LE(number("lowest(node, 120)"), 0.3) << mode;
         EXPECT_LT(number("centre(120)"), 11.5) << mode << ": on a face, or still on its edge";
     }
+}
+
+TEST_F(Volume, AMillionCellsArePreparedInSeconds)
+{
+    // Each cell's sphere is kept clear of its nearest neighbour. Looking for it among all cells took a million
+    // million distances here, minutes before the first step; a search near each cell takes a second.
+    run("var node = cube(20, 0.2); iterations = 1;");
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_EQ(number("simulateTo(1)"), 0);
+    EXPECT_LT(timer.elapsed(), 60'000);
+    EXPECT_TRUE(run("allFinite(node, 1)").toBool());
+    EXPECT_NEAR(number("mean(node, 1)"), 20 - freeFall(1), 0.01) << "it falls freely";
 }
 
 TEST_F(Volume, WithoutCellsTheRunFailsAndAFrozenOneIsACollider)

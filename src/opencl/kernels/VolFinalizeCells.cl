@@ -1,4 +1,5 @@
-// Gives each link its rest length, and shrinks each cell's sphere until it touches no other at rest.
+// Gives each link its rest length, and shrinks each cell's sphere until it touches no other at rest. The host lists
+// for each cell the others that may be nearest to it.
 
 #include "include/VectorMath.h"
 
@@ -13,7 +14,8 @@ __kernel void VolFinalizeCells(__global const float4* d_cellPosition, __global f
                                __global const float* d_cellWeight, __global const int* d_cellSurfacePlane,
                                __global const float4* d_cellSurfaceUVW, __global const int* d_cellParent,
                                __global const int* d_vertParent, __global const float4* d_vertPosition,
-                               __global const float* d_vertWeight, int vertCount, int cellCount)
+                               __global const float* d_vertWeight, int vertCount, int cellCount,
+                               __global const int* d_nearStart, __global const int* d_nearIndex)
 {
     const int i = get_global_id(0);
     if (i >= cellCount)
@@ -23,9 +25,7 @@ __kernel void VolFinalizeCells(__global const float4* d_cellPosition, __global f
         d_neighborRest[link] = lengthF3(position - d_cellPosition[d_neighborIndex[link]].xyz);
 
     float nearestSquared = INFINITY;
-    for (int other = 0; other < cellCount; ++other) {
-        if (other != i)
-            nearestSquared = min(nearestSquared, squareDistanceF3(position - d_cellPosition[other].xyz));
-    }
+    for (int candidate = d_nearStart[i]; candidate < d_nearStart[i + 1]; ++candidate)
+        nearestSquared = min(nearestSquared, squareDistanceF3(position - d_cellPosition[d_nearIndex[candidate]].xyz));
     d_sphereRadius[i] = min(d_sphereRadius[i], c_largestRadius * sqrt(nearestSquared)) * d_scale[i];
 }
