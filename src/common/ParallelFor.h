@@ -7,6 +7,7 @@
 #undef emit
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/parallel_reduce.h>
 #pragma pop_macro("emit")
 
 /// Calls `body(begin, end)` for ranges that together cover 0 to `count`: on worker threads, or once on this thread

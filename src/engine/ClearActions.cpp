@@ -12,8 +12,12 @@ KyClearMobrixSimAction::KyClearMobrixSimAction(const QMetaObject& actionClass, c
 
 void KyClearMobrixSimAction::executeAction()
 {
-    const QList<KyNode*> nodes =
-        m_scope == Scope::AllNodes ? kyScene->getNodeList() : selectedSubjects([](KyNode*) { return true; });
+    // Each visit clears: a figure reached through several of its bones is cleared once for each.
+    QList<KyNode*> nodes;
+    for (KyNode* node : m_scope == Scope::AllNodes ? kyScene->getNodeList() : kyScene->getSelectedNodeList()) {
+        if (KyNode* subject = subjectOf(node))
+            nodes.append(subject);
+    }
     if (clearNodes(nodes, m_frozen) < 1)
         warnNothingToClear(text(), tr("No objects to clear %1 simulation data from."));
 }

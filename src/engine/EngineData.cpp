@@ -66,12 +66,13 @@ KyMobrixEngine::Data::Data()
 
 bool KyMobrixEngine::Data::refreshDevices()
 {
-    if (devices.empty() && clInitialized) {
-        devices = buildDeviceList();
-        if (!devices.empty())
-            activeDeviceGuid = findDevice(activeDeviceGuid).guid;
-    }
-    return !devices.empty();
+    if (!devices.empty())
+        return true;
+    if (!clInitialized || !buildDeviceList(devices))
+        return false;
+    // The stored id stays when its device is here; a fallback is not written to the settings.
+    activeDeviceGuid = findDevice(activeDeviceGuid).guid;
+    return true;
 }
 
 const KyOpenCLDeviceData& KyMobrixEngine::Data::findDevice(const KyGuid& guid) const
@@ -94,12 +95,17 @@ KyOpenCLKernelFactory* KyMobrixEngine::Data::getKernelFactory()
         return kernelFactory.get();
 
     kernelFactory.reset();
-    if (!refreshDevices()) {
+    if (!refreshDevices())
+        return nullptr; // the listing has said why
+    const KyOpenCLDeviceData& device = findDevice(activeDeviceGuid);
+    if (!device.device()) {
         KY_LOG("Could not find a valid device.");
         return nullptr;
     }
-    const KyOpenCLDeviceData& device = findDevice(activeDeviceGuid);
     KY_LOG(QString("Using device: %1").arg(device.deviceName));
     kernelFactory = createKernelFactoryWithProgress(device);
+    // After a listing that failed part way the active id may name no listed device; the factory's device stands in.
+    if (kernelFactory)
+        activeDeviceGuid = kernelFactory->getDeviceGuid();
     return kernelFactory.get();
 }

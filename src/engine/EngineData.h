@@ -10,7 +10,7 @@ struct KyMobrixEngine::Data {
     Data();
 
     /// Lists the devices, unless some are listed already, and makes sure that one of them is active.
-    /// False when there is none.
+    /// False when the listing failed (logged); true also when it found no usable device.
     bool refreshDevices();
     /// The device of that id, else the first one, else the record that stands for none.
     const KyMobrixSimulation::KyOpenCLDeviceData& findDevice(const KyGuid& guid) const;

@@ -71,7 +71,7 @@ void KyMobrixEngine::debugGeneratedHairRootPoints(int channel, const QColor&)
     growthNode->update();
     growthNode->finalize();
     const KyFacetMeshPtr surface = qobject_cast<KyFacetMesh*>(growthNode->getObject()->getCachedGeom());
-    if (!surface)
+    if (!surface || surface->getNumFacets() < 1)
         return;
 
     KySceneDebugUtil debug;

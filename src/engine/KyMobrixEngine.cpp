@@ -78,18 +78,24 @@ KyGuid KyMobrixEngine::getOpenCLDeviceGuid(int which)
 
 KyGuid KyMobrixEngine::getActiveDeviceGuid()
 {
-    return m_data->refreshDevices() ? m_data->activeDeviceGuid : KyGuid();
+    m_data->refreshDevices();
+    return m_data->activeDeviceGuid;
 }
 
 bool KyMobrixEngine::setActiveDeviceGuid(const KyGuid& guid)
 {
-    if (!guid.isValid() || !m_data->refreshDevices() || m_data->findDevice(guid).guid != guid)
+    if (!guid.isValid())
+        return false;
+    // The active device may be active only as the fallback for a stored one that is gone; the stored id is kept.
+    if (guid == m_data->activeDeviceGuid)
+        return true;
+    m_data->refreshDevices();
+    if (m_data->findDevice(guid).guid != guid)
         return false;
 
-    // Also stored when the device is active already, since it may be so only as the fallback.
+    const KyGuid old = std::exchange(m_data->activeDeviceGuid, guid);
     KyAppSettings(KyMobrixConstants::featureName).setStringValue(activeDeviceKey, guid.toString());
-    if (const KyGuid old = std::exchange(m_data->activeDeviceGuid, guid); old != guid)
-        emit activeDeviceGuidChanged(old, guid);
+    emit activeDeviceGuidChanged(old, guid);
     return m_data->activeDeviceGuid == guid;
 }
 

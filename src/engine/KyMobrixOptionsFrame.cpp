@@ -2,6 +2,7 @@
 
 #include "engine/KyMobrixEngine.h"
 #include "kycore/properties/KyNumericProperty.h"
+#include "kycore/properties/KyStringProperty.h"
 #include "kycore/scene/KyApp.h"
 #include "kycore/ui/KyStyle.h"
 #include "model/KyMobrixEngineSettings.h"
@@ -14,10 +15,14 @@ namespace {
 
 void resetProperties(const KyElement& element)
 {
+    // The host has numeric and text properties only; any other kind is left as it is.
     for (KyProperty* property : element.getPropertyList()) {
-        property->deleteAllKeys();
-        if (auto* number = qobject_cast<KyNumericProperty*>(property))
+        if (auto* number = qobject_cast<KyNumericProperty*>(property)) {
+            number->deleteAllKeys();
             number->setMap(nullptr);
+        } else if (auto* text = qobject_cast<KyStringProperty*>(property)) {
+            text->setValue({});
+        }
     }
     for (const KyElement* child : element.getElementChildren())
         resetProperties(*child);

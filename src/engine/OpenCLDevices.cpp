@@ -124,9 +124,10 @@ void sortDevices(std::vector<KyOpenCLDeviceData>& devices)
     });
 }
 
-std::vector<KyOpenCLDeviceData> buildDeviceList()
+bool buildDeviceList(std::vector<KyOpenCLDeviceData>& devices)
 {
-    std::vector<KyOpenCLDeviceData> devices;
+    devices.clear();
+    bool listed = false;
     try {
         const std::vector<cl::Platform> platforms = listPlatforms();
         if (platforms.empty())
@@ -138,11 +139,12 @@ std::vector<KyOpenCLDeviceData> buildDeviceList()
                     devices.emplace_back(platformName, device);
             }
         }
+        listed = !platforms.empty();
     } catch (const cl::Error& error) {
         logError("ERROR while building device list: %1 (%2)", error);
     }
     sortDevices(devices);
-    return devices;
+    return listed;
 }
 
 } // namespace KyMobrixSimulation

@@ -47,7 +47,8 @@ bool isUsableOpenCLVersion(const QString& versionText);
 /// GPUs first, then by falling number of compute units; ties keep their order.
 void sortDevices(std::vector<KyOpenCLDeviceData>& devices);
 
-/// The usable devices of all platforms, best first. Failures are logged; what was found before one is kept.
-std::vector<KyOpenCLDeviceData> buildDeviceList();
+/// Fills `devices` with the usable devices of all platforms, best first. False, with the reason logged, when there
+/// is no platform or a query fails; what was found before the failure is kept. True also when no device is usable.
+bool buildDeviceList(std::vector<KyOpenCLDeviceData>& devices);
 
 } // namespace KyMobrixSimulation

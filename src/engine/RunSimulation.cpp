@@ -61,12 +61,13 @@ KyError KyMobrixEngine::fail(const QString& message)
 
 KyError KyMobrixEngine::prepareKernels()
 {
-    if (!m_data->refreshDevices()) {
+    m_data->refreshDevices();
+    const KyOpenCLDeviceData& device = m_data->findDevice(m_data->activeDeviceGuid);
+    if (!device.device()) {
         KY_LOG("could not find a valid device");
         return fail(tr("Could not find a valid OpenCL device."));
     }
 
-    const KyOpenCLDeviceData& device = m_data->findDevice(m_data->activeDeviceGuid);
     const QString version = pluginVersion.toString();
     const QString versionKey = "DeviceVersion-" + device.guid.toString();
     KyAppSettings appSettings(featureName);

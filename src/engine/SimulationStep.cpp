@@ -38,6 +38,7 @@ void SimulationContext::updateNormalsAndBounds()
     // Only the discrete pass reads the normals of the past positions.
     if (!settings.enableCCDCollision)
         enqueueVertNormals(groupSize, true, *sceneObjects, factory, queue);
+    // Computed once: the bounds move no vertex, so normals computed again after them would come out the same.
     enqueueVertNormals(groupSize, false, *sceneObjects, factory, queue);
     computeMeshSceneBounds(*sceneObjects, queue);
     if (hasVolumes())
@@ -79,6 +80,8 @@ void SimulationContext::relaxSpringsAndCells()
             enqueueSumSprings(objects, settings, factory, queue, groupSize);
         }
     }
+    // The cell tree is not rebuilt after the cells moved: nothing reads it before the next step sorts and builds it
+    // again, so a rebuild here would only cost time and leave every frame as it is.
     if (hasVolumes())
         enqueueVolUpdateVertCellUVW(objects, factory, queue, groupSize);
 }

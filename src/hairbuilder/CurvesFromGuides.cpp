@@ -13,8 +13,6 @@ constexpr float shortestSegment = 0.01f;
 constexpr double shortestRemainder = 0.01;
 /// From this value of 1 - cos(angle) on, hair never parts.
 constexpr float partingOff = 1.9999f;
-/// A step that reaches no further than this along a guide gives a direction made of rounding errors.
-constexpr float shortestChord = 1e-3f;
 
 /// The guides at the corners of a root's triangle.
 struct CornerGuides {
@@ -71,7 +69,8 @@ public:
         const float u = m_finished ? 0 : (arc - m_segmentStart) / (m_segmentEnd - m_segmentStart);
         const V3f next = evaluateGuideAt(m_guides, mode, m_segment, u, m_first, m_end);
         const V3f chord = next - m_point;
-        if (!m_finished || chord.length() > shortestChord)
+        // The tip can be where the last sample was; a guide that ends so keeps the direction it had.
+        if (!m_finished || chord != V3f(0))
             direction = chord.normalized();
         m_point = next;
     }

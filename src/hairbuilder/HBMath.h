@@ -57,14 +57,15 @@ T mix(const T& from, const T& to, float t)
 }
 
 /// Schlick's bias curve on [0, 1]: straight at bias 0.5, sagging below that, and flat zero for a negligible bias.
+/// Outside the unit square the curve goes on as long as it has a finite value, and is zero where it has none.
 inline float schlickBias(float t, float bias)
 {
     if (bias == 0.5f)
         return t;
     if (!(bias > negligible))
         return 0;
-    const float divisor = (1 / bias - 2) * (1 - t) + 1;
-    return divisor > 0 ? t / divisor : 0;
+    const float value = t / ((1 / bias - 2) * (1 - t) + 1);
+    return std::isfinite(value) ? value : 0;
 }
 
 inline float triangleArea(const V3f& a, const V3f& b, const V3f& c)

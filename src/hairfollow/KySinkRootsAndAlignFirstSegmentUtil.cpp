@@ -3,6 +3,7 @@
 #include "common/Log.h"
 #include "hairfollow/KyMobrixHairFollowModifier.h"
 #include "hairfollow/SinkRoots.h"
+#include "kycore/geometry/KyGeometry.h"
 #include "kycore/geometry/KyIndexChangeSet.h"
 #include "kycore/scene/KyFacetShape.h"
 
@@ -13,8 +14,7 @@ KyError KySinkRootsAndAlignFirstSegmentUtil::sinkAndAlignRoots()
         return fail(KY_ILLEGAL_ARGUMENT_ERROR, tr("Hair node was not supplied to sinkAndAlignRoots"));
     if (!m_referenceNode)
         return fail(KY_ILLEGAL_ARGUMENT_ERROR, tr("Reference node was not supplied to sinkAndAlignRoots"));
-    auto* shape = qobject_cast<KyFacetShape*>(KyShape::getCurrentShapeForNode(m_hairNode));
-    KyFacetMesh* hair = shape ? shape->getFacetMesh() : nullptr;
+    auto* hair = qobject_cast<KyFacetMesh*>(KyGeometry::getCurrentGeometryForNode(m_hairNode));
     if (!hair || hair->getNumPolylines() < 1)
         return fail(KY_ILLEGAL_ARGUMENT_ERROR, tr("Hair node does not have lines."));
     const KyFacetMeshPtr surface = KyFacetShape::getFacetMeshForNode(m_referenceNode);
@@ -27,8 +27,9 @@ KyError KySinkRootsAndAlignFirstSegmentUtil::sinkAndAlignRoots()
     const SinkTarget target{*surface, roots, m_rootDepth};
     if (!m_addNewRootPoint) {
         sinkRootsInPlace(*hair, target);
-        emit shape->geometryChanged();
-    } else if (const KyError error = addNewRootPoints(*shape, target)) {
+        if (KyShape* shape = KyShape::getCurrentShapeForNode(m_hairNode))
+            emit shape->geometryChanged();
+    } else if (const KyError error = addNewRootPoints(*hair, target)) {
         return error;
     }
     if (follow)
@@ -36,9 +37,14 @@ KyError KySinkRootsAndAlignFirstSegmentUtil::sinkAndAlignRoots()
     return KY_NO_ERROR;
 }
 
-KyError KySinkRootsAndAlignFirstSegmentUtil::addNewRootPoints(KyFacetShape& shape, const SinkTarget& target)
+KyError KySinkRootsAndAlignFirstSegmentUtil::addNewRootPoints(const KyFacetMesh& hair, const SinkTarget& target)
 {
-    const KyFacetMesh& hair = *shape.getFacetMesh();
+    if (target.roots.size() != hair.getNumPolylines())
+        return fail(KY_OPERATION_FAILED_ERROR, tr("Correspondence doesn't match"));
+    auto* shape =
+        m_hairNode->getObject() ? qobject_cast<KyFacetShape*>(KyShape::getCurrentShapeForNode(m_hairNode)) : nullptr;
+    if (!shape)
+        return fail(KY_OPERATION_FAILED_ERROR, tr("Hair mesh is not attached to a valid shape."));
     const KyMap* uvs = hair.getUVs();
     if (!uvs)
         return fail(KY_OPERATION_FAILED_ERROR, tr("Hair mesh is missing uvs."));
@@ -49,7 +55,11 @@ KyError KySinkRootsAndAlignFirstSegmentUtil::addNewRootPoints(KyFacetShape& shap
 
     KyIndexChangeSet changes;
     const KyFacetMeshPtr sunk = sinkRootsWithNewRootPoint(hair, target, changes);
-    shape.setMeshAndRemap(sunk, changes);
+    if (!sunk)
+        return fail(KY_OPERATION_FAILED_ERROR, tr("Hair mesh failed to duplicate."));
+    shape->setMeshAndRemap(sunk, changes);
+    // The points of dropped one-point hairs are used by nothing now.
+    shape->setFacetMeshToOptimizedLineMesh();
     return KY_NO_ERROR;
 }
 

@@ -2,7 +2,7 @@
 
 #include "kycore/scene/KyNode.h"
 
-class KyFacetShape;
+class KyFacetMesh;
 struct SinkTarget;
 
 /// Sinks the roots of a hair node below the surface of a reference node, so that each hair's first segment runs along
@@ -28,7 +28,7 @@ public slots:
     QString getErrorMessage() const { return m_errorMessage; }
 
 private:
-    KyError addNewRootPoints(KyFacetShape& shape, const SinkTarget& target);
+    KyError addNewRootPoints(const KyFacetMesh& hair, const SinkTarget& target);
     KyError fail(KyError code, const QString& message);
 
     QPointer<KyNode> m_hairNode;

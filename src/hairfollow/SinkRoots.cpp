@@ -24,15 +24,18 @@ std::optional<KyVec3> sink(const KyVec3& point, int line, const SinkTarget& targ
     return normal != KyVec3() && sunk.isFinite() ? std::optional(sunk) : std::nullopt;
 }
 
-/// A copy with the same vertices, facets and groups, UVs of its own, and no lines but room for the longer ones.
+/// A copy with the same vertices, facets and groups, UVs of its own, and no lines but room for the longer ones;
+/// null when the mesh cannot be copied.
 KyFacetMeshPtr copyWithoutLines(const KyFacetMesh& hair)
 {
+    KyFacetMeshPtr copy = hair.makeCopy();
+    if (!copy)
+        return nullptr;
     const int lineCount = hair.getNumPolylines();
     const KyUVSetPtr uvs = new KyUVSet;
     uvs->copyFrom(*hair.getUVs());
     uvs->preSize(uvs->getNumValues() + lineCount);
 
-    KyFacetMeshPtr copy = hair.makeCopy();
     copy->beginEdit();
     copy->setUVList(uvs);
     copy->removeAllPolylines();
@@ -61,6 +64,8 @@ void sinkRootsInPlace(KyFacetMesh& hair, const SinkTarget& target)
 KyFacetMeshPtr sinkRootsWithNewRootPoint(const KyFacetMesh& hair, const SinkTarget& target, KyIndexChangeSet& changes)
 {
     KyFacetMeshPtr result = copyWithoutLines(hair);
+    if (!result)
+        return nullptr;
     std::vector<int> vertexMap(hair.getNumVertices());
     std::iota(vertexMap.begin(), vertexMap.end(), 0);
     std::vector<int> lineMap(hair.getNumPolylines(), -1);

@@ -16,5 +16,6 @@ void sinkRootsInPlace(KyFacetMesh& hair, const SinkTarget& target);
 
 /// A copy of `hair`, which must have two-component UVs, in which each line starts with a new point where its old root
 /// sinks. Hairs of fewer than two points are dropped. `changes` reports the old roots as removed, although they stay
-/// as second points, so that morphs and weights made for roots no longer apply to them.
+/// as second points, so that morphs and weights made for roots no longer apply to them. Null when the mesh cannot be
+/// copied.
 KyFacetMeshPtr sinkRootsWithNewRootPoint(const KyFacetMesh& hair, const SinkTarget& target, KyIndexChangeSet& changes);

@@ -27,6 +27,13 @@ void addCount(qint64& total, qint64 count)
     total += std::min(count, std::numeric_limits<qint64>::max() - total);
 }
 
+/// A count of points that may be beyond any integer, held at a number that is still far from overflowing.
+qint64 toCount(double points)
+{
+    constexpr double largest = 0x1p62;
+    return points < largest ? qint64(points) : qint64(largest);
+}
+
 /// A number from -1 to 1. Scaled by hand, because the standard distributions differ between libraries.
 float drawOffset(std::mt19937& random)
 {
@@ -41,6 +48,7 @@ public:
         : m_state(state), m_guides(guides), m_curves(guides.mesh), m_growthMesh(*state.correspondence.baseMesh)
     {
         m_size.vertices = guides.mesh.getNumVertices();
+        m_askedVertices = double(m_size.vertices);
     }
 
     KyError run()
@@ -63,7 +71,7 @@ private:
     KyError refuse() const
     {
         KY_LOG(QStringLiteral("KyMobrixHairGenerationModifier failed, cannot generate mesh with: %1 points")
-                   .arg(m_size.vertices));
+                   .arg(QString::number(m_askedVertices, 'f', 0)));
         return KY_OPERATION_FAILED_ERROR;
     }
 
@@ -97,6 +105,7 @@ private:
             addCount(m_size.polylines, 1 + qint64(record.hairsPerGuide));
             addCount(m_size.points, record.pointsPerHair + hairPoints);
             addCount(m_size.vertices, insertedPoints + hairPoints);
+            m_askedVertices += double(insertedPoints + hairPoints);
         }
     }
 
@@ -109,10 +118,11 @@ private:
             }
             return;
         }
-        const qint64 points = generator.generate(record, generatedPointLimit - m_size.vertices);
+        const double points = generator.generate(record, generatedPointLimit - m_size.vertices);
         addCount(m_size.polylines, generator.roots().size());
-        addCount(m_size.points, points);
-        addCount(m_size.vertices, points);
+        addCount(m_size.points, toCount(points));
+        addCount(m_size.vertices, toCount(points));
+        m_askedVertices += points;
     }
 
     /// A generator whose group is still there is reused, which saves reading its maps again.
@@ -196,6 +206,8 @@ private:
     const GuideCurves m_curves;
     const KyFacetMesh& m_growthMesh;
     HairMeshSize m_size;
+    /// The base vertices and the points that the settings ask for, which the log reports when they are too many.
+    double m_askedVertices = 0;
     std::optional<int> m_lastCage;
     quint32 m_ordinalInCage = 0;
 };

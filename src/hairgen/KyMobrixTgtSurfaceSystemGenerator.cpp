@@ -9,6 +9,7 @@
 #include "hairgen/SurfacePoints.h"
 #include "hairgen/VertexOwnership.h"
 
+#include <cmath>
 #include <numeric>
 
 using namespace hairgen;
@@ -53,12 +54,6 @@ void moveRoots(HBRootSet& roots, const KyTriBaryPnt* locations, const HairPose& 
         roots.moveRoot(i, pose.toLocal.multVec(positionAt(pose.surface, location)),
                        pose.toLocal.multDir(normal).normalized());
     });
-}
-
-qint64 toCount(double estimate)
-{
-    constexpr double largest = 0x1p62;
-    return qint64(estimate < largest ? estimate : largest);
 }
 
 } // namespace
@@ -132,19 +127,19 @@ void Generator::setup(const std::vector<Settings>& records, std::size_t index, c
     m_growth->styleCurves.emplace(m_growth->parameters, surface, restGuides);
 }
 
-qint64 Generator::generate(const Settings& record, qint64 pointBudget)
+double Generator::generate(const Settings& record, qint64 pointBudget)
 {
     if (!m_growth)
         return 0;
     Growth& growth = *m_growth;
     if (!growth.parameters.hairsDensityMap.empty()) {
         const std::vector<float>& areas = growth.mesh().triangleAreas;
-        const qint64 rootCount = toCount(record.hairsDensity * std::accumulate(areas.begin(), areas.end(), 0.0));
-        if (rootCount >= pointBudget)
+        const double rootCount = std::floor(record.hairsDensity * std::accumulate(areas.begin(), areas.end(), 0.0));
+        if (!(rootCount < double(pointBudget)))
             return rootCount;
     }
     distributeRoots(record.preRender);
-    if (const qint64 points = toCount(leastPointCount()); points >= pointBudget)
+    if (const double points = std::floor(leastPointCount()); !(points < double(pointBudget)))
         return points;
 
     m_roots = locateOnGrowthMesh(growth.rootSet(), *growth.targetSurface, *growth.growthMesh);
@@ -152,7 +147,7 @@ qint64 Generator::generate(const Settings& record, qint64 pointBudget)
     growth.builder.generateCurves(onlySet, nullptr, growth.parameters.guides, growth.curveSets, growth.curveExtras);
     if (growth.curves().strandCount() != growth.rootSet().count())
         m_roots.clear();
-    return qint64(growth.curves().vertices.size());
+    return double(growth.curves().vertices.size());
 }
 
 void Generator::distributeRoots(bool cornersUseMap)

@@ -29,8 +29,8 @@ public:
     void setup(const std::vector<Settings>& records, std::size_t index, const hairgen::GuideCurves& restGuides,
                const hairgen::GuideRoots& guideRoots, const KyTriCorrespondence& correspondence);
     /// Grows the hairs and returns the number of their points. When that would clearly reach `pointBudget`, it grows
-    /// none and returns an estimate that reaches it.
-    qint64 generate(const Settings& record, qint64 pointBudget);
+    /// none and returns the least number of points that the request asks for, which may be beyond any integer.
+    double generate(const Settings& record, qint64 pointBudget);
     /// Takes over the style values of a record that equals the one the hair was generated from.
     void refreshValues(const Settings& record);
     /// Writes the points of all hairs, one after another. `locations` are the roots on the pose's surface.

@@ -1,6 +1,6 @@
 #include "hairsim/HairGroupStrands.h"
 
-#include "common/Log.h"
+#include "hairsim/HairLog.h"
 #include "kycore/geometry/KyFacetMesh.h"
 
 #include <algorithm>
@@ -46,7 +46,7 @@ KyError measureHairGroup(const KyFacetMesh* mesh, int groupIndex, const KyFaceGr
     }
     counts.strands = group->getPolylineMembers()->count();
     if (longest < 2) {
-        KY_LOG(QStringLiteral("Hair has invalid point count: %1").arg(longest));
+        KY_HAIR_LOG(QStringLiteral("Hair has invalid point count: %1").arg(longest));
         return KY_TOO_FEW_POINTS_ERROR;
     }
     counts.pointsPerStrand = std::max(longest + longest % 2, fewestPointsPerStrand);

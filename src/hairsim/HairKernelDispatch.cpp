@@ -1,6 +1,6 @@
 #include "hairsim/HairKernelDispatch.h"
 
-#include "common/Log.h"
+#include "hairsim/HairLog.h"
 #include "hairsim/HairObjectData.h"
 #include "hairsim/HairSimulatorData.h"
 #include "opencl/Launch.h"
@@ -68,8 +68,8 @@ bool bindArguments(const KyHairComputeContext& context, KyHairComputePipeline& p
         const KyOpenCLKernelArgInfo& arg = pipeline.args[i];
         if (i == skipped || bindArgument(context, pipeline.kernel, i, arg))
             continue;
-        KY_LOG(QStringLiteral("Argument \"%1\" for \"%2\" is missing from bind set")
-                   .arg(QString::fromUtf8(arg.bindName), QString::fromUtf8(arg.argName)));
+        KY_HAIR_LOG(QStringLiteral("Argument \"%1\" for \"%2\" is missing from bind set")
+                        .arg(QString::fromUtf8(arg.bindName), QString::fromUtf8(arg.argName)));
         complete = false;
     }
     return complete;
@@ -111,7 +111,7 @@ void dispatchHairKernel(KyHairComputeContext& context, KyHairComputePipeline* pi
     const int increment = findIncrementArgument(*pipeline);
     const bool bound = bindArguments(context, *pipeline, increment);
     if (alternates && increment < 0) {
-        KY_LOG(QStringLiteral("Argument increment_* is missing from kernel \"%1\"").arg(pipeline->kernelName));
+        KY_HAIR_LOG(QStringLiteral("Argument increment_* is missing from kernel \"%1\"").arg(pipeline->kernelName));
         return;
     }
 

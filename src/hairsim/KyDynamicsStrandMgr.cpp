@@ -1,7 +1,7 @@
 #include "hairsim/KyDynamicsStrandMgr.h"
 
-#include "common/Log.h"
 #include "hairsim/HairExchange.h"
+#include "hairsim/HairLog.h"
 #include "hairsim/HairObjectData.h"
 #include "hairsim/HairSimulatorData.h"
 #include "opencl/OpenCLErrors.h"
@@ -61,7 +61,7 @@ KyDynamicsHairSimulator KyDynamicsStrandMgr::createSimulator(const cl::Context& 
         data.kernels.emplace().create(*this);
         data.calcTangent = strandEngine().createComputePipeline(*this, "CalcTangent");
     } catch (const cl::Error&) {
-        KY_LOG(describeCurrentException());
+        KY_HAIR_LOG(describeCurrentException());
         return {};
     }
     return simulator;

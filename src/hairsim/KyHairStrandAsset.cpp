@@ -1,7 +1,7 @@
 #include "hairsim/KyHairStrandAsset.h"
 
-#include "common/Log.h"
 #include "common/ParallelFor.h"
+#include "hairsim/HairLog.h"
 #include "hairsim/StrandGeometry.h"
 
 #include <algorithm>
@@ -142,12 +142,12 @@ KyError buildFaceBondData(KyHairStrandAsset& asset)
 KyError completeHairAsset(KyHairStrandAsset& asset)
 {
     if (!processHairAsset(asset)) {
-        KY_LOG("Error processing hair asset");
+        KY_HAIR_LOG("Error processing hair asset");
         return KY_OPERATION_FAILED_ERROR;
     }
     const KyError error = buildFaceBondData(asset);
     if (error != KY_NO_ERROR)
-        KY_LOG("Error buidling face bond data");
+        KY_HAIR_LOG("Error buidling face bond data");
     return error;
 }
 

@@ -1,7 +1,7 @@
 #include "hairsim/KyStrandEngineInterface.h"
 
-#include "common/Log.h"
 #include "hairsim/HairKernelDispatch.h"
+#include "hairsim/HairLog.h"
 #include "hairsim/HairSimulatorData.h"
 #include "hairsim/KyDynamicsStrandMgr.h"
 #include "opencl/KyOpenCLKernelFactory.h"
@@ -16,7 +16,7 @@ namespace {
 
 void reportStrandError(const char* text)
 {
-    KY_LOG(QStringLiteral("Strand Error : %1").arg(QString::fromUtf8(text)));
+    KY_HAIR_LOG(QStringLiteral("Strand Error : %1").arg(QString::fromUtf8(text)));
 }
 
 std::int64_t readStream(void* buffer, std::uint32_t byteCount, QIODevice& stream)

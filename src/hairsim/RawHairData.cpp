@@ -1,7 +1,7 @@
 // The hair manager's operations on raw hair data.
 
-#include "common/Log.h"
 #include "hairsim/HairAssetHandles.h"
+#include "hairsim/HairLog.h"
 #include "hairsim/KyDynamicsStrandMgr.h"
 #include "kycore/properties/KySimpleElementData.h"
 #include "kycore/scene/KyShape.h"
@@ -35,12 +35,12 @@ QString rawHairDataToHex(int valueCount, const float* values, int stride)
 KyDynamicsHairAssetData KyDynamicsStrandMgr::buildRawHairAsset(int valueCount, const float* values, int stride)
 {
     if (stride < 3 || valueCount % stride != 0) {
-        KY_LOG("Stride does not match values given");
+        KY_HAIR_LOG("Stride does not match values given");
         return {};
     }
     const int points = valueCount / stride;
     if (!isRawPointCount(points)) {
-        KY_LOG("Number of items must be power of two");
+        KY_HAIR_LOG("Number of items must be power of two");
         return {};
     }
 
@@ -80,7 +80,7 @@ KyDynamicsStrandMgr::ShapePtr KyDynamicsStrandMgr::createShapeFromRawHairData(in
         return nullptr;
     ShapePtr shape;
     if (createHairMeshShape(shape, asset) != KY_NO_ERROR) {
-        KY_LOG("Error creating shape from asset.");
+        KY_HAIR_LOG("Error creating shape from asset.");
         return nullptr;
     }
 

@@ -28,7 +28,7 @@ bool isFinite(const KyMobrixSimulationFrame& frame)
 void writeFrame(const KyMobrixSimulationFrame& frame, IKyJsonIO& io)
 {
     io.startObject(true);
-    io.addMember(ModifierFileKey::frameTime, double(frame.time) / KY_TICKS_PER_SECOND);
+    io.addMember(ModifierFileKey::frameTime, double(frame.time) * (1.0 / KY_TICKS_PER_SECOND));
     io.addMember(ModifierFileKey::frameCount, frame.offsets.size());
     io.startMemberArray(ModifierFileKey::frameValues, false);
     for (const KyVec3& offset : frame.offsets) {

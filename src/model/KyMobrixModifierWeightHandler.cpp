@@ -2,6 +2,7 @@
 
 #include "kycore/geometry/KyFacetMesh.h"
 #include "kycore/scene/KyFacetShape.h"
+#include "kycore/scene/KyNode.h"
 #include "kycore/ui/KyMenu.h"
 #include "model/KyMobrixModifier.h"
 #include "model/KyMobrixModifierWeightGroup.h"
@@ -25,6 +26,16 @@ std::vector<MissingMap> missingMaps(const KyMobrixModifierWeightNode& node)
         }
     }
     return missing;
+}
+
+/// The modifier's own scene node: the nearest element above it that is a node.
+const KyNode* nodeOf(const KyElement& modifier)
+{
+    for (const KyElement* element = modifier.getElementParent(); element; element = element->getElementParent()) {
+        if (const auto* node = qobject_cast<const KyNode*>(element))
+            return node;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -67,16 +78,33 @@ QStringList KyMobrixModifierWeightHandler::listPossibleMaps() const
 
 void KyMobrixModifierWeightHandler::createWeightMapByName(const QString& possibleName)
 {
-    const std::vector<MissingMap> missing = missingMaps(*m_node);
-    const auto wanted =
-        std::find_if(missing.begin(), missing.end(), [&](const MissingMap& map) { return map.name == possibleName; });
-    const KyFacetMesh* mesh = KyFacetShape::getFacetMeshForNode(m_node->getNodeParent());
-    if (wanted == missing.end() || !mesh || mesh->getNumVertices() < 1)
+    const int split = possibleName.lastIndexOf("::");
+    if (split < 1)
+        return;
+    const QString modifierName = possibleName.left(split);
+    const QString displayName = possibleName.mid(split + 2);
+
+    // Of two modifiers of one name, the first is meant, even when it has the map already.
+    const QList<KyMobrixModifier*> modifiers = m_node->getModifiersList();
+    const auto named = std::find_if(modifiers.begin(), modifiers.end(), [&](const KyMobrixModifier* modifier) {
+        return modifier->getName() == modifierName;
+    });
+    if (named == modifiers.end())
+        return;
+    KyMobrixModifier* modifier = *named;
+    const auto info = std::find_if(modifierWeightsTable.begin(), modifierWeightsTable.end(),
+                                   [&](const ModifierWeightsInfo& map) { return displayName == map.displayName; });
+    const bool known = info != modifierWeightsTable.end();
+    if (known && modifier->getWeights(info->which))
         return;
 
+    const KyFacetMesh* mesh = KyFacetShape::getFacetMeshForNode(nodeOf(*modifier));
+    if (!mesh || mesh->getNumVertices() < 1)
+        return;
     const KyWeightMapPtr map = new KyWeightMap(mesh->getNumVertices());
     map->fill(1);
-    wanted->modifier->setWeights(wanted->which, map);
+    if (known)
+        modifier->setWeights(info->which, map);
     emit possibleWeightMapsChanged();
     emit numWeightMapsChanged();
     emit currentWeightContextChanged();

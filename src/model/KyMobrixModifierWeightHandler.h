@@ -27,7 +27,7 @@ public:
 
     /// The maps that do not exist yet, each as "modifier name::display name".
     QStringList listPossibleMaps() const;
-    /// Makes one of those maps, at full weight. Any other name is ignored.
+    /// Makes one of those maps, at full weight, on the first modifier of that name. Any other name is ignored.
     void createWeightMapByName(const QString& possibleName);
 
 public slots:

@@ -11,6 +11,9 @@ KyNode* createDebugPropNode(const KyFacetMeshPtr& mesh, const QString& name, con
 {
     KyNode* node = KyFacetShape::createMeshNode(name, mesh);
     node->setLabel(kyScene->getUniqueTopLevelLabel(name, node));
+    // Labels of their own, which stay when the names change.
+    node->getObject()->setLabel(name);
+    node->getObject()->getCurrentShape()->setLabel(name);
     node->setEndPoint(KyVec3(0, 0.1f, 0));
 
     auto* presentation = new KyPresentation;

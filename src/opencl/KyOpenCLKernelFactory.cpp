@@ -27,6 +27,9 @@ KyOpenCLKernelFactory::KyOpenCLKernelFactory(const cl::Device& device, const KyG
         return;
     }
 
+    // The hair kernels, which are found by name, with room to spare.
+    constexpr int namedKernelRoom = 20;
+    m_kernelsByName.reserve(namedKernelRoom);
     const ProgramBuilder builder(m_context, m_device);
     for (const KernelProgram& program : programs)
         m_isValid &= createKernels(builder, program);

@@ -14,6 +14,8 @@
 class KySceneDebugUtil
 {
 public:
+    virtual ~KySceneDebugUtil() = default;
+
     /// Both empty the channel. One that is never set is white and has the default range.
     void setPointChannel(int id, const QColor& color, const KyTimeRange& range);
     void setLineChannel(int id, const QColor& color, const KyTimeRange& range);

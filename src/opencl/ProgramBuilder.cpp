@@ -31,6 +31,12 @@ std::unique_ptr<QLockFile> lockCache()
     return lock;
 }
 
+void logBuild(const cl::Program& program, const cl::Device& device, const KernelProgram& source)
+{
+    qWarning("Source built for %s. Build log:\n%s", source.kernels.front().name,
+             program.getBuildInfo<CL_PROGRAM_BUILD_LOG>(device).c_str());
+}
+
 } // namespace
 
 ProgramBuilder::ProgramBuilder(cl::Context context, cl::Device device)
@@ -42,7 +48,13 @@ ProgramBuilder::~ProgramBuilder() = default;
 cl::Program ProgramBuilder::build(const KernelProgram& source) const
 {
     const cl::Program cached = m_cacheLock ? buildThroughCache(source) : cl::Program();
-    return cached() ? cached : compile(source);
+    const cl::Program program = cached() ? cached : compile(source);
+    // Some drivers report a failed build only in its status.
+    if (program() && program.getBuildInfo<CL_PROGRAM_BUILD_STATUS>(m_device) != CL_BUILD_SUCCESS) {
+        logBuild(program, m_device, source);
+        return {};
+    }
+    return program;
 }
 
 /// Null when a plain compile should follow: to get the compiler's messages, or because the cache's files failed.
@@ -70,8 +82,7 @@ cl::Program ProgramBuilder::compile(const KernelProgram& source) const
     } catch (const cl::Error&) {
         KY_LOG(describeCurrentException());
     }
-    qWarning("Source built for %s. Build log:\n%s", source.kernels.front().name,
-             program.getBuildInfo<CL_PROGRAM_BUILD_LOG>(m_device).c_str());
+    logBuild(program, m_device, source);
     return {};
 }
 

@@ -86,8 +86,9 @@ void fillRows(const PlacedObject& object, KyDynamicsSimulationNode& record, KyDy
         fillRow(object, record, local, toFloat4(points[local]), vertices);
 }
 
-/// A corner of a quad sees it cut along the diagonal that starts there, so it gets two triangles. A pair names the
-/// other two corners against the winding. An add-on leaves the normals of its parent's vertices alone.
+/// A corner of a quad sees it cut along either diagonal, so it gets two triangles. A pair names the other two
+/// corners against the winding. Corner 0 of a quad lists the triangle of its own diagonal first, the other corners
+/// the triangle of the other diagonal. An add-on leaves the normals of its parent's vertices alone.
 void listTrianglePairs(const std::vector<PlacedObject>& placed, KyDynamicsVertexData& vertices)
 {
     vertices.triPairs.build(vertices.vertexCount, [&](auto add) {
@@ -97,8 +98,11 @@ void listTrianglePairs(const std::vector<PlacedObject>& placed, KyDynamicsVertex
                 for (int corner = 0; corner < count; ++corner) {
                     if (rows[corner] < object.firstRow)
                         continue;
-                    for (int step = 1; step + 1 < count; ++step)
+                    const bool otherDiagonalFirst = corner > 0;
+                    for (int i = 0; i + 2 < count; ++i) {
+                        const int step = otherDiagonalFirst ? count - 2 - i : 1 + i;
                         add(rows[corner], int2{rows[(corner + step + 1) % count], rows[(corner + step) % count]});
+                    }
                 }
             });
         }

@@ -62,6 +62,42 @@ TEST_F(Device, TheChoiceOutlastsTheProcess)
     EXPECT_EQ(runKyhost({script}, twoDevices).out, "true true 0 false\n");
 }
 
+TEST_F(Device, AFallbackNeverReplacesTheStoredChoice)
+{
+    const QString config = tempPath("config");
+    const auto devices = [&](const char* names) -> QMap<QString, QString> {
+        return {{"POCL_DEVICES", names}, {"XDG_CONFIG_HOME", config}};
+    };
+    const QString choose = writeFile("choose.js", R"(
+        var engine = App.getSimulationMgr().findSimulationEngine("KyMobrixEngine");
+        print(engine.setActiveDeviceGuid(engine.getOpenCLDeviceGuid(1)), engine.getOpenCLDeviceGuid(1));)");
+    const std::string chosen = runKyhost({choose}, devices("pthread basic")).out.substr(5);
+    ASSERT_EQ(chosen.size(), 37u) << chosen;
+
+    // The chosen device is gone: the first one stands in, and confirming it keeps the stored choice.
+    const QString confirm = writeFile("confirm.js", R"(
+        var engine = App.getSimulationMgr().findSimulationEngine("KyMobrixEngine"), changes = 0;
+        engine.activeDeviceGuidChanged.connect(function () { ++changes; });
+        var active = engine.getActiveDeviceGuid();
+        print(active == engine.getOpenCLDeviceGuid(0), engine.setActiveDeviceGuid(active), changes);)");
+    EXPECT_EQ(runKyhost({confirm}, devices("pthread")).out, "true true 0\n");
+
+    // Without a driver nothing is listed, and the active id is still the stored one.
+    QMap<QString, QString> noDriver = devices("pthread basic");
+    noDriver["OCL_ICD_VENDORS"] = tempPath("");
+    const QString ask = writeFile("ask.js", R"(
+        var engine = App.getSimulationMgr().findSimulationEngine("KyMobrixEngine");
+        print(engine.getActiveDeviceGuid(), engine.runOpenCLTest([1], [1]).length);)");
+    const KyhostResult driverless = runKyhost({ask}, noDriver);
+    EXPECT_EQ(driverless.out, chosen.substr(0, 36) + " 0\n");
+    EXPECT_THAT(driverless.err, HasSubstr("No platforms found. Check OpenCL installation!"));
+    EXPECT_THAT(driverless.err, testing::Not(HasSubstr("Could not find a valid device.")));
+
+    const QString askOnly = writeFile("askOnly.js", R"(
+        print(App.getSimulationMgr().findSimulationEngine("KyMobrixEngine").getActiveDeviceGuid());)");
+    EXPECT_EQ(runKyhost({askOnly}, devices("pthread basic")).out, chosen);
+}
+
 TEST_F(Device, APlatformWithoutDevicesHidesNoOtherDevice)
 {
     // PoCL told to offer no device still answers as a platform; Oclgrind's simulated device comes with its own.

@@ -87,3 +87,14 @@ TEST_F(MenuAction, ClearsTheFramesOfItsScope)
     ASSERT_EQ(dialogs().shown().size(), 1);
     EXPECT_EQ(dialogs().shown()[0].text, "No objects to clear Mobrix simulation data from.");
 }
+
+TEST_F(MenuAction, ClearsAFigureOnceForItselfAndOnceForEachOfItsBones)
+{
+    run("engine.addModifier(figure, 1); Scene.setPrimarySelection(figure); Scene.selectNode(bone)");
+    int cleared = 0;
+    QObject::connect(modifierOf("figure"), &KyMobrixModifier::currentValueChanged, [&] { ++cleared; });
+    execute("KyClearMobrixSimOnSelectedAction");
+    EXPECT_EQ(cleared, 2);
+    execute("KyClearMobrixSimAllAction");
+    EXPECT_EQ(cleared, 4);
+}

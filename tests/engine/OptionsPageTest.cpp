@@ -1,4 +1,5 @@
 #include "engine/KyMobrixEngine.h"
+#include "kycore/properties/KyStringProperty.h"
 #include "kycore/ui/KyOptionsFrame.h"
 #include "model/KyMobrixEngineSettings.h"
 #include "support/SceneTest.h"
@@ -78,10 +79,21 @@ TEST_F(OptionsPage, RestoresTheDefaultSettings)
     settings->setGravity(0);
     settings->setCollisionMode(KyMobrixEngineSettings::LineFaceCollision);
     settings->setSimulationRange({5, 6});
+    // A text is emptied, not set back to its default, also in an element below the settings.
+    KyElement below;
+    auto* text = new KyStringProperty("Note", false);
+    below.addPrivateProperty(text);
+    text->setValue("the default");
+    text->setCurrentAttributesAsDefinition();
+    text->setValue("edited");
+    below.setElementParent(settings);
+
     openPage()->restoreDefaults();
+    below.setElementParent(nullptr);
     EXPECT_EQ(settings->getGravity(), 1);
     EXPECT_EQ(settings->getCollisionMode(), KyMobrixEngineSettings::CCDCollisionVertFace);
     EXPECT_EQ(settings->getSimulationRange(), KyInt2(1, 30));
+    EXPECT_EQ(text->getValue(), "");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "hairbuilder/CurveTweaks.h"
 #include "hairbuilder/HBKdTree.h"
+#include "hairbuilder/HBMath.h"
 #include "hairbuilder/HBRandom.h"
 #include "hairbuilder/PerlinNoise.h"
 
@@ -41,6 +42,20 @@ TEST(RandomNumbers, MatchTheStoredSequences)
     EXPECT_NEAR(HB::perlinNoise3(V3f(0.5f, 0.25f, 0.75f)), -0.222295f, 1e-6f);
     EXPECT_NEAR(HB::perlinNoise3(V3f(10.25f, 3.5f, 99.125f)), -0.012369f, 1e-6f);
     EXPECT_EQ(HB::perlinNoise3(V3f(3, 4, 5)), 0);
+}
+
+// t / ((1 / b - 2)(1 - t) + 1), which outside the unit square can have a divisor of zero or below.
+TEST(Bias, GivesTheFormulasValueWhereverThatIsFinite)
+{
+    const struct {
+        float t, bias, value;
+    } cases[] = {
+        {0.3f, 0.5f, 0.3f}, {0.5f, 0.25f, 0.25f}, {0.5f, 1e-6f, 0}, // straight, sagging, negligible
+        {-1, 1, 1},         {2, 0.25f, -2},                         // divisors of -1
+        {0, 1, 0},          {1.5f, 0.25f, 0},                       // divisors of 0: no finite value
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HB::schlickBias(c.t, c.bias), c.value) << c.t << ", " << c.bias;
 }
 
 TEST(KdTree, FindsNearestAndSurvivesBadQueries)

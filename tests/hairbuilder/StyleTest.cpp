@@ -232,6 +232,45 @@ TEST(Style, GuideOfOnePointLendsNoDirection)
     }
 }
 
+// Past the tip of a shorter guide a hair keeps the guide's last direction, however short its last segment: here a
+// sideways one of 0.0005 at the top of the guide at corner 0, which is a corner of every hair's triangle. In linear
+// mode each later step is h x (w0 x X + (1 - w0) x Y), so its X and Y add up to the step length h, 1 but for the
+// last.
+TEST(Style, PastAGuidesTipTheHairKeepsItsLastDirection)
+{
+    constexpr float guideHeight = 4, sideways = 0.0005f;
+    SquareHair square(0, 9);
+    square.useBaseDensity();
+    square.parameters.interpolationMode = HB::LatticeLinear;
+    square.parameters.interpolationSegmentLength = 1;
+    square.setGuide(0, {V3f(0, 0, 0), V3f(0, 1, 0), V3f(0, 2, 0), V3f(0, 3, 0), V3f(0, guideHeight, 0),
+                        V3f(sideways, guideHeight, 0)});
+    square.build();
+    const HBCurveSet& hair = square.hair();
+    ASSERT_EQ(hair.strandCount(), 200u);
+    std::size_t leaning = 0;
+    for (std::size_t strand = 0; strand < hair.strandCount(); ++strand) {
+        SCOPED_TRACE(strand);
+        const std::uint32_t count = hair.vertexCount(strand);
+        float arc = 0;
+        for (std::uint32_t k = 1; k < count; ++k) {
+            const V3f step = point(hair, strand, k) - point(hair, strand, k - 1);
+            arc += step.x + step.y;
+            EXPECT_NEAR(step.z, 0, 1e-5f);
+            if (k + 1 < count) {
+                EXPECT_NEAR(step.x + step.y, square.parameters.interpolationSegmentLength, 1e-5f);
+            }
+            if (arc <= guideHeight + sideways) {
+                EXPECT_NEAR(step.x, 0, 1e-5f);
+            } else {
+                EXPECT_GT(step.x, 0);
+            }
+        }
+        leaning += point(hair, strand, hair.vertexCount(strand) - 1).x - root(hair, strand).x > 0.1f;
+    }
+    EXPECT_GT(leaning, 100u);
+}
+
 TEST(Clumping, WithoutACentreMapNothingMoves)
 {
     SquareHair plain;

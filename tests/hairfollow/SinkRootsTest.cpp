@@ -53,7 +53,8 @@ TEST_F(SinkRoots, NewRootPointKeepsTheHairItsGroupAndItsMorphs)
     ASSERT_EQ(hairMesh().getNumPolylines(), 1);
     EXPECT_THAT(line(0), areNear({{2, -0.5f, 6}, {2, 1, 6}, {3, 4, 6}, {4, 8, 6}}));
     EXPECT_EQ(hairMesh().findMaterialGroup("Tips")->getPolylineMembers()->count(), 1);
-    EXPECT_EQ(hairMesh().getNumVertices(), 5);
+    // The point of the one-point hair, which is dropped, is gone too.
+    EXPECT_EQ(hairMesh().getNumVertices(), 4);
     EXPECT_EQ(hairMesh().getUVs()->getNumValues(), 5);
     EXPECT_EQ(hairMesh().getUVs()->getPnt2Value(hairMesh().getConstPolylineUVIndices()[0]), KyVec2(0.1f, 0.3f));
 }
@@ -65,8 +66,10 @@ TEST_F(SinkRoots, HairThatCannotBeSunkIsLeftAsItIs)
                                     "makeSurface([[0, 0, 0], [1, 0, 0], [2, 0, 0]], [[0, 1, 2]]))"}) {
         for (const char* mode : {"false", "true"}) {
             EXPECT_EQ(number(QString("%1; util.setAddNewRootPoint(%2); util.sinkAndAlignRoots()").arg(cause, mode)), 0);
-            EXPECT_THAT(hairPoints(), areNear(original));
-            EXPECT_EQ(line(hairMesh().getNumPolylines() - 1).size(), 3u);
+            // A new root point drops the one-point hair, and its point with it, whether or not anything sinks.
+            const Points longHair(original.begin() + 1, original.end());
+            EXPECT_THAT(line(hairMesh().getNumPolylines() - 1), areNear(longHair));
+            EXPECT_EQ(hairPoints().size(), hairMesh().getNumPolylines() == 2 ? 4u : 3u);
         }
     }
 }

@@ -3,6 +3,8 @@
 #include "kycore/properties/KyTexture.h"
 #include "model/KyMobrixSettingsProvider.h"
 
+#include <QRegularExpression>
+
 #include <set>
 
 using testing::AllOf;
@@ -174,4 +176,12 @@ TEST_F(TargetSurfacesHair, AbsurdRequestsAreRefusedBeforeAnythingGrows)
     EXPECT_THAT(log(), testing::ContainsRegex("cannot generate mesh with: 150[0-9]{6} points"));
 
     EXPECT_THAT(strandsAfter("p.setPreSimHairsDensity(0)"), AllOf(SizeIs(4), Each(SizeIs(testing::Ge(500u)))));
+
+    // The figure is what was asked for, however far beyond any integer: 1e30 hairs a square centimetre on 100.
+    run("p.setPreSimHairsDensity(1e30); p.setPreSimInterpolationSegmentLength(1)");
+    EXPECT_THAT(strands(), SizeIs(4));
+    const QRegularExpressionMatch logged =
+        QRegularExpression("cannot generate mesh with: (\\d+) points$").match(QString::fromStdString(log()).trimmed());
+    ASSERT_TRUE(logged.hasMatch()) << log();
+    EXPECT_NEAR(logged.captured(1).toDouble() / 1e32, 1, 1e-6);
 }

@@ -161,6 +161,7 @@ TEST_F(StrandInterface, ObjectLivesFromProcessedAssetToDestroy)
 
     EXPECT_EQ(Strand_DrawStrands(object, context, nullptr), STRAND_FAILED);
     EXPECT_EQ(log.count("Strand Error : Not Implemented"), 1);
+    EXPECT_THAT(log.text(), testing::ContainsRegex(R"(kydynamicsstrandmgr\([0-9]+\): Strand Error : Not Implemented)"));
     EXPECT_EQ(Strand_Destroy(&object, manager), STRAND_OK);
     EXPECT_EQ(object, nullptr);
 }

@@ -34,6 +34,8 @@ TEST(HairGroup, WhatHoldsNoSegmentIsRefused)
     EXPECT_EQ(buildHairAssetFromGroup(Meshes::gridSheet(1, 1, 1, 1), 0, handle), KY_OPERATION_FAILED_ERROR);
     EXPECT_EQ(buildHairAssetFromGroup(dots, 0, handle), KY_TOO_FEW_POINTS_ERROR);
     EXPECT_EQ(log.count("Hair has invalid point count: 1"), 1);
+    for (const QString& message : log.messages())
+        EXPECT_TRUE(message.startsWith("kydynamicsstrandmgr(")) << message.toStdString();
     EXPECT_FALSE(handle.hasPositions());
 }
 

@@ -5,6 +5,9 @@
 #include "model/KyExtraMobrixModifierIO.h"
 
 #include <QBuffer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <cmath>
 
@@ -135,6 +138,25 @@ TEST_F(ModifierFile, LeavesOutAndLogsWhatTheFormatCannotHold)
     EXPECT_THAT(frameTimes(loaded), ElementsAre(0));
     EXPECT_NE(loaded.getInfluenceWeights(), nullptr);
     EXPECT_EQ(loaded.getMassDensityWeights(), nullptr);
+}
+
+TEST_F(ModifierFile, WritesAFrameTimeAsItsTicksTimesTheLengthOfATick)
+{
+    // 800 ticks is where a division by 4800 and a product with 1/4800 part in the last digit.
+    constexpr KyTime ticks[] = {160, 800, 4801};
+    constexpr double secondsPerTick = 1.0 / 4800;
+    KyMobrixModifier* modifier = addModifier(cloth);
+    for (const KyTime time : ticks)
+        modifier->addSimulationData(time, offsets({1, 2, 3}));
+    QBuffer target;
+    target.open(QIODevice::WriteOnly);
+    ASSERT_EQ(write(*modifier, target), KY_NO_ERROR);
+
+    const QJsonArray frames = QJsonDocument::fromJson(target.data()).object()["simulation_data"].toArray();
+    ASSERT_EQ(frames.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(frames[i].toObject()["time"].toDouble(), ticks[i] * secondsPerTick) << ticks[i];
+    EXPECT_THAT(target.data().toStdString(), HasSubstr("0.16666666666666669"));
 }
 
 TEST_F(ModifierFile, AFailedWriteIsReported)

@@ -69,6 +69,20 @@ TEST_F(WeightNode, OffersTheMissingMapsOfEveryModifierAndIgnoresOtherNames)
     EXPECT_EQ(group->getNumWeightMapContext(), 1);
 }
 
+TEST_F(WeightNode, OfTwoModifiersOfOneNameTheFirstIsMeant)
+{
+    group->createWeightMap("Mobrix Simulation::Influence Weights");
+    KyMobrixModifier* twin = addModifier(cloth);
+    ASSERT_EQ(twin->getName(), modifier->getName());
+    ASSERT_THAT(group->getPossibleMapsToAdd(), testing::Contains("Mobrix Simulation::Influence Weights"));
+
+    group->createWeightMap("Mobrix Simulation::Influence Weights");
+    group->createWeightMap("Mobrix Simulation::Bend Stiffness Weights");
+    EXPECT_EQ(twin->getInfluenceWeights(), nullptr);
+    EXPECT_EQ(twin->getBendStiffnessWeights(), nullptr);
+    EXPECT_NE(modifier->getBendStiffnessWeights(), nullptr);
+}
+
 TEST_F(WeightNode, AContextLastsAsLongAsItsMap)
 {
     modifier->setInfluenceWeights(filledMap(1));

@@ -70,6 +70,21 @@ TEST_F(SolverTables, SpringsFollowTheTopology)
     }
 }
 
+TEST_F(SolverTables, EachCornerListsItsTrianglesOtherCornersAgainstTheWinding)
+{
+    // A quad corner has two triangles, since the quad is cut along either diagonal; facets in order, and within a
+    // facet corner 0 first lists the triangle of its own diagonal, while corners 1 to 3 first list the other.
+    addRecord(addNode("mesh", Meshes::polygons({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {-5, 5, 0}},
+                                               {{0, 1, 2, 3}, {0, 3, 4}})));
+    build();
+    const auto& pairs = vertices().triPairs;
+    EXPECT_THAT(rowOf(pairs, 0), ElementsAre(int2{2, 1}, int2{3, 2}, int2{4, 3}));
+    EXPECT_THAT(rowOf(pairs, 1), ElementsAre(int2{0, 3}, int2{3, 2}));
+    EXPECT_THAT(rowOf(pairs, 2), ElementsAre(int2{1, 0}, int2{0, 3}));
+    EXPECT_THAT(rowOf(pairs, 3), ElementsAre(int2{2, 1}, int2{1, 0}, int2{0, 4}));
+    EXPECT_THAT(rowOf(pairs, 4), ElementsAre(int2{3, 0}));
+}
+
 TEST_F(SolverTables, AnIrregularMeshAgreesWithABruteForceSearch)
 {
     const KyFacetMeshPtr mesh = Meshes::irregularSheet(7, 5, 70, 50);

@@ -1,6 +1,7 @@
 #include "kycore/scene/KyFacetShape.h"
 
 #include "kycore/geometry/KyFacetMesh.h"
+#include "kycore/geometry/KyIndexChangeSet.h"
 #include "kycore/properties/KyIntProperty.h"
 #include "kycore/scene/KyFigure.h"
 #include "kycore/scene/KyGraftingFigureShape.h"
@@ -66,6 +67,15 @@ void KyFacetShape::setMeshAndRemap(KyFacetMesh* mesh, const KyIndexChangeSet& ch
     if (const auto* object = qobject_cast<KyObject*>(getElementParent())) {
         for (KyModifier* modifier : object->getModifierList())
             emit modifier->remapForTopologyChange(this, &changes);
+    }
+}
+
+void KyFacetShape::setFacetMeshToOptimizedLineMesh()
+{
+    if (const KyFacetMesh* mesh = getFacetMesh()) {
+        KyIndexChangeSet changes;
+        const KyFacetMeshPtr optimized = mesh->createOptimizedLineMesh(&changes);
+        setMeshAndRemap(optimized, changes);
     }
 }
 

@@ -25,6 +25,8 @@ public:
 
     /// Installs a mesh of another topology and sends `remapForTopologyChange` from each modifier of the object.
     void setMeshAndRemap(KyFacetMesh* mesh, const KyIndexChangeSet& changes);
+    /// Drops the vertices that no facet or polyline uses, and remaps the modifiers as `setMeshAndRemap` does.
+    void setFacetMeshToOptimizedLineMesh();
 
     void doFinalize(KyNode& node, KyVertexMesh& geometry, bool allowResolutionChange, bool rendering) override;
     /// Subdivides the mesh in place, to the level for rendering or for drawing.
