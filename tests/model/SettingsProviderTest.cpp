@@ -1,13 +1,17 @@
 #include "ModelTest.h"
 #include "PropertyRows.h"
 
+#include "kycore/io/KyJsonReader.h"
+#include "kycore/io/KyJsonWriter.h"
 #include "kycore/properties/KyPresentation.h"
 #include "kycore/properties/KyStringProperty.h"
 #include "kycore/properties/KyTexture.h"
+#include "model/KyExtraMobrixSettingsProviderIO.h"
 #include "model/KyMobrixHairGeneratorBase.h"
 #include "model/KyMobrixSettingsProvider.h"
 #include "model/SceneConstants.h"
 
+#include <QBuffer>
 #include <QMetaMethod>
 
 namespace {
@@ -31,6 +35,12 @@ public:
 
 private:
     std::pair<int, int> m_heard;
+};
+
+/// A class of its own, which the provider's file class must not take for a provider.
+class DerivedProvider : public KyMobrixSettingsProvider
+{
+    Q_OBJECT
 };
 
 class SettingsProvider : public ModelTest
@@ -585,4 +595,46 @@ TEST_F(SettingsProvider, ADuplicateHasTheValuesAndFollowsItsOwnModifier)
     EXPECT_EQ(provider->getPreRenderFrizzSeed(), 9);
 }
 
+TEST_F(SettingsProvider, ItsFileClassWritesNothingAndKnowsOnlyItsOwnClass)
+{
+    KyExtraMobrixSettingsProviderIO io;
+    QBuffer target;
+    target.open(QIODevice::WriteOnly);
+    {
+        KyJsonWriter writer(target);
+        writer.startObject(false);
+        EXPECT_EQ(io.writeDefinition(provider, &writer), KY_NO_ERROR);
+        EXPECT_EQ(io.writeInstance(provider, &writer), KY_NO_ERROR);
+        EXPECT_EQ(io.writeDefinition(cloth, &writer), KY_ILLEGAL_ARGUMENT_ERROR);
+        EXPECT_EQ(io.writeDefinition(nullptr, &writer), KY_ILLEGAL_ARGUMENT_ERROR);
+        writer.finishObject();
+    }
+    EXPECT_EQ(target.data().simplified().replace(" ", ""), "{}");
+    EXPECT_EQ(io.applyRead(provider), KY_NO_ERROR);
+
+    DerivedProvider derived;
+    EXPECT_FALSE(io.isForeignElement(provider));
+    EXPECT_TRUE(io.isForeignElement(&derived));
+    EXPECT_TRUE(io.isForeignElement(cloth));
+    EXPECT_EQ(io.writeDefinition(&derived, nullptr), KY_NO_ERROR) << "a subclass is still a provider to write";
+
+    const KySimulationSettingsProviderPtr made = io.createProvider("Scalp Settings");
+    ASSERT_TRUE(made);
+    EXPECT_STREQ(made->metaObject()->className(), "KyMobrixSettingsProvider");
+    EXPECT_EQ(made->getName(), "Scalp Settings");
+    EXPECT_EQ(made->getNumProperties(), 140);
+
+    // Its reader takes "is_hair" of either value, and no other member, and keeps nothing of it.
+    KyAssetFile file;
+    KyAssetJsonNullObject parent(file);
+    const std::unique_ptr<KyAssetJsonObject> reader(io.createReader(&parent));
+    ASSERT_NE(reader, nullptr);
+    EXPECT_TRUE(reader->addMember("is_hair", true));
+    EXPECT_TRUE(reader->addMember("is_hair", false));
+    EXPECT_FALSE(reader->addMember("is_cloth", true));
+    EXPECT_FALSE(reader->addMember("is_hair", 1.0));
+}
+
 } // namespace
+
+#include "SettingsProviderTest.moc"
