@@ -271,6 +271,21 @@ TEST(KernelFactory, BuildsWithoutTheCacheWhenThereIsNoHome)
     EXPECT_EQ(cachedBinaries().size(), before.size());
 }
 
+TEST(KernelFactory, AnyOtherFailureOfABuildIsLoggedAndSpoilsOnlyThatProgram)
+{
+    // Options that no compiler takes fail before any compile, with an error other than a failed build.
+    KernelProgram refused = programOf(Kernel::setPast);
+    refused.options += " -no-such-option";
+    const LogCapture log;
+    KyOpenCLKernelFactory factory(firstOpenCLDevice(), {}, {refused, novelProgram()});
+    EXPECT_FALSE(factory.isValid());
+    EXPECT_EQ(factory.getKernelInfo(Kernel::setPast).kernel.get(), nullptr);
+    EXPECT_EQ(factory.getKernelInfo(Kernel::setPast).maxWorkGroupSize, 0u);
+    EXPECT_THAT(log.text(), HasSubstr("(" + std::to_string(CL_INVALID_BUILD_OPTIONS) + ")"));
+    EXPECT_THAT(log.text(), HasSubstr("(after loading kernel members)"));
+    EXPECT_THAT(addOnDevice(factory, {1, 2}, {3, 4}), ElementsAre(4, 6));
+}
+
 TEST(KernelFactory, LogsWhatFailsAndStillBuildsTheRest)
 {
     const KernelProgram broken{
