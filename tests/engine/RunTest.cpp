@@ -1,6 +1,7 @@
 #include "engine/KyMobrixEngine.h"
 #include "kycore/base/KyAppSettings.h"
 #include "kycore/base/KyProgress.h"
+#include "kycore/scene/KyApp.h"
 #include "kycore/scene/KyFacetShape.h"
 #include "kycore/scene/KyNode.h"
 #include "kycore/scene/KyObject.h"
@@ -576,4 +577,27 @@ TEST_F(Run, TheStartingCollisionActionSelectsAndKeepsTheFrames)
     EXPECT_THAT(text("Scene.getSelectedVertices(sheet)").split(','), testing::IsSupersetOf({"0", "5"}));
     EXPECT_EQ(text("Scene.getSelectedVertices(wall)"), "");
     EXPECT_THAT(frameTimes(), ElementsAre(0, 160, 320, 480));
+}
+
+TEST_F(Run, TheStartingCollisionActionShowsWhyTheRunFailedOnlyWhenItMayAsk)
+{
+    // Without a simulated node the run ends before the test, with its text, not with "No Collision".
+    run(R"(engine.findMobrixModifierOnNode(sheet).setSimulationObjectType(0);
+           var action = new KySelectMobrixStartingCollisionVerticesAction();)");
+    const QString failure = "No objects to simulate. To simulate, perform one of the following actions:\n\n"
+                            " - Modify an object currently set as a static type to be a dynamic type\n"
+                            " - Add a Mobrix compatible object to the scene";
+    run("action.executeAction()");
+    EXPECT_TRUE(dialogs().shown().isEmpty()) << "prompts are off";
+    EXPECT_THAT(takeErrors(), ElementsAre(failure));
+
+    kyApp->setShowPrompts(true);
+    run("action.executeAction(); action.executeAction()");
+    kyApp->setShowPrompts(false);
+    ASSERT_EQ(dialogs().shown().size(), 2);
+    for (const KyShownDialog& shown : dialogs().shown()) {
+        EXPECT_EQ(shown.kind, "warning");
+        EXPECT_EQ(shown.title, "Simulation Error");
+        EXPECT_EQ(shown.text, failure) << "each run's own text, collected afresh";
+    }
 }
