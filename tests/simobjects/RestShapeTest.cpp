@@ -28,8 +28,8 @@ protected:
         return morph;
     }
 
-    /// A figure with the square as its mesh, bound wholly to its one bone.
-    static KyFigure* addFigure(const QString& name)
+    /// A figure with the square as its mesh, bound wholly to its one bone by a binding made for that many vertices.
+    static KyFigure* addFigure(const QString& name, int boundVertices = 4)
     {
         auto* figure = new KyFigure;
         figure->setName(name);
@@ -42,7 +42,7 @@ protected:
         figure->addNodeChild(bone);
         kyScene->addNode(figure);
 
-        auto* skin = new KySkinBinding(4);
+        auto* skin = new KySkinBinding(boundVertices);
         auto* weights = new KyWeightMap(4);
         weights->fill(1);
         skin->addBoneBinding(bone, weights);
@@ -127,6 +127,42 @@ TEST_F(RestShape, AGarmentIsUnposedAndTakesTheBaseMorphForTheFigureItFollows)
     addMorph(garment, "SimulationBase_body", "Modifier/Simulation/Base", 2, 0);
     EXPECT_THAT(restCorner(garment, KyMobrixModifier::ShapeAtStartFrame), isNearPoint(12, 0, 0));
     EXPECT_THAT(restCorner(garment, KyMobrixModifier::StartFrame), isNearPoint(10, 30, 4));
+}
+
+TEST_F(RestShape, ShapeMorphsTakePartAboveTheThresholdAndOnlyBeforeTheSkinning)
+{
+    // Shape morphs of 1000 cm at values about the threshold of 0.00001.
+    const std::pair<double, float> values[] = {{0.000009, 10}, {-0.000009, 10}, {0.000011, 10.011f}, {-0.00002, 9.98f}};
+    for (const auto& [value, x] : values) {
+        SCOPED_TRACE(value);
+        KyNode* node = addNode("square", square());
+        addMorph(node, "Slight", "Modifier/Shape", 1000, value);
+        EXPECT_THAT(restCorner(node, KyMobrixModifier::ShapeAtStartFrame), isNearPoint(x, 0, 0));
+    }
+
+    // Only the prefix as written names a stand-in: in lower case the morph it would replace takes part itself.
+    KyNode* node = addNode("square", square());
+    addMorph(node, "Wide", "Modifier/Shape", 1000, 0.5);
+    addMorph(node, "simulationshape_Wide", "Modifier/Simulation/Shape", 2, 0);
+    EXPECT_THAT(restCorner(node, KyMobrixModifier::ShapeAtStartFrame), isNearPoint(510, 0, 0));
+
+    // A morph after the skin binding is left out, unless the binding was made for another vertex count and so is
+    // no binding of this mesh at all.
+    for (const auto& [bound, x] : {std::pair{4, 10.0f}, {5, 13.0f}}) {
+        SCOPED_TRACE(bound);
+        KyFigure* figure = addFigure("figure", bound);
+        auto* late = new KyMorph;
+        late->addDelta(corner, {3, 0, 0});
+        late->getValueChannel()->setPresentationType("Modifier/Shape");
+        late->getValueChannel()->setValue(1);
+        // In the binding's own section, where it follows the binding.
+        late->setPreferredModifierStackSectionID(
+            figure->getObject()->getModifierList().value(0)->getPreferredModifierStackSectionID());
+        figure->getObject()->addModifier(late);
+        ASSERT_TRUE(qobject_cast<KySkinBinding*>(figure->getObject()->getModifierList().value(0)));
+        ASSERT_EQ(figure->getObject()->getModifierList().indexOf(late), 1) << "after the binding";
+        EXPECT_THAT(restCorner(figure, KyMobrixModifier::ShapeAtStartFrame), isNearPoint(x, 0, 0));
+    }
 }
 
 TEST_F(RestShape, OneOfAnotherSizeIsRefused)
