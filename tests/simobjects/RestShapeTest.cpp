@@ -165,6 +165,43 @@ TEST_F(RestShape, ShapeMorphsTakePartAboveTheThresholdAndOnlyBeforeTheSkinning)
     }
 }
 
+TEST_F(RestShape, HairTakesItsShapeFromTheUnposedFigureThatCarriesIt)
+{
+    // A strand and a square on the bone of a figure whose bone is raised by 30 cm.
+    KyFigure* figure = addFigure("body");
+    KyBone* bone = figure->findBone("bone");
+    bone->getYPosControl()->setValue(30);
+    KyFacetMeshPtr strand(new KyFacetMesh);
+    std::vector<int> points;
+    for (const float y : {2.0f, 3.0f, 4.0f})
+        points.push_back(strand->addVertex(1, y, 0));
+    strand->activateMaterial("Hair");
+    strand->addPolyline(int(points.size()), points.data());
+    strand->finishEdit();
+    KyNode* hair = addNode("hair", strand);
+    hair->getObject()->addModifier(new IdleGenerator);
+    KyNode* patch = addNode("patch", square());
+    bone->addNodeChild(hair);
+    bone->addNodeChild(patch);
+
+    const auto restRoot = [&](KyNode* node, KyMobrixModifier::SimulationBaseShapeMode mode) {
+        KyMobrixModifier::findOn(node)->setSimulationBaseShapeMode(mode);
+        kyScene->setTime(startTime);
+        records.clear();
+        KyNoFilterBuildGeometryFilter filter;
+        KyDynamicsSimulationNode& record = addRecord(node, {{"isSim", true}});
+        record.buildRestShapeMesh(startTime, &filter);
+        return record.restMesh->getVertex(0);
+    };
+    // Only for hair is the figure above unposed; the patch keeps the bone's pose in every mode.
+    EXPECT_EQ(restRoot(hair, KyMobrixModifier::StartFrame), KyVec3(1, 32, 0));
+    EXPECT_EQ(restRoot(hair, KyMobrixModifier::ShapeAtStartFrame), KyVec3(1, 2, 0));
+    EXPECT_EQ(restRoot(hair, KyMobrixModifier::ShapeAtZeroFrame), KyVec3(1, 2, 0));
+    EXPECT_EQ(restRoot(patch, KyMobrixModifier::ShapeAtStartFrame), KyVec3(0, 30, 0));
+    EXPECT_EQ(bone->getYPosControl()->getNumControllers(), 0) << "the pose comes back";
+    EXPECT_EQ(bone->getYPosControl()->getValue(), 30);
+}
+
 TEST_F(RestShape, OneOfAnotherSizeIsRefused)
 {
     KyNode* node = addNode("square", square());
