@@ -6,17 +6,12 @@
 #include "kycore/scene/KyNode.h"
 #include "kycore/scene/KyObject.h"
 #include "model/KyMobrixModifier.h"
+#include "support/OwnMetaObjects.h"
 #include "support/ScriptTest.h"
 
 using namespace KyMobrixSimulation;
 
 namespace {
-
-/// A smoothing modifier that is a class of its own, as the host's subclasses of it are.
-class FinerSmoothing : public KyMeshSmoothModifier
-{
-    Q_OBJECT
-};
 
 using SimulationGeometry = ScriptTest;
 
@@ -27,7 +22,7 @@ TEST_F(SimulationGeometry, TheSimulatedShapeLeavesOutTheSimulationItsSmoothingAn
     KyFilterBuildMobrixSimulationGeometry filter;
     KyMobrixModifier simulation;
     KyMeshSmoothModifier smoothing;
-    FinerSmoothing finer;
+    DerivedMeshSmoothModifier finer;
     KyMobrixHairGenerationModifier preSimulation(false);
     KyMobrixHairGenerationModifier preRender(true);
     KyMorph morph;
@@ -60,5 +55,3 @@ TEST_F(SimulationGeometry, TheSimulatedShapeLeavesOutTheSimulationItsSmoothingAn
     EXPECT_LT(collided->getVertex(4).y, 5) << "smoothed as it would be shown";
     EXPECT_EQ(collided->getVertex(0).y, 1) << "with its stored frame";
 }
-
-#include "SimulationGeometryTest.moc"

@@ -10,6 +10,7 @@
 #include "model/KyMobrixHairGeneratorBase.h"
 #include "model/KyMobrixSettingsProvider.h"
 #include "model/SceneConstants.h"
+#include "support/OwnMetaObjects.h"
 
 #include <QBuffer>
 #include <QMetaMethod>
@@ -35,12 +36,6 @@ public:
 
 private:
     std::pair<int, int> m_heard;
-};
-
-/// A class of its own, which the provider's file class must not take for a provider.
-class DerivedProvider : public KyMobrixSettingsProvider
-{
-    Q_OBJECT
 };
 
 class SettingsProvider : public ModelTest
@@ -612,7 +607,7 @@ TEST_F(SettingsProvider, ItsFileClassWritesNothingAndKnowsOnlyItsOwnClass)
     EXPECT_EQ(target.data().simplified().replace(" ", ""), "{}");
     EXPECT_EQ(io.applyRead(provider), KY_NO_ERROR);
 
-    DerivedProvider derived;
+    DerivedSettingsProvider derived;
     EXPECT_FALSE(io.isForeignElement(provider));
     EXPECT_TRUE(io.isForeignElement(&derived));
     EXPECT_TRUE(io.isForeignElement(cloth));
@@ -636,5 +631,3 @@ TEST_F(SettingsProvider, ItsFileClassWritesNothingAndKnowsOnlyItsOwnClass)
 }
 
 } // namespace
-
-#include "SettingsProviderTest.moc"

@@ -180,8 +180,9 @@ TEST(KernelFactory, ArgumentTablesMatchTheKernelsTheyDescribe)
             const KyOpenCLKernelInfo& info = factory.getKernelInfo(slot);
             EXPECT_EQ(info.kernel.getInfo<CL_KERNEL_FUNCTION_NAME>(), name);
             EXPECT_EQ(factory.findKernelInfo(name), program.registerByName ? &info : nullptr);
+            const Kernel wanted = slot;
             const auto table = std::find_if(tables.begin(), tables.end(),
-                                            [&](const ExpectedTable& expected) { return expected.slot == slot; });
+                                            [&](const ExpectedTable& expected) { return expected.slot == wanted; });
             EXPECT_EQ(info.args != nullptr, table != tables.end());
             described += table != tables.end();
         }
