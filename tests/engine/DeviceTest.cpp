@@ -1,14 +1,77 @@
 #include "engine/OpenCLDevices.h"
+#include "opencl/OpenCL.h"
 #include "support/KyhostProcess.h"
 #include "support/ScriptTest.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <array>
+#include <cstdint>
+
 using namespace KyMobrixSimulation;
 using testing::HasSubstr;
 
 using Device = ScriptTest;
+
+namespace {
+
+/// A device's vendor-specific bytes, read with the raw query that has no binding of its own.
+template <class Value>
+Value rawDeviceInfo(const cl::Device& device, cl_device_info query)
+{
+    Value value{};
+    EXPECT_EQ(clGetDeviceInfo(device(), query, sizeof value, &value, nullptr), CL_SUCCESS) << query;
+    return value;
+}
+
+/// The report of every device of every platform, each line made from the device's own answers as the report is
+/// described: name and versions first, then any vendor lines, then the limits.
+QString deviceReportFromTheDevices()
+{
+    std::vector<cl::Platform> platforms;
+    cl::Platform::get(&platforms);
+    QStringList lines;
+    for (const cl::Platform& platform : platforms) {
+        std::vector<cl::Device> devices;
+        platform.getDevices(CL_DEVICE_TYPE_ALL, &devices);
+        const QString name = QString::fromStdString(platform.getInfo<CL_PLATFORM_NAME>());
+        const QString version = QString::fromStdString(platform.getInfo<CL_PLATFORM_VERSION>());
+        for (const cl::Device& device : devices) {
+            lines += QString("%1: \t%2 (v %3)").arg(name, device.getInfo<CL_DEVICE_NAME>().c_str(), version);
+            if (name.contains("NVIDIA", Qt::CaseInsensitive)) {
+                lines += QString("\tNVIDIA SLOT: %1").arg(rawDeviceInfo<cl_int>(device, 0x4009));
+                lines += QString("\tNVIDIA BUS: %1").arg(rawDeviceInfo<cl_int>(device, 0x4008));
+            } else if (name.contains("AMD", Qt::CaseInsensitive)) {
+                const auto topology = rawDeviceInfo<std::array<std::int8_t, 24>>(device, 0x4037);
+                lines += QString("\tAMD BUS: %1").arg(topology[21]);
+                lines += QString("\tAMD Device: %1").arg(topology[22]);
+                lines += QString("\tAMD SLOT: %1").arg(topology[23]);
+            }
+            QStringList sizes;
+            for (const std::size_t size : device.getInfo<CL_DEVICE_MAX_WORK_ITEM_SIZES>())
+                sizes += QString::number(size);
+            lines += {
+                QString("\tVENDOR ID: %1").arg(device.getInfo<CL_DEVICE_VENDOR_ID>()),
+                QString("\tDEVICE VERSION: %1").arg(device.getInfo<CL_DEVICE_VERSION>().c_str()),
+                QString("\tDRIVER VERSION: %1").arg(device.getInfo<CL_DRIVER_VERSION>().c_str()),
+                QString("\tOPENCL C VERSION: %1").arg(device.getInfo<CL_DEVICE_OPENCL_C_VERSION>().c_str()),
+                QString("\tMAX CLOCK FREQUENCY: %1 MHz").arg(device.getInfo<CL_DEVICE_MAX_CLOCK_FREQUENCY>()),
+                QString("\tMAX COMPUTE UNITS: %1").arg(device.getInfo<CL_DEVICE_MAX_COMPUTE_UNITS>()),
+                QString("\tMAX WORK ITEM DIMENSIONS: %1").arg(device.getInfo<CL_DEVICE_MAX_WORK_ITEM_DIMENSIONS>()),
+                QString("\tMAX WORK ITEM SIZES: ( %1 )").arg(sizes.join(",")),
+                QString("\tMAX WORK GROUP SIZE: %1").arg(device.getInfo<CL_DEVICE_MAX_WORK_GROUP_SIZE>()),
+                QString("\tMAX MEM ALLOC SIZE: %1").arg(device.getInfo<CL_DEVICE_MAX_MEM_ALLOC_SIZE>()),
+                QString("\tMAX CONSTANT ARGS: %1").arg(device.getInfo<CL_DEVICE_MAX_CONSTANT_ARGS>()),
+                QString("\tMAX CONSTANT BUFFER SIZE: %1").arg(device.getInfo<CL_DEVICE_MAX_CONSTANT_BUFFER_SIZE>()),
+                QString("\tMAX PARAMETER SIZE: %1").arg(device.getInfo<CL_DEVICE_MAX_PARAMETER_SIZE>()),
+            };
+        }
+    }
+    return lines.join("\n");
+}
+
+} // namespace
 
 TEST_F(Device, NeedsOpenCL12)
 {
@@ -41,7 +104,9 @@ TEST_F(Device, ComputesAndRefusesListsThatDoNotFit)
     EXPECT_EQ(text("JSON.stringify(engine.maskedOffsetCopy([[1, 2, 3], [4, 5, 6]], [[0, 0, 0, 7], [9, 9, 9]], [1, 0], "
                    "[0, 1]))"),
               "[[1,2,3,7],[9,9,9,0]]");
-    EXPECT_THAT(text("engine.getDeviceInfo()").toStdString(), HasSubstr("\n\tMAX WORK ITEM SIZES: ( "));
+    const QString report = text("engine.getDeviceInfo()");
+    EXPECT_EQ(report, deviceReportFromTheDevices());
+    EXPECT_EQ(report.count("\tMAX PARAMETER SIZE: "), report.count(": \t")) << "one block a device";
 
     for (const char* call : {"runOpenCLTest([], [])", "runOpenCLTest([1], [1, 2])",
                              "maskedOffsetCopy([[1]], [[1]], [1], [1])", "maskedOffsetCopy([[1]], [[1]], [1], [-1])"})

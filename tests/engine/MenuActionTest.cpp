@@ -1,5 +1,6 @@
 #include "engine/KyMobrixEngine.h"
 #include "kycore/scene/KyNode.h"
+#include "kycore/scene/KyObject.h"
 #include "support/ScriptTest.h"
 
 namespace {
@@ -44,6 +45,39 @@ TEST_F(MenuAction, AddsAndRemovesModifiersWithABoneStandingForItsFigure)
     EXPECT_EQ(number("figure.getObject().getCurrentShape().getNumSimulationProviders()"), 0);
     ASSERT_EQ(dialogs().shown().size(), 1);
     EXPECT_EQ(dialogs().shown()[0].title, "Mobrix Error");
+}
+
+TEST_F(MenuAction, TheHairActionGivesHairFiguresTheirHairModifiersAndReportsTheOthers)
+{
+    run(R"(var hair = Scene.createMesh("hair", {vertices: [[0, 0, 0], [0, 1, 0], [0, 2, 0], [1, 0, 0], [1, 1, 0]],
+                                               lines: [[0, 1, 2], [3, 4]]}, new KyFigure());
+           var strand = new KyBone("strand");
+           hair.addNodeChild(strand, false);
+           [strand, hair, prop].forEach(function (node) { Scene.selectNode(node); });)");
+    execute("KyAddMobrixModifierHairAction");
+    EXPECT_TRUE(dialogs().shown().isEmpty());
+    EXPECT_EQ(modifierOf("prop"), nullptr) << "a prop is not a figure";
+    QStringList stack;
+    for (const KyModifier* modifier : object<KyNode>("hair")->getObject()->getModifierList())
+        stack += modifier->className();
+    // Sorted by the host into their stack sections.
+    EXPECT_EQ(stack, QStringList({"KyMobrixHairFollowModifier", "KyMobrixHairGenerationModifier", "KyMobrixModifier",
+                                  "KyMobrixHairGenerationModifier", "KyLineTessellationModifier"}));
+    ASSERT_NE(modifierOf("hair"), nullptr);
+    EXPECT_EQ(modifierOf("hair")->getSimulationObjectType(), KyMobrixModifier::DynamicSurface);
+    EXPECT_EQ(
+        number("hair.getObject().getCurrentShape().findSimulationSettingsProvider('Default').getCollisionLayer()"), 1);
+
+    // A figure without hair fails where hair modifiers are added, and still gets its simulation modifier; once.
+    run("Scene.setPrimarySelection(bone); Scene.selectNode(hair);");
+    execute("KyAddMobrixModifierHairAction");
+    ASSERT_EQ(dialogs().shown().size(), 1);
+    EXPECT_EQ(dialogs().shown()[0].title, "Mobrix Error");
+    EXPECT_EQ(dialogs().shown()[0].text, "An error occured while attempting to add a Mobrix modifier and/or surface "
+                                         "simulation setting(s). See the log for details.");
+    EXPECT_THAT(log(), testing::HasSubstr("Node figure does not have a valid mesh."));
+    ASSERT_NE(modifierOf("figure"), nullptr);
+    EXPECT_EQ(number("hair.getObject().getNumModifiers()"), 5) << "nothing added twice";
 }
 
 TEST_F(MenuAction, RefusesASelectionThatItCannotUse)

@@ -1,6 +1,7 @@
 #include "engine/KyMobrixEngine.h"
 #include "kycore/base/KyAppSettings.h"
 #include "kycore/base/KyProgress.h"
+#include "kycore/scene/KyApp.h"
 #include "kycore/scene/KyFacetShape.h"
 #include "kycore/scene/KyNode.h"
 #include "kycore/scene/KyObject.h"
@@ -24,6 +25,20 @@ double freeFall(int steps, double stepsPerSecond = 240)
 {
     return 980.665 / (stepsPerSecond * stepsPerSecond) * steps * (steps - 1) / 2;
 }
+
+/// A deformer that fails as no deformer of the host is meant to, by throwing, once it is told to.
+class ThrowingModifier : public KyModifier
+{
+public:
+    KyError apply(KyVertexMesh&, KyNode&) override
+    {
+        if (armed)
+            throw std::runtime_error("the deformer broke");
+        return KY_NO_ERROR;
+    }
+
+    bool armed = false;
+};
 
 /// Scripts get a dynamic `sheet` of 4 by 4 quads of 10 cm, and `fall(settings)` to drop it through empty space.
 class Run : public ScriptTest
@@ -382,6 +397,20 @@ TEST_F(Run, SetUpFailuresHaveTheirTexts)
     EXPECT_THAT(log(), HasSubstr("ERROR: clCreateBuffer"));
 }
 
+TEST_F(Run, AnythingElseThatFailsIsAnUnknownErrorWithItsCauseInTheLog)
+{
+    auto* deformer = new ThrowingModifier;
+    object<KyNode>("sheet")->getObject()->addModifier(deformer);
+    run("Scene.setTime(160)");
+    deformer->armed = true;
+    EXPECT_EQ(number("fall()"), KY_OPERATION_FAILED_ERROR);
+    EXPECT_THAT(takeErrors(), ElementsAre("Unknown simulation error, see log for details."));
+    EXPECT_THAT(log(), HasSubstr("ERROR: the deformer broke"));
+    deformer->armed = false;
+    EXPECT_EQ(number("fall()"), 0);
+    EXPECT_THAT(takeErrors(), IsEmpty());
+}
+
 TEST_F(Run, ScriptMapsStayPairedWithTheirNodesAndNeedNoModifier)
 {
     EXPECT_EQ(number("engine.simulate([sheet, sheet], [{}], {})"), KY_OPERATION_FAILED_ERROR);
@@ -456,6 +485,44 @@ TEST_F(Run, LengthenedSpringsAreReportedUnderTheNodesOwnLabel)
     EXPECT_EQ(text("lines.pop()"), "Shortest spring had length: 0.125");
 }
 
+TEST_F(Run, SpringsOfVolumesCollidersAndPinnedPairsAreNotReported)
+{
+    // Squeezed along X, each row's springs of 0.125 cm along X are shorter than the collision offset of 0.2 cm.
+    run(R"js(var lines = [];
+           App.statusLineChanged.connect(function (text) { lines.push(text); });
+           function springs() { return lines.splice(0, lines.length).filter(function (text) {
+               return text.indexOf("Spring(") === 0; }).map(function (text) {
+               return text.substring(7, text.indexOf(")")); }).join(";"); }
+           var squeezed = Scene.createMesh("squeezed", Meshes.sheet({width: 40, depth: 40, columns: 4, rows: 4,
+                                                                     center: [0, 0, 100]}));
+           squeezed.getXScaleControl().setValue(0.0125);)js");
+
+    // Colliders are not reported: a static surface, nor a frozen one, whose cloth keeps its strength but is not
+    // simulated. Nor is a volume, though the volume's edges of 2 cm are shorter than its collision offset.
+    run("engine.addModifier(squeezed, 0)");
+    ASSERT_EQ(number("fall({endTime: 0})"), 0);
+    EXPECT_EQ(text("springs()"), "");
+    run("engine.addModifier(squeezed, 1); engine.findMobrixModifierOnNode(squeezed).setFreezeSimulation(true)");
+    ASSERT_EQ(number("fall({endTime: 0})"), 0);
+    EXPECT_EQ(text("springs()"), "");
+    run(R"(Scene.removeNode(squeezed);
+           var cube = Scene.createMesh("cube", Meshes.box({size: [10, 10, 10], divisions: 5, center: [100, 0, 0]}));
+           engine.addModifier(cube, 3);
+           surfaceOf(cube).setSimulationType(1);
+           surfaceOf(cube).setCollisionOffset(2.5);)");
+    ASSERT_EQ(number("fall({endTime: 0})"), 0);
+    EXPECT_EQ(text("springs()"), "");
+
+    // With vertices 0 and 1 pinned, the spring between them stays unreported; the one from 1 to the free 2 is.
+    run(R"(Scene.removeNode(cube);
+           sheet.getXScaleControl().setValue(0.0125);
+           pin(sheet, function (vertex) { return vertex < 2; });)");
+    ASSERT_EQ(number("fall({endTime: 0})"), 0);
+    const QStringList reported = text("springs()").split(';');
+    EXPECT_FALSE(reported.contains("0, 1")) << reported.join(";").toStdString();
+    EXPECT_TRUE(reported.contains("1, 2")) << reported.join(";").toStdString();
+}
+
 TEST_F(Run, AsksOnceForEachVersionBeforeCompilingKernels)
 {
     const QString key = "DeviceVersion-" + findMobrixEngine()->getActiveDeviceGuid().toString();
@@ -510,4 +577,27 @@ TEST_F(Run, TheStartingCollisionActionSelectsAndKeepsTheFrames)
     EXPECT_THAT(text("Scene.getSelectedVertices(sheet)").split(','), testing::IsSupersetOf({"0", "5"}));
     EXPECT_EQ(text("Scene.getSelectedVertices(wall)"), "");
     EXPECT_THAT(frameTimes(), ElementsAre(0, 160, 320, 480));
+}
+
+TEST_F(Run, TheStartingCollisionActionShowsWhyTheRunFailedOnlyWhenItMayAsk)
+{
+    // Without a simulated node the run ends before the test, with its text, not with "No Collision".
+    run(R"(engine.findMobrixModifierOnNode(sheet).setSimulationObjectType(0);
+           var action = new KySelectMobrixStartingCollisionVerticesAction();)");
+    const QString failure = "No objects to simulate. To simulate, perform one of the following actions:\n\n"
+                            " - Modify an object currently set as a static type to be a dynamic type\n"
+                            " - Add a Mobrix compatible object to the scene";
+    run("action.executeAction()");
+    EXPECT_TRUE(dialogs().shown().isEmpty()) << "prompts are off";
+    EXPECT_THAT(takeErrors(), ElementsAre(failure));
+
+    kyApp->setShowPrompts(true);
+    run("action.executeAction(); action.executeAction()");
+    kyApp->setShowPrompts(false);
+    ASSERT_EQ(dialogs().shown().size(), 2);
+    for (const KyShownDialog& shown : dialogs().shown()) {
+        EXPECT_EQ(shown.kind, "warning");
+        EXPECT_EQ(shown.title, "Simulation Error");
+        EXPECT_EQ(shown.text, failure) << "each run's own text, collected afresh";
+    }
 }

@@ -69,27 +69,32 @@ TEST(StageClock, FallsBackOntoEachNewFrame)
 
 TEST(StageClock, ReachesTheLastFrameAndOtherwiseKeepsItsSteps)
 {
-    int mended = 0;
     for (int multiplier = 1; multiplier <= 12; ++multiplier) {
         const auto simulationStep = static_cast<KyTime>(std::ceil(160.0f / static_cast<float>(multiplier)));
+        // Steps a frame takes before the next one begins: the smallest count whose steps reach 160 ticks.
+        const qint64 perFrame = (160 + simulationStep - 1) / simulationStep;
         for (int lastFrame = 0; lastFrame <= 60; ++lastFrame) {
             SCOPED_TRACE(testing::Message() << "multiplier " << multiplier << ", last frame " << lastFrame);
-            const std::vector<Step> steps = stepsOf(lastFrame * 160, simulationStep, 160);
-            std::vector<qint64> expectedFrames;
-            for (int frame = 0; frame <= lastFrame; ++frame)
-                expectedFrames.push_back(frame * 160);
-            ASSERT_EQ(framesOf(steps), expectedFrames);
-
-            // Where the old loop reached every frame nothing changes; elsewhere only the last frame's step is added.
-            std::vector<Step> before = endTestedFirst(lastFrame * 160, simulationStep, 160);
-            if (framesOf(before) != expectedFrames) {
-                before.push_back({lastFrame * 160, true});
-                ++mended;
+            // Every frame before the last takes its steps from its own start. The stage ends at the first step at or
+            // after its end, which lies less than one step past the last frame, so that frame has one step alone.
+            std::vector<Step> expected;
+            for (qint64 frame = 0; frame < lastFrame; ++frame) {
+                for (qint64 step = 0; step < perFrame; ++step)
+                    expected.push_back({frame * 160 + step * simulationStep, step == 0});
             }
+            expected.push_back({lastFrame * 160, true});
+            const std::vector<Step> steps = stepsOf(lastFrame * 160, simulationStep, 160);
+            ASSERT_EQ(steps, expected);
+
+            // The loop that tested the end first took the same steps, or lost only the last frame's.
+            std::vector<Step> before = endTestedFirst(lastFrame * 160, simulationStep, 160);
+            if (before.size() + 1 == steps.size())
+                before.push_back({lastFrame * 160, true});
             EXPECT_EQ(steps, before);
         }
     }
-    // Multiplier 3 lost frame 27 or 54; 6 lost 14, 27, 41 or 54; 7 lost 23 or 46; 9 every multiple of 9; 11 every
-    // multiple of 3; and 12 lost 34 of its 60 ranges.
-    EXPECT_EQ(mended, 2 + 4 + 2 + 6 + 20 + 34);
+    // Multiplier 3 steps by 54 ticks; at frame 27 the stage ends at 80 x 54 = 4320, which the step from 4268 passes.
+    const std::vector<Step> steps = stepsOf(27 * 160, 54, 160);
+    EXPECT_EQ(steps.back(), (Step{4320, true}));
+    EXPECT_EQ(endTestedFirst(27 * 160, 54, 160).back(), (Step{4268, false}));
 }

@@ -1,5 +1,7 @@
 #include "BuilderFixture.h"
 
+#include "hairbuilder/HBRandom.h"
+
 #include "kycore/scene/KyFacetShape.h"
 #include "kycore/scene/KyNode.h"
 #include "support/Meshes.h"
@@ -148,6 +150,116 @@ TEST(Colours, StayFiniteForShortStrandsAndSharpBias)
     curves.computeSimpleColours(V3f(1, 0, 0), V3f(0, 1, 0));
     for (const V3f& colour : curves.colours)
         EXPECT_TRUE(std::isfinite(colour.x)) << colour;
+}
+
+namespace {
+
+/// The colour of a vertex at `t` along its strand, straight from the colour rule: the bias bends t, then root and tip
+/// blend and the strand's own shades are added.
+V3f ruleColour(const V3f& root, const V3f& tip, float t, float colourBias, float lighten, float darken)
+{
+    if (colourBias != 0.5f)
+        t = 1 - colourBias <= 1e-5f ? 0 : t / ((1 / (1 - colourBias) - 2) * (1 - t) + 1);
+    return tip * t + root * (1 - t) + V3f(lighten - darken);
+}
+
+} // namespace
+
+TEST(Colours, EachStrandIsShadedByItsOwnDrawsAndBlendedByTheBias)
+{
+    constexpr std::size_t strands = 64;
+    constexpr std::uint32_t points = 5;
+    HBCurveSet curves;
+    for (std::size_t strand = 0; strand < strands; ++strand) {
+        for (std::uint32_t k = 0; k < points; ++k)
+            curves.vertices.push_back(V3f(float(strand), float(k), 0));
+        curves.finishStrand();
+    }
+    std::vector<V3f> rootValues;
+    for (std::size_t strand = 0; strand < strands; ++strand)
+        rootValues.push_back(V3f(float(strand) / strands, 0.5f, 1 - float(strand) / strands));
+    const V3f tipColour(0.9f, 0.7f, 0.2f);
+    HBColourVariation variation;
+    variation.rootDarkening = 0.25f;
+    variation.lightenBase = 0.2f;
+    variation.lightenSpread = 0.5f;
+    variation.lightenProbability = 0.3f;
+    variation.darkenBase = 0.1f;
+    variation.darkenSpread = 0.3f;
+    variation.darkenProbability = 0.4f;
+
+    for (const float bias : {0.1f, 0.5f, 0.8f, 1.0f, 0.999995f}) {
+        SCOPED_TRACE(testing::Message() << "colour bias " << bias);
+        variation.colourBias = bias;
+        curves.computeColours(V3f(1, 0, 0), rootValues, tipColour, {}, variation);
+        ASSERT_TRUE(curves.hasColours());
+        // The draws of every strand, in strand order, from the one generator the colours seed.
+        HBRandom random(HB::seedOffset);
+        int lightened = 0;
+        int darkened = 0;
+        for (std::size_t strand = 0; strand < strands; ++strand) {
+            float lighten = 0;
+            if (random.nextf() < variation.lightenProbability) {
+                lighten = (variation.lightenBase + variation.lightenSpread) * random.nextf() + variation.lightenBase;
+                ++lightened;
+            }
+            float darken = 0;
+            if (random.nextf() < variation.darkenProbability) {
+                darken = (variation.darkenBase + variation.darkenSpread) * random.nextf() + variation.darkenBase;
+                ++darkened;
+            }
+            const V3f root = rootValues[strand] * (1 - variation.rootDarkening);
+            for (std::uint32_t k = 0; k < points; ++k) {
+                const V3f expected = ruleColour(root, tipColour, float(k) / (points - 1), bias, lighten, darken);
+                const V3f& colour = curves.colours[strand * points + k];
+                EXPECT_TRUE(colour.equalWithAbsError(expected, 1e-5f))
+                    << colour << " instead of " << expected << " at strand " << strand << ", vertex " << k;
+            }
+        }
+        // Each kind of strand occurs: lightened, darkened and plain.
+        EXPECT_GT(lightened, 0);
+        EXPECT_GT(darkened, 0);
+        EXPECT_LT(lightened + darkened, int(strands));
+    }
+}
+
+TEST(Colours, RootColoursComeFromTheMapUnderEachRoot)
+{
+    SquareHair square;
+    square.useBaseDensity();
+    HBMapImage& map = square.addMap("root colour", 0);
+    for (std::uint32_t y = 0; y < map.size; ++y) {
+        for (std::uint32_t x = 0; x < map.size; ++x) {
+            std::uint8_t* pixel = &map.pixels[4 * (std::size_t(y) * map.size + x)];
+            pixel[0] = std::uint8_t(x);
+            pixel[1] = std::uint8_t(y);
+            pixel[2] = std::uint8_t(x / 4);
+        }
+    }
+    square.parameters.rootColourMap = "root colour";
+    square.parameters.lightenProbability = 0;
+    square.parameters.darkenProbability = 0;
+    square.parameters.colourBias = 0.5f;
+    square.builder.noColours = false;
+    square.builder.simpleColours = false;
+    square.build();
+    const HBCurveSet& hair = square.hair();
+    ASSERT_EQ(hair.strandCount(), square.roots().count());
+    ASSERT_GT(hair.strandCount(), 0u);
+    ASSERT_TRUE(hair.hasColours());
+    const float side = float(map.size);
+    for (std::size_t strand = 0; strand < hair.strandCount(); ++strand) {
+        // The nearest texel: the UV times the side, truncated.
+        const V2f& uv = square.roots().uvs[strand];
+        const auto x = std::uint32_t(side * uv.x);
+        const auto y = std::uint32_t(side * uv.y);
+        const V3f texel = V3f(float(x % 256), float(y % 256), float((x / 4) % 256)) / 255;
+        const V3f& root = hair.colours[hair.vertexOffsets[strand]];
+        const V3f& tip = hair.colours[hair.vertexOffsets[strand + 1] - 1];
+        EXPECT_TRUE(root.equalWithAbsError(texel * (1 - square.parameters.rootDarkening), 1e-6f))
+            << root << " at UV " << uv;
+        EXPECT_TRUE(tip.equalWithAbsError(square.parameters.tipColour, 1e-6f)) << tip;
+    }
 }
 
 TEST(Cuts, FinishedCurvesLoseTheirEnds)

@@ -2,6 +2,8 @@
 
 #include "hairbuilder/HBTexelMap.h"
 
+#include <gmock/gmock.h>
+
 #include <algorithm>
 #include <random>
 
@@ -43,6 +45,38 @@ HBMesh texelTriangle(V2f a, V2f b, V2f c)
     mesh.sourceVertices = {0, 1, 2};
     mesh.finalize();
     return mesh;
+}
+
+/// Side of the small maps that the sampling tests read.
+constexpr std::uint32_t sampledSide = 16;
+
+/// Red, green and blue that differ from every neighbour, by uneven steps, so that each weight of a filter shows.
+V3f texelBytes(std::uint32_t x, std::uint32_t y)
+{
+    return V3f(float((37 * x + 11 * y * y) % 256), float((5 * x * x + 3 * y) % 256), float((x * y + 91) % 256));
+}
+
+std::unique_ptr<HBMapImage> makeSampledImage()
+{
+    auto image = std::make_unique<HBMapImage>(sampledSide);
+    for (std::uint32_t y = 0; y < sampledSide; ++y) {
+        for (std::uint32_t x = 0; x < sampledSide; ++x) {
+            const V3f bytes = texelBytes(x, y);
+            std::uint8_t* pixel = &image->pixels[4 * (std::size_t(y) * sampledSide + x)];
+            pixel[0] = std::uint8_t(bytes.x);
+            pixel[1] = std::uint8_t(bytes.y);
+            pixel[2] = std::uint8_t(bytes.z);
+        }
+    }
+    return image;
+}
+
+/// That many roots, all on mesh 0. The samplers read nothing of a root set but its mesh indices.
+HBRootSet rootsOnFirstMesh(std::size_t count)
+{
+    HBRootSet roots;
+    roots.meshIndices.assign(count, 0);
+    return roots;
 }
 
 } // namespace
@@ -308,11 +342,14 @@ TEST(MapSampling, ImagesThatCannotBeReadCountAsAbsent)
             image.pixels.resize(image.pixels.size() / 2);
         else
             broken.parameters.releaseTexelMaps();
-        HBParameters::sampleMapValues(broken.parameters.findMap("density"), broken.roots(), square.roots().uvs, values);
+        HBParameters::sampleMapValues(broken.parameters.findMap("density"), square.roots(), square.roots().uvs, values);
         broken.distribute();
         if (std::string(state) == "no texel maps") {
+            // Sampling reads pixels only: the texel maps play no part.
+            EXPECT_EQ(values, std::vector<float>(200, 1.0f));
             EXPECT_EQ(broken.roots().count(), 200u);
         } else {
+            EXPECT_TRUE(values.empty());
             EXPECT_EQ(broken.roots().count(), 0u);
         }
     }
@@ -321,4 +358,80 @@ TEST(MapSampling, ImagesThatCannotBeReadCountAsAbsent)
     const float* sampled = square.builder.rootMapValues("density", nullptr, square.roots(), scratch);
     ASSERT_NE(sampled, nullptr);
     EXPECT_FLOAT_EQ(sampled[199], 1);
+}
+
+TEST(MapSampling, ValuesAreBilinearBetweenTexelCentres)
+{
+    HBMapImageList images;
+    images.push_back(makeSampledImage());
+    const float side = float(sampledSide);
+    const auto red = [](std::uint32_t x, std::uint32_t y) { return double(texelBytes(x, y).x); };
+    const std::uint32_t last = sampledSide - 1;
+    struct Case {
+        const char* where;
+        V2f texel; ///< The UV times the side.
+        double bytes;
+    };
+    const Case cases[] = {
+        {"on a texel centre", {10.5f, 3.5f}, red(10, 3)},
+        {"a quarter along the row", {10.75f, 3.5f}, 0.75 * red(10, 3) + 0.25 * red(11, 3)},
+        {"a quarter down the column", {10.5f, 3.75f}, 0.75 * red(10, 3) + 0.25 * red(10, 4)},
+        {"between four centres",
+         {6.875f, 12.125f},
+         (0.625 * red(6, 11) + 0.375 * red(7, 11)) * 0.375 + (0.625 * red(6, 12) + 0.375 * red(7, 12)) * 0.625},
+        // Within half a texel of the low edge the weight of the lower column turns negative.
+        {"near the low edge", {0.25f, 5.5f}, 1.25 * red(0, 5) - 0.25 * red(1, 5)},
+        {"at the high corner", {side, side}, red(last, last)},
+        {"past the high edge of a row", {side - 0.25f, 2.5f}, red(last, 2)},
+    };
+    HBRootSet roots = rootsOnFirstMesh(std::size(cases));
+    std::vector<V2f> uvs;
+    for (const Case& sample : cases)
+        uvs.push_back(sample.texel / side);
+    std::vector<float> values;
+    HBParameters::sampleMapValues(&images, roots, uvs, values);
+    ASSERT_EQ(values.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_NEAR(values[i], cases[i].bytes / 255, 1e-6) << cases[i].where;
+
+    // A root on a mesh without an image reads 0; the first root decides whether the map exists at all.
+    images.emplace_back();
+    roots.meshIndices = {0, 1};
+    uvs = {V2f(10.5f, 3.5f) / side, V2f(10.5f, 3.5f) / side};
+    HBParameters::sampleMapValues(&images, roots, uvs, values);
+    EXPECT_THAT(values, testing::ElementsAre(testing::FloatNear(float(red(10, 3) / 255), 1e-6f), 0.0f));
+    roots.meshIndices = {1, 0};
+    HBParameters::sampleMapValues(&images, roots, uvs, values);
+    EXPECT_TRUE(values.empty());
+    HBParameters::sampleMapValues(&images, HBRootSet(), {}, values);
+    EXPECT_TRUE(values.empty());
+}
+
+TEST(MapSampling, ColoursAreThoseOfTheTexelUnderTheRoot)
+{
+    HBMapImageList images;
+    images.push_back(makeSampledImage());
+    images.emplace_back();
+    const float side = float(sampledSide);
+    const std::uint32_t last = sampledSide - 1;
+    // No half-texel offset and no filter: anywhere inside a texel reads that texel.
+    const std::pair<V2f, V3f> cases[] = {
+        {{10.75f, 3.2f}, texelBytes(10, 3)},        {{10.0f, 3.99f}, texelBytes(10, 3)},
+        {{0.0f, 0.0f}, texelBytes(0, 0)},           {{side, side}, texelBytes(last, last)},
+        {{side - 0.5f, 0.5f}, texelBytes(last, 0)},
+    };
+    HBRootSet roots = rootsOnFirstMesh(std::size(cases) + 1);
+    roots.meshIndices.back() = 1;
+    std::vector<V2f> uvs;
+    for (const auto& [texel, bytes] : cases)
+        uvs.push_back(texel / side);
+    uvs.push_back(V2f(0.5f));
+    std::vector<V3f> colours;
+    HBParameters::sampleMapColours(&images, roots, uvs, colours);
+    ASSERT_EQ(colours.size(), std::size(cases) + 1);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const V3f expected = cases[i].second / 255.0f;
+        EXPECT_TRUE(colours[i].equalWithAbsError(expected, 1e-6f)) << colours[i] << " at " << cases[i].first;
+    }
+    EXPECT_EQ(colours.back(), V3f(0)) << "a root on a mesh without an image is black";
 }

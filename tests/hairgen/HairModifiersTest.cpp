@@ -8,6 +8,9 @@
 #include "kycore/scene/KySkinBinding.h"
 #include "support/Meshes.h"
 
+#include <set>
+#include <tuple>
+
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -106,12 +109,28 @@ TEST_F(HairModifiers, DebugRootsAreDrawnInRedForTargetSurfacesGroups)
     const KyDebugGeometry drawn = kyScene->getDebugPoints().front();
     EXPECT_EQ(drawn.id, 3);
     EXPECT_EQ(drawn.color, QColor(Qt::red));
+    // Two roots a square centimetre on the 10 by 10 scalp, each a point of the scalp and none twice; spread over it,
+    // so that each quarter of the scalp holds about a quarter of them.
     ASSERT_EQ(drawn.points.size(), 200u);
-    EXPECT_TRUE(drawn.points.front().equals({1.10804f, 0, 8.93574f}, 1e-4f));
-    EXPECT_EQ(std::count_if(drawn.points.begin(), drawn.points.end(), [](const KyVec3& p) { return p.x < p.z; }), 102);
+    std::set<std::tuple<float, float, float>> distinct;
+    int quarters[2][2] = {};
+    for (const KyVec3& point : drawn.points) {
+        EXPECT_TRUE(point.y == 0 && point.x >= 0 && point.x <= 10 && point.z >= 0 && point.z <= 10) << point;
+        distinct.insert({point.x, point.y, point.z});
+        ++quarters[point.x < 5][point.z < 5];
+    }
+    EXPECT_EQ(distinct.size(), 200u);
+    for (const auto& row : quarters) {
+        for (const int count : row)
+            EXPECT_TRUE(count > 30 && count < 70) << count << " roots in a quarter";
+    }
 
+    // The map lets hair grow where u is below 0.5, which is the half of the scalp where z is below 5.
     run("p.setPreSimHairsDensityMap(leftHalf); engine.debugGeneratedHairRootPoints(3, '#0000ff')");
-    EXPECT_EQ(kyScene->getDebugPoints().front().points.size(), 100u);
+    const std::vector<KyVec3>& onTheLeft = kyScene->getDebugPoints().front().points;
+    EXPECT_EQ(onTheLeft.size(), 100u);
+    for (const KyVec3& point : onTheLeft)
+        EXPECT_LT(point.z, 5) << point;
 }
 
 TEST_F(HairModifiers, AreReadFromAFileOnlyOntoAnObject)

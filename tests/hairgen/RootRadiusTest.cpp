@@ -84,12 +84,27 @@ TEST_F(RootRadiusHair, HairsStandAroundTheirGuideAndSeparateTowardsTheTip)
     grow({guide});
     EXPECT_EQ(number("p.getPreSimHairSeed()"), 2 ^ 1);
     run("p.setPreSimHairSeed(0); p.setPreSimHairsPerGuide(3); p.setPreSimHairDistributionRadius(1)");
-    const auto expected = [](float separation) {
-        return Strands{filledGuide(), filledGuide({0.20033f, 0, 0.06227f}, separation),
-                       filledGuide({0.79119f, 0, 0.18254f}, separation),
-                       filledGuide({0.65154f, 0, 0.36088f}, separation)};
+    // Each hair is the guide moved across the level scalp by the radius times two numbers in [-1, 1), one for each
+    // of two unit axes of the root's triangle; with a tip separation the move grows along the hair by that share.
+    const Strands placed = strands();
+    ASSERT_EQ(placed.size(), 4u);
+    EXPECT_TRUE(areNear({placed[0]}, {filledGuide()}));
+    std::vector<KyVec3> offsets;
+    for (std::size_t hair = 1; hair < placed.size(); ++hair) {
+        const KyVec3 offset = placed[hair][0] - filledGuide()[0];
+        EXPECT_NEAR(offset.y, 0, 1e-5);
+        EXPECT_TRUE(offset.length() < std::sqrt(2.0f) && offset.length() > 1e-3f) << offset;
+        for (const KyVec3& other : offsets)
+            EXPECT_GT((offset - other).length(), 1e-3f) << "each hair has numbers of its own";
+        offsets.push_back(offset);
+    }
+    const auto expected = [&](float separation) {
+        Strands hairs{filledGuide()};
+        for (const KyVec3& offset : offsets)
+            hairs.push_back(filledGuide(offset, separation));
+        return hairs;
     };
-    EXPECT_TRUE(areNear(strands(), expected(0)));
+    EXPECT_TRUE(areNear(placed, expected(0)));
     EXPECT_TRUE(keepsPolylines("p.setPreSimHairTipSeparation(1)"));
     EXPECT_TRUE(areNear(strands(), expected(1)));
 

@@ -1,4 +1,5 @@
 #include "ModelTest.h"
+#include "PropertyRows.h"
 
 #include "model/KyMobrixEngineSettings.h"
 
@@ -52,6 +53,45 @@ TEST_F(EngineSettings, AScriptReadsAndWritesEachThroughItsOwnProperty)
     EXPECT_EQ(changes.take(), 0);
     EXPECT_EQ(settings.getRepulseDepthRatio(), 0.1f);
     EXPECT_EQ(settings.getRepulseStiffness(), 10000);
+}
+
+TEST_F(EngineSettings, EveryPropertyIsMadeAsItsTableRowSays)
+{
+    const QStringList frames{"Current Frame", "Animated (Use Timeline Play Range)", "Animated (Custom)"};
+    const QStringList modes{"Best - Continuous : CCD", "Better - Continuous : CCD Vertex-Face",
+                            "Good - Discrete : Swept Vertex"};
+    const PropertyRow rows[] = {
+        tableRow("Gravity", "=", "Float", 1, "-2 to 2", "clamped", "Environment"),
+        tableRow("Air Resistance", "=", "Float", 0.15, "0 to 1", "clamped", "Environment"),
+        tableRow("Velocity Limit", "=", "Float", 32.2, "-", "hidden", "Environment/Advanced"),
+        tableRow("Initialization Time", "=", "Float", 0, "0 to 10", "clamped", "Simulation/Initialization"),
+        tableRow("Start Bones From Memorized Pose", "=", "Bool", 1, "-", "", "Simulation/Initialization"),
+        tableRow("Pose Transition Time", "=", "Float", 1, "-", "", "Simulation/Initialization"),
+        tableRow("Frames To Simulate", "=", "Enum", 0, "-", "", "Simulation/Duration", frames),
+        tableRow("Stabilization Time", "=", "Float", 1, "-", "", "Simulation/Duration"),
+        tableRow("Simulation Range", "=", "Int2", 1, "-", "", "Simulation/Duration"),
+        tableRow("Visualize Cells at Frames", "=", "Int2", -1, "-", "", "Simulation/Duration"),
+        tableRow("Frames Per Second Multiplier", "Frames Per Second (FPS) Multiplier", "Int", 2, "-", "",
+                 "Simulation/Quality"),
+        tableRow("Subframes", "=", "Int", 8, "-", "", "Simulation/Quality"),
+        tableRow("Iterations", "Iterations (Per Subframe)", "Int", 32, "-", "", "Simulation/Quality"),
+        tableRow("Collision Mesh Resolution", "=", "Enum", 0, "-", "", "Simulation/Collision", {"Base", "Viewport"}),
+        tableRow("Collision Mode", "=", "Enum", 1, "-", "", "Simulation/Collision", modes),
+        tableRow("Collision Iterations", "Collision Iterations (Per Subframe)", "Int", 4, "-", "",
+                 "Simulation/Collision"),
+        tableRow("Repulse Depth Ratio", "=", "Float", 0.1, "-", "hidden", "Simulation/Collision/Advanced"),
+        tableRow("Repulse Stiffness Control", "=", "Float", 10000, "-", "hidden", "Simulation/Collision/Advanced"),
+    };
+    const KyPropertyList& properties = settings.getPropertyList();
+    ASSERT_EQ(properties.size(), int(std::size(rows)));
+    SignalCount changes(&settings, &Settings::settingsChanged);
+    for (int i = 0; i < properties.size(); ++i) {
+        expectRow(properties[i], rows[i]);
+        emit properties[i]->currentValueChanged();
+        EXPECT_EQ(changes.take(), rows[i].name == "Visualize Cells at Frames" ? 0 : 1) << rows[i].name.toStdString();
+    }
+    EXPECT_EQ(settings.getSimulationRangeControl()->getDefaultInt2Value(), KyInt2(1, 30));
+    EXPECT_EQ(settings.getVisualizeCellFramesControl()->getDefaultInt2Value(), KyInt2(-1, -1));
 }
 
 TEST_F(EngineSettings, ShowsTheTimesThatApplyAlsoInACopy)

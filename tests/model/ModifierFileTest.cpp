@@ -113,6 +113,101 @@ TEST_F(ModifierFile, ReadsFormerMapNamesAndBoundsWhatMapsHold)
     EXPECT_EQ(modifier.getBendStiffnessWeights()->getFloatWeight(1), 1);
 }
 
+/// The nine maps of a modifier in their order in files.
+std::vector<KyWeightMap*> mapsOf(const KyMobrixModifier& modifier)
+{
+    return {modifier.getInfluenceWeights(),         modifier.getStretchStiffnessWeights(),
+            modifier.getShearStiffnessWeights(),    modifier.getBendStiffnessWeights(),
+            modifier.getBucklingStiffnessWeights(), modifier.getBucklingRatioWeights(),
+            modifier.getMassDensityWeights(),       modifier.getVelocitySmoothingWeights(),
+            modifier.getSurfaceSmoothingWeights()};
+}
+
+TEST_F(ModifierFile, ReadsEachMapUnderItsOwnNameAndTheFormerOnes)
+{
+    // Map k weighs vertex k % 3 with k + 1 thousandths of 65535 and leaves the others at zero.
+    KyMobrixModifier modifier;
+    ASSERT_TRUE(read(R"("vertex_count":3,
+                        "influence_weights":{"count":1,"values":[[0,66]]},
+                        "stretch_stiffness_weights":{"count":1,"values":[[1,131]]},
+                        "shear_stiffness_weights":{"count":1,"values":[[2,197]]},
+                        "bend_stiffness_weights":{"count":1,"values":[[0,262]]},
+                        "buckling_stiffness_weights":{"count":1,"values":[[1,328]]},
+                        "buckling_ratio_weights":{"count":1,"values":[[2,393]]},
+                        "mass_density_weights":{"count":1,"values":[[0,459]]},
+                        "velocity_smoothing_weights":{"count":1,"values":[[1,524]]},
+                        "smoothing_weights":{"count":1,"values":[[2,590]]})",
+                     modifier));
+    const std::vector<KyWeightMap*> maps = mapsOf(modifier);
+    const std::uint16_t weights[] = {66, 131, 197, 262, 328, 393, 459, 524, 590};
+    for (int k = 0; k < 9; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_NE(maps[k], nullptr);
+        ASSERT_EQ(maps[k]->getNumWeights(), 3);
+        for (int vertex = 0; vertex < 3; ++vertex)
+            EXPECT_EQ(maps[k]->getWeights()[vertex], vertex == k % 3 ? weights[k] : 0);
+    }
+
+    KyMobrixModifier former;
+    ASSERT_TRUE(read(R"("vertex_count":2, "primary_stiffness_weights":{"count":1,"values":[[1,1000]]},
+                        "secondary_stiffness_weights":{"count":1,"values":[[0,2000]]})",
+                     former));
+    ASSERT_TRUE(former.getStretchStiffnessWeights() && former.getBendStiffnessWeights());
+    EXPECT_EQ(former.getStretchStiffnessWeights()->getWeights()[1], 1000);
+    EXPECT_EQ(former.getBendStiffnessWeights()->getWeights()[0], 2000);
+    EXPECT_EQ(former.getShearStiffnessWeights(), nullptr);
+}
+
+TEST_F(ModifierFile, WritesTheMapsAndFramesAsTheFormatSays)
+{
+    KyMobrixModifier modifier;
+    modifier.setTargetVertexCount(2);
+    int k = 0;
+    for (const ModifierWeightsInfo& info : modifierWeightsTable) {
+        const KyWeightMapPtr map = new KyWeightMap(2);
+        map->getWeights()[k % 2] = std::uint16_t(1000 * (k + 1));
+        modifier.setWeights(info.which, map);
+        ++k;
+    }
+    // Times that are whole in both seconds and ticks, and offsets that single precision holds exactly.
+    modifier.addSimulationData(2400, {{0.5f, -1, 2}, {0, 0.25f, -8}});
+    modifier.addSimulationData(0, {{1, 2, 3}, {-4, 5, -6}});
+    QBuffer target;
+    target.open(QIODevice::WriteOnly);
+    ASSERT_EQ(write(modifier, target), KY_NO_ERROR);
+    const QByteArray text = target.data();
+
+    const QByteArray expected = R"({
+        "vertex_count": 2,
+        "influence_weights": {"count": 1, "values": [[0, 1000]]},
+        "stretch_stiffness_weights": {"count": 1, "values": [[1, 2000]]},
+        "shear_stiffness_weights": {"count": 1, "values": [[0, 3000]]},
+        "bend_stiffness_weights": {"count": 1, "values": [[1, 4000]]},
+        "buckling_stiffness_weights": {"count": 1, "values": [[0, 5000]]},
+        "buckling_ratio_weights": {"count": 1, "values": [[1, 6000]]},
+        "mass_density_weights": {"count": 1, "values": [[0, 7000]]},
+        "velocity_smoothing_weights": {"count": 1, "values": [[1, 8000]]},
+        "smoothing_weights": {"count": 1, "values": [[0, 9000]]},
+        "simulation_data": [
+            {"time": 0, "count": 2, "values": [[1, 2, 3], [-4, 5, -6]]},
+            {"time": 0.5, "count": 2, "values": [[0.5, -1, 2], [0, 0.25, -8]]}
+        ]
+    })";
+    // A map's count is that of its pairs, which leave out the vertices of weight zero.
+    QJsonParseError error;
+    const QJsonDocument written = QJsonDocument::fromJson(text, &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << text.toStdString();
+    EXPECT_EQ(written, QJsonDocument::fromJson(expected)) << text.toStdString();
+    // The vertex count comes first, as the reader needs it before any map; the maps follow in their order.
+    QList<int> places;
+    for (const char* key : {"vertex_count", "influence_weights", "stretch_stiffness_weights", "shear_stiffness_weights",
+                            "bend_stiffness_weights", "buckling_stiffness_weights", "buckling_ratio_weights",
+                            "mass_density_weights", "velocity_smoothing_weights", "smoothing_weights"})
+        places += text.indexOf('"' + QByteArray(key) + '"');
+    EXPECT_FALSE(places.contains(-1));
+    EXPECT_TRUE(std::is_sorted(places.begin(), places.end())) << text.toStdString();
+}
+
 TEST_F(ModifierFile, RefusesAMapWithoutRoomAndAFileThatBreaksOff)
 {
     KyMobrixModifier modifier;

@@ -8,6 +8,9 @@
 #include <QMap>
 #include <QUuid>
 
+#include <map>
+#include <set>
+
 #include <gmock/gmock.h>
 
 using namespace KyMobrixSimulation;
@@ -80,21 +83,163 @@ TEST(KernelFactory, HasEverySourceAndFillsEverySlot)
     }
 }
 
+/// The argument tables of the hair kernels as the hair dispatcher's description gives them.
+struct ExpectedArgument {
+    cl_kernel_arg_address_qualifier qualifier;
+    const char* type;
+    const char* name;
+    const char* bindName;
+};
+
+struct ExpectedTable {
+    Kernel slot;
+    const char* name;
+    int dispatchKind;
+    std::vector<ExpectedArgument> arguments;
+};
+
+std::vector<ExpectedTable> hairArgumentTables()
+{
+    constexpr auto global = CL_KERNEL_ARG_ADDRESS_GLOBAL;
+    constexpr auto constant = CL_KERNEL_ARG_ADDRESS_CONSTANT;
+    constexpr auto value = CL_KERNEL_ARG_ADDRESS_PRIVATE;
+    const ExpectedArgument parameters{constant, "struct strandSimParameters*", "cb", "cb"};
+    const ExpectedArgument positions{global, "float4*", "g_HairVertexPositions", "g_HairVertexPositions"};
+    const ExpectedArgument tangents{global, "float4*", "g_HairVertexTangents", "g_HairVertexTangents"};
+    const ExpectedArgument previous{global, "float4*", "g_HairVertexPositionsPrev", "g_HairVertexPositionsPrev"};
+    const ExpectedArgument beforePrevious{global, "float4*", "g_HairVertexPositionsPrevPrev",
+                                          "g_HairVertexPositionsPrevPrev"};
+    const ExpectedArgument initial{global, "float4*", "g_InitialHairPositions", "g_InitialHairPositions"};
+    const ExpectedArgument restLengths{global, "float*", "g_HairRestLengthSRV", "g_HairRestLengthSRV"};
+    const ExpectedArgument fieldBlock{constant, "struct ConstBuffer_SDF*", "cb", "cb"};
+    const ExpectedArgument fieldBlockByValue{constant, "struct ConstBuffer_SDF", "cb", "cb"};
+    const ExpectedArgument field{global, "int*", "g_SignedDistanceField", "g_SignedDistanceField"};
+    const ExpectedArgument hair{global, "float4*", "g_HairVertices", "g_HairVertices"};
+    const ExpectedArgument previousHair{global, "float4*", "g_PrevHairVertices", "g_PrevHairVertices"};
+    return {
+        {Kernel::IntegrationAndGlobalShapeConstraints,
+         "IntegrationAndGlobalShapeConstraints",
+         1,
+         {parameters, positions, previous, beforePrevious, initial}},
+        {Kernel::VelocityShockPropagation,
+         "VelocityShockPropagation",
+         2,
+         {parameters, positions, previous, beforePrevious, restLengths}},
+        {Kernel::LocalShapeConstraints,
+         "LocalShapeConstraints",
+         2,
+         {parameters,
+          positions,
+          tangents,
+          {global, "float4*", "g_GlobalRotations", "g_GlobalRotations"},
+          {global, "float4*", "g_HairRefVecsInLocalFrame", "g_HairRefVecsInLocalFrame"},
+          restLengths}},
+        {Kernel::LengthConstriantsWindAndCollision,
+         "LengthConstriantsWindAndCollision",
+         3,
+         {parameters, {value, "int", "increment_offset", "offset"}, positions, restLengths}},
+        {Kernel::CalcTangent, "CalcTangent", 1, {parameters, positions, tangents}},
+        {Kernel::GenerateTransforms,
+         "GenerateTransforms",
+         2,
+         {{constant, "struct strandSimParameters", "cb", "cb"},
+          {global, "float4*", "g_MeshVertices", "g_MeshVertices"},
+          {global, "float4*", "g_TransformedVerts", "g_TransformedVerts"},
+          initial,
+          {global, "struct HairToTriangleMapping*", "g_HairToMeshMapping", "g_HairToMeshMapping"},
+          {global, "struct Transforms*", "g_Transforms", "g_Transforms"}}},
+        {Kernel::CollideHairVerticesWithSdf_forward,
+         "CollideHairVerticesWithSdf_forward",
+         0,
+         {fieldBlock, hair, previousHair, field}},
+        {Kernel::CollideHairVerticesWithSdf,
+         "CollideHairVerticesWithSdf",
+         0,
+         {{value, "int", "num_g_HairVertices", "g_HairVertices"}, fieldBlock, hair, previousHair, field}},
+        {Kernel::InitializeSignedDistanceField, "InitializeSignedDistanceField", 0, {fieldBlockByValue, field}},
+        {Kernel::ConstructSignedDistanceField,
+         "ConstructSignedDistanceField",
+         0,
+         {{value, "int", "num_g_TrimeshVertexIndices", "g_TrimeshVertexIndices"},
+          fieldBlock,
+          field,
+          {global, "uint*", "g_TrimeshVertexIndices", "g_TrimeshVertexIndices"},
+          {global, "struct StandardVertex*", "collMeshVertexPositions", "collMeshVertexPositions"}}},
+        {Kernel::FinalizeSignedDistanceField, "FinalizeSignedDistanceField", 0, {fieldBlockByValue, field}},
+    };
+}
+
 TEST(KernelFactory, ArgumentTablesMatchTheKernelsTheyDescribe)
 {
     KyOpenCLKernelFactory& factory = solverDevice().factory;
+    const std::vector<ExpectedTable> tables = hairArgumentTables();
+    int described = 0;
     for (const KernelProgram& program : solverPrograms()) {
         for (const auto& [slot, name] : program.kernels) {
             SCOPED_TRACE(name);
             const KyOpenCLKernelInfo& info = factory.getKernelInfo(slot);
             EXPECT_EQ(info.kernel.getInfo<CL_KERNEL_FUNCTION_NAME>(), name);
             EXPECT_EQ(factory.findKernelInfo(name), program.registerByName ? &info : nullptr);
-            if (info.args) {
-                EXPECT_EQ(info.kernel.getInfo<CL_KERNEL_NUM_ARGS>(), static_cast<cl_uint>(info.argCount));
-            }
+            const Kernel wanted = slot;
+            const auto table = std::find_if(tables.begin(), tables.end(),
+                                            [&](const ExpectedTable& expected) { return expected.slot == wanted; });
+            EXPECT_EQ(info.args != nullptr, table != tables.end());
+            described += table != tables.end();
         }
     }
-    EXPECT_EQ(factory.getKernelInfo(Kernel::GenerateTransforms).argCount, 6);
+    EXPECT_EQ(described, int(tables.size()) - 1) << "every table but that of the kernel that is not built";
+
+    // The kernels as the compiler sees them, with the names, types and qualifiers of their arguments.
+    std::map<std::string, cl::Kernel> compiled;
+    for (const KernelProgram& program : solverPrograms()) {
+        if (!program.registerByName)
+            continue;
+        cl::Program withInfo(factory.getContext(), program.text.toStdString());
+        withInfo.build((program.options + " -cl-kernel-arg-info").constData());
+        for (const auto& [slot, name] : program.kernels)
+            compiled[name] = cl::Kernel(withInfo, name);
+    }
+    // The tables give the distance field as int* and two constant blocks without their pointer, as the dispatcher's
+    // description has them. The dispatcher reads a type only for a local argument, and none of these has one.
+    const std::set<std::pair<std::string, int>> typedOtherwise{
+        {"CollideHairVerticesWithSdf_forward", 3}, {"CollideHairVerticesWithSdf", 4},
+        {"InitializeSignedDistanceField", 0},      {"InitializeSignedDistanceField", 1},
+        {"ConstructSignedDistanceField", 2},       {"FinalizeSignedDistanceField", 0},
+        {"FinalizeSignedDistanceField", 1},
+    };
+    std::set<std::pair<std::string, int>> typesThatDiffer;
+    for (const ExpectedTable& expected : tables) {
+        SCOPED_TRACE(expected.name);
+        const KyOpenCLKernelInfo& info = factory.getKernelInfo(expected.slot);
+        EXPECT_EQ(info.dispatchKind, expected.dispatchKind);
+        ASSERT_EQ(info.argCount, int(expected.arguments.size()));
+        ASSERT_NE(info.args, nullptr);
+        const auto kernel = compiled.find(expected.name);
+        if (expected.slot == Kernel::GenerateTransforms) {
+            EXPECT_EQ(kernel, compiled.end());
+            EXPECT_EQ(info.kernel.get(), nullptr);
+        } else {
+            ASSERT_NE(kernel, compiled.end());
+            EXPECT_EQ(kernel->second.getInfo<CL_KERNEL_NUM_ARGS>(), cl_uint(info.argCount));
+        }
+        for (int i = 0; i < info.argCount; ++i) {
+            SCOPED_TRACE(i);
+            const KyOpenCLKernelArgInfo& argument = info.args[i];
+            const ExpectedArgument& row = expected.arguments[std::size_t(i)];
+            EXPECT_EQ(argument.addressQualifier, row.qualifier);
+            EXPECT_EQ(argument.typeName, row.type);
+            EXPECT_EQ(argument.argName, row.name);
+            EXPECT_EQ(argument.bindName, row.bindName);
+            if (kernel == compiled.end())
+                continue;
+            EXPECT_EQ(kernel->second.getArgInfo<CL_KERNEL_ARG_ADDRESS_QUALIFIER>(i), argument.addressQualifier);
+            EXPECT_EQ(kernel->second.getArgInfo<CL_KERNEL_ARG_NAME>(i), argument.argName.toStdString());
+            EXPECT_NE(argument.addressQualifier, cl_kernel_arg_address_qualifier(CL_KERNEL_ARG_ADDRESS_LOCAL));
+            if (kernel->second.getArgInfo<CL_KERNEL_ARG_TYPE_NAME>(i) != argument.typeName.toStdString())
+                typesThatDiffer.insert({expected.name, i});
+        }
+    }
+    EXPECT_EQ(typesThatDiffer, typedOtherwise);
     EXPECT_EQ(factory.findKernelInfo("GenerateTransforms"), nullptr);
 }
 
@@ -125,6 +270,21 @@ TEST(KernelFactory, BuildsWithoutTheCacheWhenThereIsNoHome)
     ASSERT_TRUE(factory.isValid());
     EXPECT_THAT(addOnDevice(factory, {1}, {2}), ElementsAre(3));
     EXPECT_EQ(cachedBinaries().size(), before.size());
+}
+
+TEST(KernelFactory, AnyOtherFailureOfABuildIsLoggedAndSpoilsOnlyThatProgram)
+{
+    // Options that no compiler takes fail before any compile, with an error other than a failed build.
+    KernelProgram refused = programOf(Kernel::setPast);
+    refused.options += " -no-such-option";
+    const LogCapture log;
+    KyOpenCLKernelFactory factory(firstOpenCLDevice(), {}, {refused, novelProgram()});
+    EXPECT_FALSE(factory.isValid());
+    EXPECT_EQ(factory.getKernelInfo(Kernel::setPast).kernel.get(), nullptr);
+    EXPECT_EQ(factory.getKernelInfo(Kernel::setPast).maxWorkGroupSize, 0u);
+    EXPECT_THAT(log.text(), HasSubstr("(" + std::to_string(CL_INVALID_BUILD_OPTIONS) + ")"));
+    EXPECT_THAT(log.text(), HasSubstr("(after loading kernel members)"));
+    EXPECT_THAT(addOnDevice(factory, {1, 2}, {3, 4}), ElementsAre(4, 6));
 }
 
 TEST(KernelFactory, LogsWhatFailsAndStillBuildsTheRest)

@@ -18,19 +18,32 @@ TEST_F(Plugin, AddsItsHairToolsOnceAndOnlyWhenAsked)
     KyMobrixPlugin plugin;
     const std::size_t atLoad = plugin.getClassFactories().size();
     const QString description = plugin.getDescription();
+    EXPECT_EQ(description, "<p>This plug-in enables physics simulation within Kyr Lumora.\n</p>");
     emit plugin.classesLoading();
     EXPECT_EQ(plugin.getDescription(), description);
+    EXPECT_EQ(plugin.getClassFactories().size(), atLoad);
 
     plugin.connectClassesLoading();
     plugin.connectClassesLoading();
     emit plugin.classesLoading();
     const QString withNotice = plugin.getDescription();
-    const std::size_t withHairTools = plugin.getClassFactories().size();
+    const std::vector<KyClassFactory*> withHairTools = plugin.getClassFactories();
     emit plugin.classesLoading();
     QMetaObject::invokeMethod(&plugin, "handleClassesLoading");
-    EXPECT_GT(withHairTools, atLoad);
-    EXPECT_EQ(plugin.getClassFactories().size(), withHairTools);
-    EXPECT_TRUE(withNotice.startsWith(description + "<p>"));
+    ASSERT_EQ(withHairTools.size(), atLoad + 7);
+    QStringList added;
+    for (std::size_t i = atLoad; i < withHairTools.size(); ++i)
+        added += withHairTools[i]->className();
+    EXPECT_EQ(added, QStringList({"KyAddMobrixModifierHairAction", "KySinkRootsAndAlignFirstSegmentUtil",
+                                  "KySinkRootsAndAlignFirstSegmentAction", "KyMobrixCreateRootAlignedHairMorphAction",
+                                  "KySimplifyGuideCurvesAction", "KyMobrixConvertFilamorHairAction",
+                                  "KyMobrixConvertToFilamorHairAction"}));
+    EXPECT_EQ(plugin.getClassFactories(), withHairTools);
+    // The notice of the hair simulation code, by the build's own author and licence texts.
+    EXPECT_EQ(withNotice, description + "<p>This plug-in includes hair simulation code under the following terms.\n</p>"
+                                        "<p>Copyright " KY_PLUGIN_AUTHOR ".\n</p>"
+                                        "<p>" KY_HAIR_LICENCE "\n</p>");
+    EXPECT_EQ(plugin.getAuthor(), KY_PLUGIN_AUTHOR);
     EXPECT_EQ(plugin.getDescription(), withNotice);
 }
 

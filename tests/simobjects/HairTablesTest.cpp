@@ -1,5 +1,3 @@
-#include "model/KyMobrixHairGeneratorBase.h"
-#include "model/SceneConstants.h"
 #include "simobjects/KyDynamicsHairGroup.h"
 #include "TableTest.h"
 
@@ -9,17 +7,6 @@ namespace {
 using testing::ElementsAre;
 using testing::FloatEq;
 using testing::Pointwise;
-
-/// Marks a mesh as hair and leaves it as it is.
-class IdleGenerator : public KyMobrixHairGeneratorBase
-{
-public:
-    IdleGenerator() { setPreferredModifierStackSectionID(KyMobrixConstants::preSimHairSection); }
-
-    KyError apply(KyVertexMesh&, KyNode&) override { return KY_NO_ERROR; }
-    void handleHairGenerationSettingsChanged() override {}
-    void handleHairGrowthGroupIDChanged() override {}
-};
 
 class HairTables : public TableTest
 {

@@ -28,8 +28,8 @@ protected:
         return morph;
     }
 
-    /// A figure with the square as its mesh, bound wholly to its one bone.
-    static KyFigure* addFigure(const QString& name)
+    /// A figure with the square as its mesh, bound wholly to its one bone by a binding made for that many vertices.
+    static KyFigure* addFigure(const QString& name, int boundVertices = 4)
     {
         auto* figure = new KyFigure;
         figure->setName(name);
@@ -42,7 +42,7 @@ protected:
         figure->addNodeChild(bone);
         kyScene->addNode(figure);
 
-        auto* skin = new KySkinBinding(4);
+        auto* skin = new KySkinBinding(boundVertices);
         auto* weights = new KyWeightMap(4);
         weights->fill(1);
         skin->addBoneBinding(bone, weights);
@@ -127,6 +127,79 @@ TEST_F(RestShape, AGarmentIsUnposedAndTakesTheBaseMorphForTheFigureItFollows)
     addMorph(garment, "SimulationBase_body", "Modifier/Simulation/Base", 2, 0);
     EXPECT_THAT(restCorner(garment, KyMobrixModifier::ShapeAtStartFrame), isNearPoint(12, 0, 0));
     EXPECT_THAT(restCorner(garment, KyMobrixModifier::StartFrame), isNearPoint(10, 30, 4));
+}
+
+TEST_F(RestShape, ShapeMorphsTakePartAboveTheThresholdAndOnlyBeforeTheSkinning)
+{
+    // Shape morphs of 1000 cm at values about the threshold of 0.00001.
+    const std::pair<double, float> values[] = {{0.000009, 10}, {-0.000009, 10}, {0.000011, 10.011f}, {-0.00002, 9.98f}};
+    for (const auto& [value, x] : values) {
+        SCOPED_TRACE(value);
+        KyNode* node = addNode("square", square());
+        addMorph(node, "Slight", "Modifier/Shape", 1000, value);
+        EXPECT_THAT(restCorner(node, KyMobrixModifier::ShapeAtStartFrame), isNearPoint(x, 0, 0));
+    }
+
+    // Only the prefix as written names a stand-in: in lower case the morph it would replace takes part itself.
+    KyNode* node = addNode("square", square());
+    addMorph(node, "Wide", "Modifier/Shape", 1000, 0.5);
+    addMorph(node, "simulationshape_Wide", "Modifier/Simulation/Shape", 2, 0);
+    EXPECT_THAT(restCorner(node, KyMobrixModifier::ShapeAtStartFrame), isNearPoint(510, 0, 0));
+
+    // A morph after the skin binding is left out, unless the binding was made for another vertex count and so is
+    // no binding of this mesh at all.
+    for (const auto& [bound, x] : {std::pair{4, 10.0f}, {5, 13.0f}}) {
+        SCOPED_TRACE(bound);
+        KyFigure* figure = addFigure("figure", bound);
+        auto* late = new KyMorph;
+        late->addDelta(corner, {3, 0, 0});
+        late->getValueChannel()->setPresentationType("Modifier/Shape");
+        late->getValueChannel()->setValue(1);
+        // In the binding's own section, where it follows the binding.
+        late->setPreferredModifierStackSectionID(
+            figure->getObject()->getModifierList().value(0)->getPreferredModifierStackSectionID());
+        figure->getObject()->addModifier(late);
+        ASSERT_TRUE(qobject_cast<KySkinBinding*>(figure->getObject()->getModifierList().value(0)));
+        ASSERT_EQ(figure->getObject()->getModifierList().indexOf(late), 1) << "after the binding";
+        EXPECT_THAT(restCorner(figure, KyMobrixModifier::ShapeAtStartFrame), isNearPoint(x, 0, 0));
+    }
+}
+
+TEST_F(RestShape, HairTakesItsShapeFromTheUnposedFigureThatCarriesIt)
+{
+    // A strand and a square on the bone of a figure whose bone is raised by 30 cm.
+    KyFigure* figure = addFigure("body");
+    KyBone* bone = figure->findBone("bone");
+    bone->getYPosControl()->setValue(30);
+    KyFacetMeshPtr strand(new KyFacetMesh);
+    std::vector<int> points;
+    for (const float y : {2.0f, 3.0f, 4.0f})
+        points.push_back(strand->addVertex(1, y, 0));
+    strand->activateMaterial("Hair");
+    strand->addPolyline(int(points.size()), points.data());
+    strand->finishEdit();
+    KyNode* hair = addNode("hair", strand);
+    hair->getObject()->addModifier(new IdleGenerator);
+    KyNode* patch = addNode("patch", square());
+    bone->addNodeChild(hair);
+    bone->addNodeChild(patch);
+
+    const auto restRoot = [&](KyNode* node, KyMobrixModifier::SimulationBaseShapeMode mode) {
+        KyMobrixModifier::findOn(node)->setSimulationBaseShapeMode(mode);
+        kyScene->setTime(startTime);
+        records.clear();
+        KyNoFilterBuildGeometryFilter filter;
+        KyDynamicsSimulationNode& record = addRecord(node, {{"isSim", true}});
+        record.buildRestShapeMesh(startTime, &filter);
+        return record.restMesh->getVertex(0);
+    };
+    // Only for hair is the figure above unposed; the patch keeps the bone's pose in every mode.
+    EXPECT_EQ(restRoot(hair, KyMobrixModifier::StartFrame), KyVec3(1, 32, 0));
+    EXPECT_EQ(restRoot(hair, KyMobrixModifier::ShapeAtStartFrame), KyVec3(1, 2, 0));
+    EXPECT_EQ(restRoot(hair, KyMobrixModifier::ShapeAtZeroFrame), KyVec3(1, 2, 0));
+    EXPECT_EQ(restRoot(patch, KyMobrixModifier::ShapeAtStartFrame), KyVec3(0, 30, 0));
+    EXPECT_EQ(bone->getYPosControl()->getNumControllers(), 0) << "the pose comes back";
+    EXPECT_EQ(bone->getYPosControl()->getValue(), 30);
 }
 
 TEST_F(RestShape, OneOfAnotherSizeIsRefused)

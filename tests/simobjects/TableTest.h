@@ -5,11 +5,24 @@
 #include "kycore/scene/KyNode.h"
 #include "kycore/scene/KyObject.h"
 #include "kycore/scene/KyScene.h"
+#include "model/KyMobrixHairGeneratorBase.h"
 #include "model/KyMobrixSettingsProvider.h"
+#include "model/SceneConstants.h"
 #include "support/Meshes.h"
 #include "support/SceneTest.h"
 #include "support/SolverVectors.h"
 #include "support/TableScene.h"
+
+/// Marks a mesh as hair and leaves it as it is.
+class IdleGenerator : public KyMobrixHairGeneratorBase
+{
+public:
+    IdleGenerator() { setPreferredModifierStackSectionID(KyMobrixConstants::preSimHairSection); }
+
+    KyError apply(KyVertexMesh&, KyNode&) override { return KY_NO_ERROR; }
+    void handleHairGenerationSettingsChanged() override {}
+    void handleHairGrowthGroupIDChanged() override {}
+};
 
 class TableTest : public SceneTest, protected TableScene
 {
