@@ -75,6 +75,12 @@ void writeFrameRange(QVariantMap& map, const KyMobrixEngineSettings& settings, c
 constexpr const char* typeCounters[] = {"staticCount", "dynamicCount", "dynamicAddonCount", "volumeCount",
                                         "volumeAddonCount"};
 
+/// The refusal of a count above its limit, which names the setting.
+QString countAboveLimitText(const QString& setting, qint64 count, int limit)
+{
+    return KyMobrixEngine::tr("%1 is %2, more than the %3 that a run can take.").arg(setting).arg(count).arg(limit);
+}
+
 /// A type that the engine does not know is static.
 bool isStatic(KyMobrixModifier::SimulationObjectType type)
 {
@@ -206,11 +212,6 @@ QString noObjectsText(const QVariantMap& simulationSettings)
 QString invalidSettingsText(const QString& fault)
 {
     return KyMobrixEngine::tr("Invalid simulation settings. %1").arg(fault);
-}
-
-QString countAboveLimitText(const QString& setting, qint64 count, int limit)
-{
-    return KyMobrixEngine::tr("%1 is %2, more than the %3 that a run can take.").arg(setting).arg(count).arg(limit);
 }
 
 QString findSettingsFault(const SimulationSettings& settings)

@@ -55,9 +55,6 @@ QString findSettingsFault(const SimulationSettings& settings);
 /// The text for the user of a fault that one of these finds.
 QString invalidSettingsText(const QString& fault);
 
-/// The refusal of a count above its limit, which names the setting.
-QString countAboveLimitText(const QString& setting, qint64 count, int limit);
-
 /// Why the simulated hair of these records cannot be stepped with their surfaces' settings; empty when it can.
 QString findHairSettingsFault(const SimulationNodes& records);
 
