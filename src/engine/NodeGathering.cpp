@@ -46,16 +46,11 @@ void addMemorizedPoseControls(KyNode& node, KyFromMemorizedController& controlle
     }
 }
 
-/// The node's modifier, ready for frames of that many vertices; null when the host refuses a new one.
-KyMobrixModifier* prepareModifier(KyNode& node, int vertexCount, bool keepFrames)
+/// The node's modifier, a new one for frames of that many vertices if it has none; null when the host refuses it.
+KyMobrixModifier* findOrAddModifier(KyNode& node, int vertexCount)
 {
-    if (KyMobrixModifier* modifier = KyMobrixModifier::findOn(&node)) {
-        if (!keepFrames) {
-            modifier->setTargetVertexCount(vertexCount);
-            modifier->clearSimulationData();
-        }
+    if (KyMobrixModifier* modifier = KyMobrixModifier::findOn(&node))
         return modifier;
-    }
 
     auto modifier = std::make_unique<KyMobrixModifier>();
     modifier->setTargetVertexCount(vertexCount);
@@ -79,9 +74,8 @@ std::optional<KyDynamicsSimulationNode> makeRecord(KyNode& node, const QVariantM
     if (!mesh)
         return std::nullopt;
 
-    KyMobrixModifier* modifier = simulated
-                                     ? prepareModifier(node, mesh->getNumVertices(), settings.selectStartingCollision)
-                                     : KyMobrixModifier::findOn(&node);
+    KyMobrixModifier* modifier =
+        simulated ? findOrAddModifier(node, mesh->getNumVertices()) : KyMobrixModifier::findOn(&node);
     KyDynamicsSimulationNode record(&node, map, KyShape::getCurrentShapeForNode(&node), mesh, simulated, modifier);
     if (!record.hasVertices)
         return std::nullopt;
@@ -193,6 +187,16 @@ GatheredNodes gatherNodes(const QList<KyNode*>& nodes, const QVariantList& nodeS
         appendWithAddOns(base, gathered.simulated);
     gathered.simulated += hair;
     return gathered;
+}
+
+void readyForNewFrames(const SimulationNodes& simulated)
+{
+    for (const KyDynamicsSimulationNode& record : simulated) {
+        if (record.modifier) {
+            record.modifier->setTargetVertexCount(record.sourceMesh->getNumVertices());
+            record.modifier->clearSimulationData();
+        }
+    }
 }
 
 } // namespace KyMobrixSimulation

@@ -17,9 +17,12 @@ struct GatheredNodes {
 /// Makes the records of a run at the scene's time; `nodeSettings` has one map for each node. A node without usable
 /// geometry is left out, and so is an add-on that is not simulated or has no simulated parent.
 ///
-/// Readies the modifier of each simulated node for new frames, and hands the bones that are not in their memorized
-/// pose to `poseController`, which may be null.
+/// Gives each simulated node a modifier if it has none, but leaves the stored frames alone. Hands the bones that are
+/// not in their memorized pose to `poseController`, which may be null.
 GatheredNodes gatherNodes(const QList<KyNode*>& nodes, const QVariantList& nodeSettings,
                           const SimulationSettings& settings, KyFromMemorizedController* poseController);
+
+/// Empties the frames of the records' modifiers, and readies them for frames of their meshes' vertex counts.
+void readyForNewFrames(const SimulationNodes& simulated);
 
 } // namespace KyMobrixSimulation

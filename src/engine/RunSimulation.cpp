@@ -40,6 +40,10 @@ QString setUp(SimulationContext& context, const QList<KyNode*>& nodes, const QVa
         KY_LOG("No objects to simulate.");
         return noObjectsText(simulationSettings);
     }
+    if (!context.refusal().isEmpty()) {
+        KY_LOG(context.refusal());
+        return context.refusal();
+    }
     if (gathered != KY_NO_ERROR)
         return unknownErrorText();
     if (!context.prepareObjects())
@@ -108,8 +112,8 @@ try {
     // Before the set-up, which erases the stored frames.
     const SimulationSettings settings(simulationSettings);
     if (const QString fault = findSettingsFault(settings); !fault.isEmpty()) {
-        KY_LOG("Invalid simulation settings. " + fault);
-        return fail(tr("Invalid simulation settings. %1").arg(fault));
+        KY_LOG(invalidSettingsText(fault));
+        return fail(invalidSettingsText(fault));
     }
 
     // Whoever hears of a failure may change the scene or start another run, so the context goes first.

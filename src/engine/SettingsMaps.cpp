@@ -8,10 +8,13 @@
 #include "model/KyMobrixWindNode.h"
 #include "model/SceneConstants.h"
 #include "opencl/SimulationSettings.h"
+#include "simobjects/KyDynamicsHairGroup.h"
+#include "simobjects/ProviderReader.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <tuple>
 
 namespace KyMobrixSimulation {
 namespace {
@@ -71,6 +74,12 @@ void writeFrameRange(QVariantMap& map, const KyMobrixEngineSettings& settings, c
 
 constexpr const char* typeCounters[] = {"staticCount", "dynamicCount", "dynamicAddonCount", "volumeCount",
                                         "volumeAddonCount"};
+
+/// The refusal of a count above its limit, which names the setting.
+QString countAboveLimitText(const QString& setting, qint64 count, int limit)
+{
+    return KyMobrixEngine::tr("%1 is %2, more than the %3 that a run can take.").arg(setting).arg(count).arg(limit);
+}
 
 /// A type that the engine does not know is static.
 bool isStatic(KyMobrixModifier::SimulationObjectType type)
@@ -200,12 +209,27 @@ QString noObjectsText(const QVariantMap& simulationSettings)
            hints.join("\n - ");
 }
 
+QString invalidSettingsText(const QString& fault)
+{
+    return KyMobrixEngine::tr("Invalid simulation settings. %1").arg(fault);
+}
+
 QString findSettingsFault(const SimulationSettings& settings)
 {
     if (settings.sceneTimeStep < 1 || settings.simulationTimeStep < 1)
         return KyMobrixEngine::tr("The time steps must be at least one tick.");
     if (settings.subFrames < 1)
         return KyMobrixEngine::tr("There must be at least one subframe.");
+
+    const std::tuple<const char*, int, int> counts[] = {
+        {"Subframes", settings.subFrames, maxSubFrames},
+        {"Iterations (Per Subframe)", settings.iterations, maxIterations},
+        {"Collision Iterations (Per Subframe)", settings.collisionIterations, maxCollisionIterations},
+    };
+    for (const auto& [setting, count, limit] : counts) {
+        if (count > limit)
+            return countAboveLimitText(setting, count, limit);
+    }
     if (!settings.currentFrameOnly && settings.endTime < settings.startTime)
         return KyMobrixEngine::tr("The simulation range ends before it starts.");
 
@@ -222,6 +246,40 @@ QString findSettingsFault(const SimulationSettings& settings)
                               settings.repulseStiffness}) {
         if (!std::isfinite(value))
             return KyMobrixEngine::tr("A setting is not a finite number.");
+    }
+    return {};
+}
+
+QString findHairSettingsFault(const SimulationNodes& records)
+{
+    using Provider = KyMobrixSettingsProvider;
+    using Accessor = KyIntProperty* (Provider::*)() const;
+    const std::tuple<Accessor, int> counts[] = {
+        {&Provider::getHairSampleRateControl, maxHairSampleRate},
+        {&Provider::getHairConstraintIterationsControl, maxHairConstraintIterations},
+        {&Provider::getLocalShapeConstraintIterationsControl, maxLocalShapeConstraintIterations},
+        {&Provider::getLengthConstraintsIterationsControl, maxLengthConstraintsIterations},
+    };
+    for (const KyDynamicsSimulationNode& record : records) {
+        if (record.hairGroups.isEmpty() || !record.shape)
+            continue;
+        // Read as the run reads them, so that a provider of another engine is judged by what it holds.
+        const MobrixProviderPtr fallback = makeSettingsProviderFromMap(record.settings, true);
+        for (const auto& group : record.hairGroups) {
+            if (!group->enabled || group->kind != StrandHair)
+                continue;
+            const ProviderReader surface(record.shape->findSimulationSettingsProvider(group->materialGroupName),
+                                         fallback);
+            for (const auto& [accessor, limit] : counts) {
+                const int count = surface.readProviderInt(accessor);
+                if (count > limit) {
+                    const QString setting =
+                        KyMobrixEngine::tr("%1 of the surface \"%2\" of \"%3\"")
+                            .arg((fallback.get()->*accessor)()->getLabel(), group->materialGroupName, record.label);
+                    return countAboveLimitText(setting, count, limit);
+                }
+            }
+        }
     }
     return {};
 }

@@ -1,7 +1,9 @@
 #include "engine/SimulationContext.h"
 
 #include "common/Log.h"
+#include "engine/KyMobrixEngine.h"
 #include "engine/NodeGathering.h"
+#include "engine/SettingsMaps.h"
 #include "engine/SimulationGeometry.h"
 #include "engine/SpringReport.h"
 #include "kycore/geometry/KyIndexList.h"
@@ -26,6 +28,12 @@ bool logFailure()
 {
     KY_LOG(describeCurrentException());
     return false;
+}
+
+QString noFrameText()
+{
+    return KyMobrixEngine::tr("Nothing would be simulated: for the current frame, Stabilization Time and "
+                              "Initialization Time are both 0, and no bone is away from its memorized pose.");
 }
 
 /// Adds the flagged rows of a simulated object to the selection of its base mesh; false when there are none.
@@ -66,6 +74,22 @@ KyError SimulationContext::initObjects(const QList<KyNode*>& sceneNodes, const Q
         poseController = std::make_unique<KyFromMemorizedController>();
 
     const GatheredNodes gathered = gatherNodes(sceneNodes, nodeSettings, settings, poseController.get());
+    if (poseController && poseController->getNumControls() < 1)
+        poseController.reset();
+    if (gathered.simulated.isEmpty())
+        return KY_NOTHING_TO_DO_ERROR;
+
+    // The last moment to refuse the run without losing anything.
+    if (!settings.selectStartingCollision) {
+        if (!storesAFrame())
+            m_refusal = noFrameText();
+        else if (const QString fault = findHairSettingsFault(gathered.simulated); !fault.isEmpty())
+            m_refusal = invalidSettingsText(fault);
+        if (!m_refusal.isEmpty())
+            return KY_OPERATION_FAILED_ERROR;
+        readyForNewFrames(gathered.simulated);
+    }
+
     nodes = gathered.simulated;
     if (!buildRestShapesAndHairAssets())
         return KY_OPERATION_FAILED_ERROR;
@@ -75,10 +99,13 @@ KyError SimulationContext::initObjects(const QList<KyNode*>& sceneNodes, const Q
     windNodes = gathered.fans;
     settings.nodeCount = nodes.size();
     settings.windNodeCount = windNodes.size();
+    return KY_NO_ERROR;
+}
 
-    if (poseController && poseController->getNumControls() < 1)
-        poseController.reset();
-    return gathered.simulated.isEmpty() ? KY_NOTHING_TO_DO_ERROR : KY_NO_ERROR;
+bool SimulationContext::storesAFrame() const
+{
+    return !settings.currentFrameOnly || settings.initializationTime > 0 || poseController ||
+           settings.stabilizationTime >= 1;
 }
 
 bool SimulationContext::buildRestShapesAndHairAssets()

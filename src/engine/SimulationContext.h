@@ -36,8 +36,10 @@ public:
     Q_DISABLE_COPY(SimulationContext)
 
     /// Makes the records from the nodes' geometry at the start time. Simulated nodes get a modifier if they have none,
-    /// and lose their stored frames. KY_NOTHING_TO_DO_ERROR when no node is simulated.
+    /// and lose their stored frames. KY_NOTHING_TO_DO_ERROR when no node is simulated. A run that is refused before
+    /// any frame is lost has its text for the user in `refusal`.
     KyError initObjects(const QList<KyNode*>& sceneNodes, const QVariantList& nodeSettings);
+    const QString& refusal() const { return m_refusal; }
     bool prepareObjects();
     bool prepareVolumes();
     bool prepareCollisions();
@@ -75,6 +77,8 @@ public:
 
 private:
     // Set-up
+    /// Whether one of the stages stores a frame. Known once the bones to lead from their memorized pose are.
+    bool storesAFrame() const;
     bool buildRestShapesAndHairAssets();
     void createTrees();
     bool createHairObjects();
@@ -108,6 +112,8 @@ private:
     void stepHair(int subFrame);
     /// Runs the exchange for every hair object.
     void exchangeHair(HairExchangeLauncher* launcher);
+
+    QString m_refusal;
 };
 
 } // namespace KyMobrixSimulation

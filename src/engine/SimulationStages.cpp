@@ -12,10 +12,23 @@
 #include "opencl/VolumeVisualization.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <optional>
 
 namespace KyMobrixSimulation {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// The longest that a stage queues work without waiting for the device. A wait after every sub-frame lets the device's
+/// threads fall asleep and doubles the time of a small mesh, so a stage waits at the end of each step, and within one
+/// after the sub-frame in which this has passed. The queue so holds at most this much queueing and one sub-frame,
+/// which the limits of the counts bound: a few megabytes whatever the counts, and no more than a second or so to
+/// finish once a cancel has been heard at the end of a sub-frame.
+constexpr std::chrono::milliseconds longestQueueing{20};
+
+} // namespace
 
 KyError SimulationContext::simulate()
 try {
@@ -63,15 +76,23 @@ KyError SimulationContext::simulateSegment(const QString& text, KyTime length, I
         static_cast<double>(clock.plannedSteps()) * settings.subFrames * std::max(settings.collisionIterations, 1);
     KyProgress progress(text, static_cast<int>(std::min<double>(progressSteps, INT_MAX)), true, true);
 
+    Clock::time_point lastWait = Clock::now();
     while (clock.advance()) {
         const auto time = static_cast<KyTime>(settings.startTime + clock.elapsed());
         if (hasVolumes() && time >= 0 && (time == settings.visualizeCellsTime1 || time == settings.visualizeCellsTime2))
             visualizeVolumeCells(*sceneObjects, queue, "Visualize");
 
         const KyTime frameTime = updater.update(*this, time);
-        for (int subFrame = 1; subFrame <= settings.subFrames; ++subFrame)
+        for (int subFrame = 1; subFrame <= settings.subFrames; ++subFrame) {
             step(progress, subFrame);
-        queue.finish();
+            if (subFrame == settings.subFrames || Clock::now() - lastWait >= longestQueueing) {
+                queue.finish();
+                lastWait = Clock::now();
+            }
+            // What is still queued is waited for as the context goes. A step cut short is not stored.
+            if (subFrame < settings.subFrames && progress.isCancelled())
+                return KY_USER_CANCELLED_ERROR;
+        }
 
         if (clock.beginsFrame() && !storeFrame(frameTime))
             return KY_OPERATION_FAILED_ERROR;

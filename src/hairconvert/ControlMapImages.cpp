@@ -10,10 +10,16 @@
 
 QString controlMapNamePart(const QString& text)
 {
-    QString part = text;
-    for (QChar& character : part) {
-        if (character == '/' || character == '\\' || character.category() == QChar::Other_Control)
-            character = '_';
+    constexpr QChar escape = '%';
+    QString part;
+    part.reserve(text.size());
+    for (const QChar character : text) {
+        // Every control character is below 256, so two digits always do.
+        if (character == '/' || character == '\\' || character == escape ||
+            character.category() == QChar::Other_Control)
+            part += escape + QString("%1").arg(character.unicode(), 2, 16, QChar('0')).toUpper();
+        else
+            part += character;
     }
     return part;
 }

@@ -4,8 +4,9 @@
 
 class HBMesh;
 
-/// The part of a control-map file name that comes from scene or user text: "/", "\" and control characters become
-/// "_", so that no name can reach outside the texture folder. Blanks stay.
+/// The part of a control-map file name that comes from scene or user text: "/", "\", "%" and control characters become
+/// "%" and two hexadecimal digits, so that no name can reach outside the texture folder and different texts give
+/// different names. Blanks stay.
 QString controlMapNamePart(const QString& text);
 
 /// Writes the maps of one growth mesh, whose open images are entry `surfaceIndex` of each map, as PNG files

@@ -1,5 +1,7 @@
 #include "hairgen/Delaunay.h"
 
+#include "hairgen/DelaunayPredicates.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -13,12 +15,6 @@ namespace {
 
 constexpr float EPSILON = std::numeric_limits<float>::epsilon();
 constexpr float FLOAT_MAX = std::numeric_limits<float>::max();
-constexpr double IN_CIRCLE_ERROR = 8 * std::numeric_limits<double>::epsilon();
-
-struct Vec {
-    float x;
-    float y;
-};
 
 /// Squared distance.
 float dist(Vec a, Vec b)
@@ -26,13 +22,13 @@ float dist(Vec a, Vec b)
     return (a.y - b.y) * (a.y - b.y) + (a.x - b.x) * (a.x - b.x);
 }
 
-// The two predicates work in double precision: in single precision, points on a grid or along an edge get answers
-// that contradict each other, and triangles overlap.
+// The two predicates are exact: with rounded ones, points on a grid or near a line get answers that contradict each
+// other, and triangles overlap or turn over.
 
 /// True when p, q, r run counter-clockwise.
 bool orient(Vec p, Vec q, Vec r)
 {
-    return (double(q.y) - p.y) * (double(r.x) - q.x) - (double(q.x) - p.x) * (double(r.y) - q.y) < 0;
+    return orientation(p, q, r) > 0;
 }
 
 /// The circumcentre relative to `a`; not finite for a degenerate triangle.
@@ -54,20 +50,11 @@ float circumradius(Vec a, Vec b, Vec c)
     return dist(circumcenterOffset(a, b, c), {0, 0});
 }
 
-/// True when `p` is inside the circle beyond any rounding error, so that a flip is never undone by another.
+/// True when `p` is strictly inside the circle of the clockwise triangle a, b, c. Points on the circle are not, so a
+/// flip is never undone by another.
 bool in_circle(Vec a, Vec b, Vec c, Vec p)
 {
-    const double dx = double(a.x) - p.x, dy = double(a.y) - p.y;
-    const double ex = double(b.x) - p.x, ey = double(b.y) - p.y;
-    const double fx = double(c.x) - p.x, fy = double(c.y) - p.y;
-    const double ap = dx * dx + dy * dy;
-    const double bp = ex * ex + ey * ey;
-    const double cp = fx * fx + fy * fy;
-    const double determinant = dx * (ey * cp - bp * fy) - dy * (ex * cp - bp * fx) + ap * (ex * fy - ey * fx);
-    const double magnitude = ap * (std::abs(ex * fy) + std::abs(ey * fx)) +
-                             bp * (std::abs(dx * fy) + std::abs(dy * fx)) +
-                             cp * (std::abs(dx * ey) + std::abs(dy * ex));
-    return determinant < -IN_CIRCLE_ERROR * magnitude;
+    return inCircle(a, b, c, p) < 0;
 }
 
 bool same_point(Vec a, Vec b)

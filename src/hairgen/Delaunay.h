@@ -22,6 +22,10 @@ public:
 /// A seed triangle near the middle grows outwards: each point, nearest first, is joined to the hull edges it can
 /// see, and edges are flipped until they are legal. Of points that coincide only one is used. An object can be run
 /// again after its coordinates changed, and keeps its storage from run to run.
+///
+/// Which side of a line a point lies on, and whether it lies inside a circle, are decided exactly
+/// (DelaunayPredicates.h), so no triangle turns over or covers another however near to a line the points lie. Where
+/// four points lie on one circle, either diagonal may be kept.
 class Triangulator
 {
 public:

@@ -1,4 +1,5 @@
 #include "engine/KyMobrixEngine.h"
+#include "engine/SettingsMaps.h"
 #include "kycore/base/KyAppSettings.h"
 #include "kycore/base/KyProgress.h"
 #include "kycore/scene/KyApp.h"
@@ -75,17 +76,21 @@ protected:
     QStringList takeErrors() { return run("errors.splice(0, errors.length)").toVariant().toStringList(); }
 };
 
-/// Records the progress texts, and cancels once the scene has reached a time.
+/// Records the progress texts, and cancels once the scene has reached a time, or a stage's progress a step.
 class ProgressWatcher : public KyProgressListener
 {
 public:
-    explicit ProgressWatcher(KyTime cancelAt = INT_MAX) : m_cancelAt(cancelAt), m_before(KyProgress::setListener(this))
+    explicit ProgressWatcher(KyTime cancelAt = INT_MAX, qint64 cancelAtStep = LLONG_MAX)
+        : m_cancelAt(cancelAt), m_cancelAtStep(cancelAtStep), m_before(KyProgress::setListener(this))
     {}
     ~ProgressWatcher() override { KyProgress::setListener(m_before); }
 
-    void progressChanged(const KyProgress&) override
+    void progressChanged(const KyProgress& progress) override
     {
-        if (kyScene->getTime() >= m_cancelAt)
+        const QString text = progress.getText();
+        if (text.startsWith("Simulating ") || text.endsWith(" Simulation..."))
+            lastStep = progress.getStep();
+        if (kyScene->getTime() >= m_cancelAt || lastStep >= m_cancelAtStep)
             KyProgress::cancelRunning();
     }
     void progressFinished(const KyProgress& progress) override
@@ -95,9 +100,11 @@ public:
     }
 
     QStringList finished;
+    qint64 lastStep = 0; ///< of the latest stage
 
 private:
     KyTime m_cancelAt;
+    qint64 m_cancelAtStep;
     KyProgressListener* m_before;
 };
 
@@ -135,9 +142,21 @@ TEST_F(Run, CurrentFrameLeavesOneFrameAtTheSceneTime)
     EXPECT_THAT(frameTimes(), ElementsAre(1234));
     EXPECT_NEAR(number("-at(1234, 0)[1]"), freeFall(61 * 8, 480), 0.1);
 
+    // Bones may be led from their memorized pose, but there are none: nothing would be stored.
+    const QString nothing = "Nothing would be simulated: for the current frame, Stabilization Time and Initialization "
+                            "Time are both 0, and no bone is away from its memorized pose.";
     run("settings.setStabilizationTime(0)");
+    EXPECT_EQ(number("engine.simulate()"), KY_OPERATION_FAILED_ERROR);
+    EXPECT_THAT(takeErrors(), ElementsAre(nothing));
+    EXPECT_THAT(frameTimes(), ElementsAre(1234)) << "nothing is erased";
+    EXPECT_EQ(number("fall({startTime: 1234, currentFrameOnly: true, stabilizationTime: 0})"),
+              KY_OPERATION_FAILED_ERROR);
+    EXPECT_THAT(takeErrors(), ElementsAre(nothing));
+    EXPECT_THAT(frameTimes(), ElementsAre(1234));
+
+    run("settings.setInitializationTime(0.01)");
     EXPECT_EQ(number("engine.simulate()"), 0);
-    EXPECT_THAT(frameTimes(), IsEmpty());
+    EXPECT_THAT(frameTimes(), ElementsAre(1234));
 }
 
 TEST_F(Run, EveryFrameOfARangeIsStoredWhateverTheMultiplier)
@@ -214,6 +233,11 @@ TEST_F(Run, TheMemorizedPoseLeadsBonesIntoPlaceAndLeavesNoController)
     EXPECT_EQ(number("bone.getYPosControl().getNumControllers()"), 0);
     EXPECT_THAT(watcher.finished, ElementsAre("Initializing Simulation...", "Simulating From Memorized Pose...",
                                               "Stabilizing Simulation...", "Simulating..."));
+
+    // The pose stage alone stores a frame.
+    run("map.initializationTime = 0; map.stabilizationTime = 0; bone.getYPosControl().setValue(5);");
+    EXPECT_EQ(number("fall(map)"), 0);
+    EXPECT_THAT(frameTimes(), ElementsAre(0));
 }
 
 TEST_F(Run, PinnedVerticesFollowTheirBone)
@@ -267,14 +291,25 @@ TEST_F(Run, CancellingKeepsTheFramesSoFarAndIsNoError)
 {
     const ProgressWatcher watcher(160);
     EXPECT_EQ(number("fall({endTime: 4800})"), KY_USER_CANCELLED_ERROR);
-    EXPECT_THAT(frameTimes(), ElementsAre(0, 160, 320));
+    EXPECT_THAT(frameTimes(), ElementsAre(0, 160)) << "the step under way is not stored";
     EXPECT_THAT(takeErrors(), IsEmpty());
+}
+
+TEST_F(Run, ACancelIsHeardAtTheEndOfTheSubFrame)
+{
+    // Without collision iterations each of the eight sub-frames of a step is one step of the progress.
+    for (const auto& [cancelAt, frames] : {std::pair(3, 0), {8, 1}, {9, 1}}) {
+        const ProgressWatcher watcher(INT_MAX, cancelAt);
+        EXPECT_EQ(number("fall({endTime: 4800})"), KY_USER_CANCELLED_ERROR);
+        EXPECT_EQ(watcher.lastStep, cancelAt);
+        EXPECT_EQ(frameTimes().size(), frames) << "a whole step is stored";
+    }
 }
 
 TEST_F(Run, CancellingTheFirstStageSkipsTheOthersAndKeepsItsFrame)
 {
     run("Scene.setTime(320)");
-    const ProgressWatcher watcher(0);
+    const ProgressWatcher watcher(INT_MAX, 9);
     EXPECT_EQ(number("fall({startTime: 320, currentFrameOnly: true, initializationTime: 1600})"),
               KY_USER_CANCELLED_ERROR);
     EXPECT_THAT(frameTimes(), ElementsAre(320));
@@ -324,14 +359,56 @@ TEST_F(Run, ATerminalShowsTheProgressOfEachStage)
 
 TEST_F(Run, RefusedSettingsEraseNothing)
 {
+    using namespace KyMobrixSimulation;
     ASSERT_EQ(number("fall()"), 0);
-    for (const char* given : {"sceneTimeStep: 0", "simulationTimeStep: 0.5", "subFrames: 0", "endTime: -160",
-                              "startTime: -2e9, endTime: 2e9", "startTime: 2147483000, currentFrameOnly: true",
-                              "endTime: 1e12", "gravity: NaN"}) {
-        SCOPED_TRACE(given);
+    for (const QString& given :
+         {QString("sceneTimeStep: 0"), QString("simulationTimeStep: 0.5"), QString("subFrames: 0"),
+          QString("endTime: -160"), QString("startTime: -2e9, endTime: 2e9"),
+          QString("startTime: 2147483000, currentFrameOnly: true"), QString("endTime: 1e12"), QString("gravity: NaN"),
+          QString("subFrames: %1").arg(maxSubFrames + 1), QString("iterations: %1").arg(maxIterations + 1),
+          QString("collisionIterations: %1").arg(maxCollisionIterations + 1)}) {
+        SCOPED_TRACE(given.toStdString());
         EXPECT_EQ(number(QString("fall({%1})").arg(given)), KY_OPERATION_FAILED_ERROR);
         EXPECT_THAT(takeErrors().join('|').toStdString(), testing::StartsWith("Invalid simulation settings."));
         EXPECT_THAT(frameTimes(), ElementsAre(0, 160, 320, 480));
+    }
+
+    // The engine's setting counts by its magnitude, and the refusal names it.
+    run("settings.setSubframes(-2147483648)");
+    EXPECT_EQ(number("engine.simulate()"), KY_OPERATION_FAILED_ERROR);
+    EXPECT_THAT(takeErrors(), ElementsAre("Invalid simulation settings. Subframes is 2147483647, more than the 1000 "
+                                          "that a run can take."));
+    EXPECT_THAT(frameTimes(), ElementsAre(0, 160, 320, 480));
+}
+
+TEST_F(Run, HairCountsAboveTheirLimitsAreRefusedBeforeAnythingIsErased)
+{
+    using namespace KyMobrixSimulation;
+    run(QString("include('%1');").arg(sourcePath("examples/lib/head.js")));
+    run(R"(var scalp = Scene.createMesh("scalp", Head.scalp(2)), hair = Scene.createMesh("hair", Head.guides(2, 10, 4));
+           scalp.addNodeChild(hair, false);
+           engine.addHairModifiers(hair);
+           engine.addModifier(hair, 1);
+           hair.getObject().findModifier("Mobrix Hair Generator").setGenerateHairs(false);)");
+    ASSERT_EQ(number("fall({endTime: 0})"), 0);
+    const std::tuple<const char*, const char*, int> counts[] = {
+        {"HairSampleRate", "Hair Sample Rate", maxHairSampleRate},
+        {"HairConstraintIterations", "Hair Constraint Iterations", maxHairConstraintIterations},
+        {"LocalShapeConstraintIterations", "Local Shape Constraint Iterations", maxLocalShapeConstraintIterations},
+        {"LengthConstraintsIterations", "Length Constraints Iterations", maxLengthConstraintsIterations},
+    };
+    for (const auto& [stem, label, limit] : counts) {
+        run(QString("var before = surfaceOf(hair, 'Hair').get%1(); surfaceOf(hair, 'Hair').set%1(%2);")
+                .arg(stem)
+                .arg(limit + 1));
+        EXPECT_EQ(number("fall({endTime: 0})"), KY_OPERATION_FAILED_ERROR);
+        EXPECT_THAT(takeErrors(), ElementsAre(QString("Invalid simulation settings. %1 of the surface \"Hair\" of "
+                                                      "\"hair\" is %2, more than the %3 that a run can take.")
+                                                  .arg(label)
+                                                  .arg(limit + 1)
+                                                  .arg(limit)));
+        EXPECT_THAT(frameTimes("hair"), ElementsAre(0));
+        run(QString("surfaceOf(hair, 'Hair').set%1(before)").arg(stem));
     }
 }
 

@@ -136,7 +136,7 @@ TEST_F(FromFilamor, NoNameMakesAFileLandOutsideTheTextureFolder)
     run("new KyMobrixConvertFilamorHairAction().executeAction()");
     ASSERT_NE(kyScene->findNodeByLabel("Mobrix Hair"), nullptr) << log();
     const QStringList files = filesBelow(tempPath("content"));
-    EXPECT_EQ(files, QStringList{textureFolder() + "/.._.._e a_.._b [.._.._e].png"});
+    EXPECT_EQ(files, QStringList{textureFolder() + "/..%2F..%2Fe a_.._b [..%5C..%2Fe].png"});
     EXPECT_EQ(filesBelow(tempPath("")).filter(".png").size(), 1);
 }
 

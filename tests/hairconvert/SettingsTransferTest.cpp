@@ -114,8 +114,32 @@ TEST_F(SettingsTransfer, ControlMapsSkipWhatTheyCannotWrite)
     writeControlMapImages(tempPath("blocker/maps"), "X", used, 0, p, *p.meshes[0], {});
     EXPECT_EQ(used.at("odd"), QString());
     EXPECT_THAT(log(), testing::HasSubstr("Convert Filamor Hair failed to create path : "));
+}
 
-    EXPECT_EQ(controlMapNamePart("a/b\\c\td e"), "a_b_c_d e");
+TEST_F(SettingsTransfer, DifferentLabelsWriteDifferentFiles)
+{
+    EXPECT_EQ(controlMapNamePart("a/b\\c\td e%_"), "a%2Fb%5Cc%09d e%25_");
+
+    HBParameters& p = parameters();
+    const std::pair<std::string, std::string> labels[] = {{"one", "a/b"}, {"two", "a_b"}, {"three", "a%2Fb"}};
+    UsedMapTable used;
+    TextureNameTable textureNames;
+    std::uint8_t red = 10;
+    for (const auto& [name, label] : labels) {
+        p.maps[name].push_back(std::make_unique<HBMapImage>(2));
+        p.maps[name][0]->pixels[0] = red++;
+        used[name] = QString();
+        textureNames[name] = label;
+    }
+    writeControlMapImages(tempPath("maps"), "X", used, 0, p, *p.meshes[0], textureNames);
+
+    EXPECT_EQ(QDir(tempPath("maps")).entryList(QDir::Files).size(), 3);
+    red = 10;
+    for (const auto& [name, label] : labels) {
+        EXPECT_EQ(QFileInfo(used.at(name)).absolutePath(), QFileInfo(tempPath("maps")).absoluteFilePath()) << label;
+        // The first stored row is the bottom one.
+        EXPECT_EQ(QImage(used.at(name)).pixelColor(0, 1).red(), red++) << label;
+    }
 }
 
 } // namespace

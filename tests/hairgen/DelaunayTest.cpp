@@ -1,7 +1,9 @@
 #include "hairgen/Delaunay.h"
+#include "hairgen/DelaunayPredicates.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -51,7 +53,185 @@ testing::AssertionResult isDelaunay(const Coordinates& points, double area, doub
     return testing::AssertionSuccess();
 }
 
+/// A float coordinate times 2^scale, as the exact integer that it is; the cases below keep it so.
+__int128 scaled(float value, int scale)
+{
+    const double shifted = std::ldexp(double(value), scale);
+    EXPECT_EQ(shifted, std::floor(shifted)) << value << " is not a whole multiple of 2^-" << scale;
+    EXPECT_LT(std::abs(shifted), 0x1p62);
+    return static_cast<__int128>(shifted);
+}
+
+int signOf(__int128 value)
+{
+    return (value > 0) - (value < 0);
+}
+
+/// The reference predicates, in exact rational arithmetic: every coordinate is an integer over 2^scale.
+int exactOrientation(delaunay::Vec p, delaunay::Vec q, delaunay::Vec r, int scale)
+{
+    const auto s = [&](float value) { return scaled(value, scale); };
+    return signOf((s(q.x) - s(p.x)) * (s(r.y) - s(q.y)) - (s(q.y) - s(p.y)) * (s(r.x) - s(q.x)));
+}
+
+/// Needs coordinates below 2^30 once scaled, so that the sums of fourth powers stay within 127 bits.
+int exactInCircle(delaunay::Vec a, delaunay::Vec b, delaunay::Vec c, delaunay::Vec d, int scale)
+{
+    const auto s = [&](float value) { return scaled(value, scale); };
+    const __int128 ax = s(a.x) - s(d.x), ay = s(a.y) - s(d.y), bx = s(b.x) - s(d.x), by = s(b.y) - s(d.y);
+    const __int128 cx = s(c.x) - s(d.x), cy = s(c.y) - s(d.y);
+    return signOf((ax * ax + ay * ay) * (bx * cy - cx * by) + (bx * bx + by * by) * (cx * ay - ax * cy) +
+                  (cx * cx + cy * cy) * (ax * by - bx * ay));
+}
+
+/// Points near (1000, 1000), all whole multiples of 2^-14, along a line and no more than `spread` away from it.
+class NearALine
+{
+public:
+    explicit NearALine(unsigned seed) : m_generator(seed) {}
+
+    void newLine()
+    {
+        m_x0 = 950 + 50 * random();
+        m_y0 = 950 + 50 * random();
+        m_angle = 6.3 * random();
+    }
+
+    delaunay::Vec point(double length, double spread)
+    {
+        const double along = length * random(), across = (2 * random() - 1) * spread;
+        return {float(m_x0 + std::cos(m_angle) * along - std::sin(m_angle) * across),
+                float(m_y0 + std::sin(m_angle) * along + std::cos(m_angle) * across)};
+    }
+
+    /// On the line through `from` with a step of whole multiples of 2^-10, exactly.
+    delaunay::Vec onLine(delaunay::Vec from, int steps)
+    {
+        return {from.x + float(steps * m_stepX) * 0x1p-10f, from.y + float(steps * m_stepY) * 0x1p-10f};
+    }
+
+    void newStep()
+    {
+        m_stepX = int(m_generator() % 64) - 32;
+        m_stepY = int(m_generator() % 64) - 32;
+    }
+
+    double random() { return m_generator() * 0x1p-32; }
+
+private:
+    std::mt19937 m_generator;
+    double m_x0 = 0, m_y0 = 0, m_angle = 0;
+    int m_stepX = 1, m_stepY = 0;
+};
+
+/// Counter-clockwise, in exact arithmetic, for points that are whole multiples of 2^-14.
+std::vector<delaunay::Vec> convexHull(std::vector<delaunay::Vec> points)
+{
+    std::sort(points.begin(), points.end(),
+              [](delaunay::Vec a, delaunay::Vec b) { return std::pair(a.x, a.y) < std::pair(b.x, b.y); });
+    std::vector<delaunay::Vec> hull;
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::size_t start = hull.size();
+        for (const delaunay::Vec& p : points) {
+            while (hull.size() >= start + 2 && exactOrientation(hull[hull.size() - 2], hull.back(), p, 14) <= 0)
+                hull.pop_back();
+            hull.push_back(p);
+        }
+        hull.pop_back();
+        std::reverse(points.begin(), points.end());
+    }
+    return hull;
+}
+
+/// Of a polygon that runs counter-clockwise, in units of 2^-28.
+__int128 twiceTheArea(const std::vector<delaunay::Vec>& polygon)
+{
+    __int128 area = 0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const delaunay::Vec p = polygon[i], q = polygon[(i + 1) % polygon.size()];
+        area += scaled(p.x, 14) * scaled(q.y, 14) - scaled(p.y, 14) * scaled(q.x, 14);
+    }
+    return area;
+}
+
 } // namespace
+
+TEST(DelaunayPredicates, AgreeWithExactArithmeticNearALine)
+{
+    NearALine points(5);
+    int onOneLine = 0;
+    for (int run = 0; run < 200000; ++run) {
+        points.newLine();
+        const double length = run % 2 ? 100 : 1;
+        delaunay::Vec v[4];
+        for (delaunay::Vec& p : v)
+            p = points.point(length, 1e-4);
+        // Some on one line exactly: three, or all four, where both determinants are 0.
+        points.newStep();
+        if (run % 3 == 0) {
+            v[1] = points.onLine(v[0], 7);
+            v[2] = points.onLine(v[0], -3);
+        }
+        if (run % 6 == 0)
+            v[3] = points.onLine(v[0], 12);
+        const int orientation = exactOrientation(v[0], v[1], v[2], 14);
+        const int inCircle = exactInCircle(v[0], v[1], v[2], v[3], 14);
+        ASSERT_EQ(delaunay::orientation(v[0], v[1], v[2]), orientation) << "run " << run;
+        ASSERT_EQ(delaunay::inCircle(v[0], v[1], v[2], v[3]), inCircle) << "run " << run;
+        onOneLine += orientation == 0 && inCircle == 0;
+    }
+    EXPECT_GT(onOneLine, 30000);
+
+    // Two points far nearer the origin than the third, on a line through it: double precision alone gets about one
+    // in ten of these wrong, since the differences take more than half of its digits.
+    std::mt19937 generator(7);
+    for (int run = 0; run < 100000; ++run) {
+        const auto nearOrigin = [&] {
+            const float t = float(std::ldexp(1 + generator() * 0x1p-32, -20));
+            delaunay::Vec p{t, t};
+            for (int ulps = int(generator() % 5) - 2; ulps != 0; ulps += ulps > 0 ? -1 : 1)
+                p.y = std::nextafter(p.y, ulps > 0 ? 1.0f : 0.0f);
+            return p;
+        };
+        const float far = 900 + 100 * float(generator() * 0x1p-32);
+        const delaunay::Vec p = nearOrigin(), q{far, std::nextafter(far, 2000.0f)}, r = nearOrigin();
+        ASSERT_EQ(delaunay::orientation(p, q, r), exactOrientation(p, q, r, 50)) << "run " << run;
+    }
+}
+
+TEST(Delaunay, TurnsEveryTriangleClockwiseAndLeavesEveryCircleEmptyNearALine)
+{
+    NearALine line(11);
+    for (int run = 0; run < 3000; ++run) {
+        line.newLine();
+        line.newStep();
+        std::vector<delaunay::Vec> points;
+        for (int i = 0; i < 16; ++i)
+            points.push_back(line.point(run % 2 ? 50 : 0.5, 1e-4));
+        for (int i = 0; i < 4; ++i)
+            points.push_back(line.onLine(points[0], 5 * i + 1));
+        Coordinates coordinates;
+        for (const delaunay::Vec& p : points)
+            coordinates.insert(coordinates.end(), {p.x, p.y});
+
+        delaunay::Triangulator triangulator(coordinates);
+        try {
+            triangulator.triangulate();
+        } catch (const delaunay::not_triangulation_runtime_error&) {
+            continue;
+        }
+        const std::vector<std::size_t>& corners = triangulator.triangles;
+        __int128 area = 0; // twice the area, in units of 2^-28
+        for (std::size_t t = 0; t < corners.size(); t += 3) {
+            const delaunay::Vec a = points[corners[t]], b = points[corners[t + 1]], c = points[corners[t + 2]];
+            ASSERT_LT(exactOrientation(a, b, c, 14), 0) << "run " << run << ", triangle " << t / 3;
+            for (const delaunay::Vec& p : points)
+                ASSERT_GE(exactInCircle(a, b, c, p, 14), 0) << "run " << run << ", triangle " << t / 3;
+            area += twiceTheArea({a, c, b});
+        }
+        ASSERT_EQ(area, twiceTheArea(convexHull(points))) << "the triangles cover the hull once, run " << run;
+    }
+}
 
 TEST(Delaunay, CoversTurnedRectanglesWithEmptyCircleTriangles)
 {

@@ -7,13 +7,53 @@
 
 namespace {
 
+/// Why writing the file failed. A disk that fills part way through a write cuts it short, and the system gives the
+/// reason only when the rest is tried, so what is left in the file's buffer is tried once more.
+QString writeFailure(QFileDevice& file)
+{
+    if (file.error() != QFileDevice::ResourceError)
+        file.flush();
+    if (file.error() == QFileDevice::ResourceError)
+        return QString("the disk is full (%1)").arg(file.errorString());
+    return file.errorString();
+}
+
+/// Hands a file whole writes: the rest of one cut short is tried until it is written or the reason is known.
+class WholeWrites : public QIODevice
+{
+public:
+    explicit WholeWrites(QFileDevice& file) : m_file(file) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        for (qint64 done = 0; done < size;) {
+            const qint64 written = m_file.write(data + done, size - done);
+            if (written <= 0) {
+                setErrorString(writeFailure(m_file));
+                return -1;
+            }
+            done += written;
+        }
+        return size;
+    }
+
+private:
+    QFileDevice& m_file;
+};
+
 void fill(QFileDevice& file, const std::function<void(QIODevice&)>& write)
 {
     if (!file.open(QIODevice::WriteOnly))
         throw KyIOError(file.errorString());
-    write(file);
+    WholeWrites whole(file);
+    write(whole);
     if (file.error() != QFileDevice::NoError || !file.flush())
-        throw KyIOError(file.errorString());
+        throw KyIOError(writeFailure(file));
 }
 
 } // namespace

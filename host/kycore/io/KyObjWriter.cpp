@@ -87,9 +87,16 @@ private:
             writeGroup("usemtl ", m_mesh.getMaterialGroup(material));
     }
 
+    /// The reader takes the rest of the line as the name, trimmed, and joins the next line to one that ends in a
+    /// backslash after dropping that. So a name that it can have read is written as it is, and one that ends in a
+    /// backslash gets one more and an empty line to join. A line break, which no name read can hold, becomes a blank.
     void writeGroup(const char* keyword, const KyFaceGroup* group)
     {
-        m_line = keyword + (group ? group->getName().simplified().toStdString() : KyFacetMesh::defaultGroupName);
+        QString name = group ? group->getName() : QString(KyFacetMesh::defaultGroupName);
+        name = name.replace('\n', ' ').trimmed();
+        m_line = keyword + name.toStdString();
+        if (name.endsWith('\\'))
+            m_line += "\\\n";
         finishLine();
     }
 

@@ -1,3 +1,4 @@
+#include "kycore/io/KyMeshBuilder.h"
 #include "kycore/io/KyObjFile.h"
 #include "kycore/scene/KyScene.h"
 #include "support/Meshes.h"
@@ -37,6 +38,46 @@ TEST_F(ObjFile, ReadsWhatModellersWriteAndWritesItBack)
                                              "g Default\nusemtl Default\nf 1 2 3\n"
                                              "g hem\nusemtl Red silk\nf 1/1 2/2 3/1 4/2 5/1\n"
                                              "usemtl Default\nl 5 4 1\n");
+}
+
+TEST_F(ObjFile, NamesComeBackAsTheyWere)
+{
+    // Each name is one that the reader could have read: no line break, no blank at either end.
+    const QString names[] = {"ends in a backslash\\",
+                             "two\\\\",
+                             "\\",
+                             "back\\ slash",
+                             "two  blanks",
+                             "a\ttab",
+                             "#not a comment",
+                             "a \\ # b",
+                             "R\u00f6d\u00e9",
+                             "cr\rinside"};
+    KyMeshBuilder builder;
+    for (int vertex = 0; vertex < 3; ++vertex)
+        builder.addVertex(vertex, vertex % 2, 0);
+    KyMeshBuilder::Element face;
+    face.vertices = {0, 1, 2};
+    for (const QString& name : names) {
+        builder.useMaterial(name);
+        builder.useFaceGroup(name + " group\\");
+        builder.addFace(face);
+    }
+    // A name that no file could give is written on one line, and loses nothing else.
+    builder.useMaterial("two\nlines");
+    builder.addFace(face);
+    kyWriteObj(tempPath("names.obj"), *builder.finish());
+
+    const KyFacetMeshPtr mesh = kyReadObj(tempPath("names.obj"));
+    ASSERT_EQ(mesh->getNumMaterialGroups(), std::size(names) + 1);
+    ASSERT_EQ(mesh->getNumFaceGroups(), std::size(names));
+    for (int group = 0; group < int(std::size(names)); ++group) {
+        EXPECT_EQ(mesh->getMaterialGroup(group)->getName(), names[group]);
+        EXPECT_EQ(mesh->getMaterialGroup(group)->count(), 1);
+        EXPECT_EQ(mesh->getFaceGroup(group)->getName(), names[group] + " group\\");
+    }
+    EXPECT_EQ(mesh->getMaterialGroup(int(std::size(names)))->getName(), "two lines");
+    EXPECT_EQ(mesh->getNumFacets(), int(std::size(names)) + 1);
 }
 
 TEST_F(ObjFile, KeepsEveryBitOfTheVertices)
