@@ -411,9 +411,13 @@ static inline bool IsPadding(float4 vertex)
 /// padding behind a short strand stays where it was set up. Padding itself has no direction.
 static inline float3 StrandTangent(int verticesPerStrand, int vertex, __global const float4* positions)
 {
+    const float3 none = makeFloat3(0.0f, 0.0f, 0.0f);
+    const int point = vertex % verticesPerStrand;
     if (IsPadding(positions[vertex]))
-        return makeFloat3(0.0f, 0.0f, 0.0f);
-    const bool isTip = vertex % verticesPerStrand == verticesPerStrand - 1 || IsPadding(positions[vertex + 1]);
+        return none;
+    const bool isTip = point == verticesPerStrand - 1 || IsPadding(positions[vertex + 1]);
+    if (isTip && point == 0)
+        return none;
     const int start = isTip ? vertex - 1 : vertex;
     return NormalizeOrZero(xyz(positions[start + 1] - positions[start]));
 }
