@@ -203,22 +203,23 @@ TEST_F(Volume, WithoutCellsTheRunFailsAndAFrozenOneIsACollider)
     EXPECT_NEAR(number("mean(above, 10)"), 25.2, 0.005) << "on the cube's top";
 }
 
-TEST_F(Volume, ACubeWithAPlainBottomStaysAboveTheFloorInTheContinuousModes)
+TEST_F(Volume, ACubeWithAPlainBottomRestsLikeAnyOtherInEveryMode)
 {
-    // The bottom is a group of its own, a plain surface. It is the body's outside all the same: no cell may grow below
-    // it, and its corners, which ride on no cell, must not hand the cells their whole fall as a collision.
+    // The bottom is a group of its own, a plain surface, dropped 30 cm. It is part of the body all the same: no cell
+    // grows below it, it rides on the cells, and the cube rests on the floor in its own shape.
     run(R"(var node;
            function build() {
-           var mesh = Meshes.box({size: [20, 20, 20], divisions: 5, center: [0, 40, 0]});
-           var bottom = mesh.faces.filter(function (f) {
-               return f.every(function (v) { return mesh.vertices[v][1] === 30; }); });
-           mesh.faces = mesh.faces.filter(function (f) { return bottom.indexOf(f) < 0; });
-           mesh.groups = [{material: "Bottom", faces: bottom}];
-           node = Scene.createMesh("cube", mesh);
-           engine.addModifier(node, 3);
-           surfaceOf(node).setSimulationType(1);
-           floor();
-           settings.setVisualizeCellFrames([30, -1]);
+               var mesh = Meshes.box({size: [20, 20, 20], divisions: 5, center: [0, 40, 0]});
+               var bottom = mesh.faces.filter(function (f) {
+                   return f.every(function (v) { return mesh.vertices[v][1] === 30; });
+               });
+               mesh.faces = mesh.faces.filter(function (f) { return bottom.indexOf(f) < 0; });
+               mesh.groups = [{material: "Bottom", faces: bottom}];
+               node = Scene.createMesh("cube", mesh);
+               engine.addModifier(node, 3);
+               surfaceOf(node).setSimulationType(1);
+               floor();
+               settings.setVisualizeCellFrames([30, -1]);
            }
            function lowestCell() {
                var top = Scene.findNodeByLabel("VisualizeCells"), all = [];
@@ -232,13 +233,13 @@ TEST_F(Volume, ACubeWithAPlainBottomStaysAboveTheFloorInTheContinuousModes)
                    all.push(lowest(node, frame));
                return Math.min.apply(null, all);
            })");
-    for (const int mode : {0, 1}) {
+    for (const int mode : {0, 1, 2}) {
         run(QString("Scene.clear(); build(); settings.setCollisionMode(%1)").arg(mode));
         ASSERT_EQ(number("surfaceOf(node, 'Bottom').getSimulationType()"), 0);
         ASSERT_EQ(number("simulateTo(30)"), 0) << mode;
         EXPECT_TRUE(run("allFinite(node, 30)").toBool()) << mode;
         EXPECT_GE(number("lowestEver()"), -0.3) << mode;
-        // Half the 4 cm lattice step: a cell grown below the bottom would rest a whole step under it.
-        EXPECT_GT(number("lowestCell()"), -2) << mode;
+        EXPECT_GE(number("lowestCell()"), -0.3) << mode;
+        EXPECT_NEAR(number("highest(node, 30)"), 20, 1) << mode;
     }
 }

@@ -31,9 +31,7 @@ FORCE_INLINE int nearestCorner(Triangle face, int4 corners, float3 point)
     return toB < toA ? corners.y : corners.x;
 }
 
-/// The nearest vertex of a point inside, or -1. The nearest face decides, but a bone inside the body cannot put a point
-/// outside. A face of a plain surface is the body's outside as much as skin is: a volume whose bottom is plain would
-/// otherwise grow cells below it.
+/// The nearest vertex of a point inside, or -1. The nearest face decides, but only skin can put a point outside.
 FORCE_INLINE int nearestVertexIfInside(FaceGroup group, __global const int* surfaceType, float3 point)
 {
     int vertex = -1;
@@ -48,7 +46,7 @@ FORCE_INLINE int nearestVertexIfInside(FaceGroup group, __global const int* surf
             nearest = lengthF3(toCentre);
             if (!(dotF3(toCentre, areaNormal(face)) < -c_frontTolerance))
                 vertex = nearestCorner(face, corners, point);
-            else if (surfaceType[corners.x] != SURFACE_BONE)
+            else if (surfaceType[corners.x] == SURFACE_SKIN)
                 vertex = -1;
         }
     }
