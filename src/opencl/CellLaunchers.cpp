@@ -59,6 +59,9 @@ void enqueueVolUpdateVertCellUVW(const KyDynamicsSceneObjects& objects, KyOpenCL
     const KyDynamicsVolumeData& c = *objects.volumeData;
     const KyDynamicsVertexData& v = *objects.vertexData;
     const int count = c.volumeVertIndex.size();
+    // Every corner of a cell's face starts from where it is now, not only the skin that the kernel places: a corner of
+    // another kind would otherwise hand the cells all it has moved since the run began.
+    queue.enqueueCopyBuffer(v.currentPosition.device, c.skinPlacement.device, 0, 0, c.skinPlacement.byteSize());
     launch(queue, factory, Kernel::VolUpdateVertCellUVW, {count, groupSize}, count, v.currentPosition, c.cellPosition,
            v.pastPosition, v.velocity, v.cellPlane, v.cellUVW, c.volumeVertIndex, c.skinPlacement);
 }

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <limits>
+#include <vector>
 
 namespace KyMobrixSimulation {
 
@@ -95,6 +96,29 @@ void addVolume(KyDynamicsVolumeData& cells, KyDynamicsSceneObjects& objects, int
             addLinks(cells, vertices, lattice, point, cellOfPoint);
     }
     objects.cellCount[row] = cells.cellCount - objects.firstCell[row];
+}
+
+/// A plain surface that closes a volume with skin is skin like the rest of it: it bounds the cells and rides on them.
+/// Left plain, it would let cells grow outside it and hang in the air where the run began, neither simulated nor
+/// carried. A volume without any skin stays as it is, and gets no cells.
+void makePlainSurfacesOfVolumesSkin(const KyDynamicsSceneObjects& objects, KyDynamicsVertexData& vertices,
+                                    const cl::CommandQueue& queue)
+{
+    std::vector<char> hasSkin(objects.objectCount, 0);
+    for (int v = 0; v < vertices.vertexCount; ++v)
+        hasSkin[vertices.objectId[v]] |= vertices.surfaceType[v] == SkinSurface;
+
+    bool changed = false;
+    for (int v = 0; v < vertices.vertexCount; ++v) {
+        const int object = vertices.objectId[v];
+        if (vertices.surfaceType[v] == PlainSurface && hasSkin[object] && objects.isSim[object] &&
+            objects.hasVolumeType(object)) {
+            vertices.surfaceType[v] = SkinSurface;
+            changed = true;
+        }
+    }
+    if (changed)
+        vertices.surfaceType.write(queue);
 }
 
 /// Returns whether there is anything to simulate.
@@ -243,6 +267,7 @@ bool prepareVolumetricObjects(KyDynamicsSceneObjects& objects, KyOpenCLKernelFac
 try {
     KyProgress progress("Preparing Volumetric Objects...", -1, false, true);
     const auto cells = QSharedPointer<KyDynamicsVolumeData>::create();
+    makePlainSurfacesOfVolumesSkin(objects, *objects.vertexData, queue);
     for (int row = 0; row < objects.objectCount; ++row) {
         if (!objects.isSim[row] || !objects.hasVolumeType(row))
             continue;

@@ -8,6 +8,7 @@
 #include "support/ScriptTest.h"
 
 #include <cmath>
+#include <vector>
 
 using testing::HasSubstr;
 
@@ -240,6 +241,34 @@ TEST_F(HairRun, WindBlowsAcrossStrandsAndNotAlongThem)
         const KyVec3 tip(14 + moved[7].x, moved[7].y, moved[7].z);
         EXPECT_LT(std::sqrt(tip.x * tip.x + tip.y * tip.y + tip.z * tip.z), 14.5) << frame;
     }
+}
+
+TEST_F(HairRun, TipsOfShortAndLongStrandsFeelTheWindAlike)
+{
+    // Strands of 3 to 8 points in one group: all but the longest are padded to its 8 points. Without constraints each
+    // free point takes the push across its own direction, so every tip moves as far as every other; only the tip of
+    // 3 points, whose one free segment turns about a pinned point, turns into the wind and is pushed a little less.
+    run(R"(var lines = [];
+           for (var n = 3; n <= 8; ++n)
+               lines.push(strand(n, function (i) { return [2 * i, 0.5 * n, -50]; }));
+           grow([lines]);
+           var wind = new KyMobrixWindNode();
+           Scene.addNode(wind);
+           wind.setStrength(0.5);
+           group().setDamping(0);
+           group().setHairConstraintIterations(0);)");
+    ASSERT_EQ(number("run({gravity: 0, endTime: 160}, [wind])"), 0);
+    const QVector<KyVec3> moved = offsets(1);
+    ASSERT_EQ(moved.size(), 33);
+    std::vector<double> tips;
+    for (int n = 3, end = 0; n <= 8; ++n) {
+        end += n;
+        tips.push_back(-moved[end - 1].z);
+    }
+    const double longest = tips.back();
+    EXPECT_GT(longest, 0.5);
+    for (int n = 3; n <= 8; ++n)
+        EXPECT_NEAR(tips[n - 3], longest, 0.15 * longest) << n << " points";
 }
 
 /// A floor 5 cm below the roots, wide enough for a strand that falls about its root.

@@ -202,3 +202,44 @@ TEST_F(Volume, WithoutCellsTheRunFailsAndAFrozenOneIsACollider)
     EXPECT_NEAR(number("mean(beside, 5)"), 40 - freeFall(5), 0.01);
     EXPECT_NEAR(number("mean(above, 10)"), 25.2, 0.005) << "on the cube's top";
 }
+
+TEST_F(Volume, ACubeWithAPlainBottomRestsLikeAnyOtherInEveryMode)
+{
+    // The bottom is a group of its own, a plain surface, dropped 30 cm. It is part of the body all the same: no cell
+    // grows below it, it rides on the cells, and the cube rests on the floor in its own shape.
+    run(R"(var node;
+           function build() {
+               var mesh = Meshes.box({size: [20, 20, 20], divisions: 5, center: [0, 40, 0]});
+               var bottom = mesh.faces.filter(function (f) {
+                   return f.every(function (v) { return mesh.vertices[v][1] === 30; });
+               });
+               mesh.faces = mesh.faces.filter(function (f) { return bottom.indexOf(f) < 0; });
+               mesh.groups = [{material: "Bottom", faces: bottom}];
+               node = Scene.createMesh("cube", mesh);
+               engine.addModifier(node, 3);
+               surfaceOf(node).setSimulationType(1);
+               floor();
+               settings.setVisualizeCellFrames([30, -1]);
+           }
+           function lowestCell() {
+               var top = Scene.findNodeByLabel("VisualizeCells"), all = [];
+               for (var i = 0; i < top.getNumNodeChildren(); ++i)
+                   all = all.concat(heights(top.getNodeChild(i), 30));
+               return Math.min.apply(null, all) + 0.2; // the drawn box's half size
+           }
+           function lowestEver() {
+               var all = [];
+               for (var frame = 1; frame <= 30; ++frame)
+                   all.push(lowest(node, frame));
+               return Math.min.apply(null, all);
+           })");
+    for (const int mode : {0, 1, 2}) {
+        run(QString("Scene.clear(); build(); settings.setCollisionMode(%1)").arg(mode));
+        ASSERT_EQ(number("surfaceOf(node, 'Bottom').getSimulationType()"), 0);
+        ASSERT_EQ(number("simulateTo(30)"), 0) << mode;
+        EXPECT_TRUE(run("allFinite(node, 30)").toBool()) << mode;
+        EXPECT_GE(number("lowestEver()"), -0.3) << mode;
+        EXPECT_GE(number("lowestCell()"), -0.3) << mode;
+        EXPECT_NEAR(number("highest(node, 30)"), 20, 1) << mode;
+    }
+}

@@ -70,8 +70,9 @@ __kernel void UpdateStrandsFromUnsimulated(int strandCount, int numVerticesPerSt
 
     rotations[strand] = BlendQuaternions(pastRootRotations[strand], rootRotations[strand], iteration / totalIterations);
     const int root = strand * numVerticesPerStrand;
+    // The driving geometry gives the place; w, which tells pinned points from padding, stays the strand's own.
     for (int i = root; i < root + numVerticesPerStrand; ++i)
-        initialPositions[i] = interpolatedPositions[vStart + i];
+        initialPositions[i] = withW(xyz(interpolatedPositions[vStart + i]), initialPositions[i].w);
 #endif
 }
 

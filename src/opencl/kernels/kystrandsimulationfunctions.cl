@@ -402,10 +402,23 @@ static inline void ConstrainSegmentLength(__constant struct strandSimParameters*
     ApplyDistanceConstraint(positions + i, positions + i + 1, restLengths[i], cb->g_Wind1.w);
 }
 
-/// Direction of the segment that leaves a vertex; for a strand's last vertex, of the one that arrives.
+static inline bool IsPadding(float4 vertex)
+{
+    return vertex.w < 0.0f;
+}
+
+/// Direction of the segment that leaves a vertex; for a strand's last real vertex, of the one that arrives, since the
+/// padding behind a short strand stays where it was set up. Padding itself has no direction.
 static inline float3 StrandTangent(int verticesPerStrand, int vertex, __global const float4* positions)
 {
-    const int start = vertex % verticesPerStrand == verticesPerStrand - 1 ? vertex - 1 : vertex;
+    const float3 none = makeFloat3(0.0f, 0.0f, 0.0f);
+    const int point = vertex % verticesPerStrand;
+    if (IsPadding(positions[vertex]))
+        return none;
+    const bool isTip = point == verticesPerStrand - 1 || IsPadding(positions[vertex + 1]);
+    if (isTip && point == 0)
+        return none;
+    const int start = isTip ? vertex - 1 : vertex;
     return NormalizeOrZero(xyz(positions[start + 1] - positions[start]));
 }
 
