@@ -10,6 +10,8 @@
 #include "kycore/properties/KyTexture.h"
 #include "kycore/scene/KyApp.h"
 
+#include <algorithm>
+
 namespace {
 
 // One list of members serves both writing and reading.
@@ -62,10 +64,21 @@ void writeAttributes(IKyJsonIO& json, const KyProperty& property)
     });
 }
 
-void readAttributes(const KyJsonRecord& record, KyProperty& property)
+/// A property that the code defines keeps its kind, and the range that its definition clamps to: a file may narrow that
+/// range, as a script may, but not widen or lift it, since the code relies on it.
+void readAttributes(const KyJsonRecord& record, KyProperty& property, bool definedByCode)
 {
-    KyPropertyAttributes attributes = baseAttributes(property, record.get<bool>("user"));
+    const KyPropertyAttributes& definition = property.getDefinition();
+    KyPropertyAttributes attributes = baseAttributes(property, !definedByCode && record.get<bool>("user"));
     forEachAttribute([&](const char* name, auto member) { record.read(name, attributes.*member); });
+    if (definedByCode) {
+        attributes.userProperty = definition.userProperty;
+        if (definition.clamped) {
+            attributes.clamped = true;
+            attributes.min = std::clamp(attributes.min, definition.min, definition.max);
+            attributes.max = std::clamp(attributes.max, attributes.min, definition.max);
+        }
+    }
     property.setAttributes(attributes);
 }
 
@@ -181,9 +194,9 @@ void writeProperty(IKyJsonIO& json, const KyProperty& property)
     }
 }
 
-void readProperty(const KyJsonRecord& record, KyProperty& property)
+void readProperty(const KyJsonRecord& record, KyProperty& property, bool definedByCode)
 {
-    readAttributes(record, property);
+    readAttributes(record, property, definedByCode);
     property.setPresentation(kyReadPresentation(record));
 
     if (auto* choice = qobject_cast<KyEnumProperty*>(&property))
@@ -214,13 +227,18 @@ KyProperty* createProperty(const QString& className, const QString& name)
 }
 
 /// The first property of that name that has not been read yet, since names may repeat; a new one if there is none.
-KyProperty& takeOrCreateProperty(const KyJsonRecord& record, KyElement& element, KyPropertyList& unread)
+/// Says whether the code, not the file, defines it.
+std::pair<KyProperty*, bool> takeOrCreateProperty(const KyJsonRecord& record, KyElement& element,
+                                                  KyPropertyList& unread)
 {
     const auto name = record.get<QString>("name");
     const auto className = record.get<QString>("class");
-    for (int i = 0; i < unread.size(); ++i)
-        if (unread[i]->getName() == name && unread[i]->className() == className)
-            return *unread.takeAt(i);
+    for (int i = 0; i < unread.size(); ++i) {
+        if (unread[i]->getName() == name && unread[i]->className() == className) {
+            KyProperty* existing = unread.takeAt(i);
+            return {existing, !existing->isUserProperty()};
+        }
+    }
 
     const bool isPrivate = record.get<bool>("private");
     KyProperty* property = createProperty(className, name);
@@ -228,7 +246,7 @@ KyProperty& takeOrCreateProperty(const KyJsonRecord& record, KyElement& element,
         delete property;
         KyJsonRecord::refuse(name);
     }
-    return *property;
+    return {property, false};
 }
 
 void writeDataItem(IKyJsonIO& json, const KySimpleElementData& item)
@@ -271,8 +289,10 @@ void kyWriteProperties(IKyJsonIO& json, const KyElement& element)
 void kyReadProperties(const KyJsonRecord& record, KyElement& element)
 {
     KyPropertyList unread = element.getPropertyList();
-    for (const KyJsonRecord& property : record.records("properties"))
-        readProperty(property, takeOrCreateProperty(property, element, unread));
+    for (const KyJsonRecord& property : record.records("properties")) {
+        const auto [target, definedByCode] = takeOrCreateProperty(property, element, unread);
+        readProperty(property, *target, definedByCode);
+    }
     for (const KyJsonRecord& item : record.records("data"))
         readDataItem(item, element);
 }

@@ -271,10 +271,23 @@ private:
         requireSuccess(shape.insertSimulationSettingsProvider(group, provider), *provider);
     }
 
+    /// A skin binding's maps have one weight a vertex of its object's mesh, so that mesh bounds its count.
+    static int readSkinVertexCount(const KyJsonRecord& record, const KyObject& object)
+    {
+        const int count = readVertexCount(record);
+        const auto* shape = qobject_cast<const KyFacetShape*>(object.getCurrentShape());
+        const int meshVertices = shape && shape->getFacetMesh() ? shape->getFacetMesh()->getNumVertices() : 0;
+        if (count > meshVertices)
+            throw KyIOError(
+                QString("the skin binding \"%1\" has a \"vertex_count\" of %2 for a mesh of %3 vertices")
+                    .arg(record.get<QString>("name"), QString::number(count), QString::number(meshVertices)));
+        return count;
+    }
+
     static KyModifier* addHostModifier(const KyJsonRecord& record, KyObject& object)
     {
         const bool isSkin = record.get<QString>("class") == KySkinBinding::staticMetaObject.className();
-        std::unique_ptr<KyModifier> modifier(isSkin ? new KySkinBinding(readVertexCount(record))
+        std::unique_ptr<KyModifier> modifier(isSkin ? new KySkinBinding(readSkinVertexCount(record, object))
                                                     : createByClass<KyModifier>(record));
         modifier->setPreferredModifierStackSectionID(
             record.get<int>("section", modifier->getPreferredModifierStackSectionID()));

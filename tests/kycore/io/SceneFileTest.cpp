@@ -152,6 +152,28 @@ TEST_F(SceneFile, BringsBackPropertiesMapsDataAndHiddenFacets)
     EXPECT_EQ(node->findDataItem("dropped"), nullptr);
 }
 
+/// A file may narrow the range that the code clamps a property to, as a script may, but neither widen nor lift it.
+TEST_F(SceneFile, TheClampedRangesOfTheCodeStand)
+{
+    run(R"js(var node = Scene.createMesh("sheet", Meshes.sheet({columns: 2, rows: 1}));
+             node.getObject().getCurrentShape().findProperty("SubDivision Level").setValue(3);
+             Scene.save(tempDir + "/sheet.kyf");)js");
+    const QString sound = readFile(tempPath("sheet.kyf"));
+    const std::pair<const char*, const char*> cases[] = {
+        {R"("max": 100, "min": -5, "clamped": false, "user": true, "value": 12)", "4,0,4,true,false"},
+        {R"("max": 2, "value": 3)", "2,0,2,true,false"},
+    };
+    for (const auto& [members, expected] : cases) {
+        writeFile("edited.kyf", QString(sound).replace(R"("value": 3)", members).toUtf8());
+        run(R"js(Scene.load(tempDir + "/edited.kyf");
+                 var level = Scene.getNode(0).getObject().getCurrentShape().findProperty("SubDivision Level");)js");
+        EXPECT_EQ(text("[level.getDoubleValue(), level.getMin(), level.getMax(), level.isClamped(), "
+                       "level.isUserProperty()]"),
+                  expected)
+            << members;
+    }
+}
+
 TEST_F(SceneFile, TheEnginesSettingsBelongToTheScene)
 {
     run(R"js(var settings = engine.getPropertyHolder(), usual = settings.getSubframes();
@@ -195,6 +217,7 @@ TEST_F(SceneFile, AFaultyFileNamesItsFaultAndLeavesTheScene)
         {R"("class": "KyMorph")", R"("class": "KyBone")", "not a known class"},
         {R"("class": "KyMorph")", R"("type": "other/modifier")", "no plug-in knows the type \"other/modifier\""},
         {R"("vertex_count": 12)", R"("vertex_count": 2000000000)", "vertex_count"},
+        {R"("vertex_count": 12)", R"("vertex_count": 100000000)", "\"vertex_count\" of 100000000 for a mesh of 12"},
         {R"("weights": \[4)", R"("weights": [12)", "weights"},
         {R"("bone": 2)", R"("bone": 0)", "bone"},
         {R"("source_property": "Fitness")", R"("source_property": "Absent")", "source_property"},
