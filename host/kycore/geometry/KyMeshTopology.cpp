@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <numeric>
+#include <unordered_map>
 
 namespace {
 
@@ -31,42 +32,41 @@ void buildAdjacency(KyMeshTopology& topology, int vertexCount)
         forDistinctVertices(topology.facets[facet], [&](int v) { topology.vertexFacets[--offsets[v]] = facet; });
 }
 
-/// The edge between two vertices that a facet below `facet` has already made, or -1.
-int findEarlierEdge(const KyMeshTopology& topology, int facet, int from, int to)
+/// An edge's two vertices, in either order, as one key.
+std::uint64_t edgeKey(int from, int to)
 {
-    const std::vector<int>& offsets = topology.vertexFacetOffsets;
-    if (offsets[to + 1] - offsets[to] < offsets[from + 1] - offsets[from])
-        std::swap(from, to);
-    for (int i = offsets[from]; i < offsets[from + 1] && topology.vertexFacets[i] < facet; ++i) {
-        const KyFacet& other = topology.facets[topology.vertexFacets[i]];
-        for (int last = other.cornerCount() - 1, corner = 0; corner < other.cornerCount(); last = corner++) {
-            if (std::minmax(other.m_vertIdx[last], other.m_vertIdx[corner]) == std::minmax(from, to))
-                return other.m_edges[last];
-        }
-    }
-    return -1;
+    const auto [low, high] = std::minmax(from, to);
+    return std::uint64_t(std::uint32_t(low)) << 32 | std::uint32_t(high);
 }
 
+/// Each edge is made by the first facet that has it, and shared by the next; a facet that names one pair twice makes
+/// two edges. The look-up keeps the time linear in the number of corners, however many facets share a vertex.
 void buildEdges(KyMeshTopology& topology)
 {
     topology.edges.clear();
+    std::unordered_map<std::uint64_t, int> edgesByVertices;
+    edgesByVertices.reserve(topology.facets.size() * 2);
     for (int index = 0; index < topology.facetCount(); ++index) {
         KyFacet& facet = topology.facets[index];
         if (facet.isTri() && !facet.isPolygonFan())
             facet.m_edges[3] = -1;
-        for (int slot = 0; slot < facet.cornerCount(); ++slot) {
+        const int corners = facet.cornerCount();
+        for (int slot = 0; slot < corners; ++slot) {
             const int from = facet.m_vertIdx[slot];
-            const int to = facet.m_vertIdx[(slot + 1) % facet.cornerCount()];
+            const int to = facet.m_vertIdx[(slot + 1) % corners];
+            const auto earlier = edgesByVertices.find(edgeKey(from, to));
             int& edge = facet.m_edges[slot];
-            edge = findEarlierEdge(topology, index, from, to);
-            if (edge < 0) {
+            if (earlier == edgesByVertices.end()) {
                 edge = int(topology.edges.size());
                 topology.edges.push_back({{from, to}, {index, -1}, {slot, -1}});
-            } else if (KyEdge& shared = topology.edges[edge]; shared.isBoundary()) {
-                shared.m_facetIdx[1] = index;
-                shared.m_slot[1] = slot;
+            } else if (edge = earlier->second; topology.edges[edge].isBoundary()) {
+                topology.edges[edge].m_facetIdx[1] = index;
+                topology.edges[edge].m_slot[1] = slot;
             }
         }
+        // Later facets share the edge of this facet's first slot, in the order last, 0, 1, ..., that names the pair.
+        for (int last = corners - 1, slot = 0; slot < corners; last = slot++)
+            edgesByVertices.emplace(edgeKey(facet.m_vertIdx[last], facet.m_vertIdx[slot]), facet.m_edges[last]);
     }
 }
 
@@ -106,9 +106,7 @@ void dissolveBrokenFans(KyMeshTopology& topology)
 
 int KyGroupTable::find(const QString& name) const
 {
-    const auto named = [&](const KyFaceGroup& group) { return group.getName() == name; };
-    const auto found = std::find_if(groups.begin(), groups.end(), named);
-    return found == groups.end() ? -1 : int(found - groups.begin());
+    return m_indices.value(name, -1);
 }
 
 int KyGroupTable::findOrAdd(const QString& name)
@@ -118,7 +116,17 @@ int KyGroupTable::findOrAdd(const QString& name)
     if (count() > std::numeric_limits<quint16>::max())
         return -1;
     groups.emplace_back(name);
+    m_indices.insert(name, count() - 1);
     return count() - 1;
+}
+
+void KyGroupTable::erase(int index)
+{
+    groups.erase(groups.begin() + index);
+    m_indices.clear();
+    // The first of equal names is the one found, as it would be by a scan.
+    for (int group = count() - 1; group >= 0; --group)
+        m_indices.insert(groups[group].getName(), group);
 }
 
 void KyMeshTopology::resizeLines(int newLineCount, int pointCount)

@@ -69,6 +69,28 @@ TEST(FacetMesh, EdgesKnowTheirFacetsAndSlots)
     }
 }
 
+/// Two vertices that many facets share before an edge joins them, and a facet that names one pair twice.
+TEST(FacetMesh, AnEdgeBelongsToTheFirstFacetsThatHaveIt)
+{
+    const KyFacetMeshPtr mesh =
+        Meshes::polygons(std::vector<KyVec3>(7), {{0, 2, 3}, {1, 4, 5}, {0, 2, 3}, {0, 1, 6}, {0, 1, 6}, {0, 1, 0, 2}});
+    ASSERT_EQ(mesh->getNumEdges(), 9);
+    const auto edgesOf = [&](int facet) {
+        const int* edges = mesh->getFacetsPtr()[facet].m_edges;
+        return std::vector<int>(edges, edges + mesh->getFacetsPtr()[facet].cornerCount());
+    };
+    EXPECT_THAT(edgesOf(2), ElementsAre(0, 1, 2));
+    EXPECT_THAT(edgesOf(4), ElementsAre(6, 7, 8));
+    EXPECT_THAT(edgesOf(5), ElementsAre(6, 6, 0, 0));
+    const auto facetsOf = [&](int edge) {
+        const KyEdge& found = mesh->getEdgesPtr()[edge];
+        return std::vector<int>{found.m_facetIdx[0], found.m_slot[0], found.m_facetIdx[1], found.m_slot[1]};
+    };
+    EXPECT_THAT(facetsOf(0), ElementsAre(0, 0, 2, 0));
+    EXPECT_THAT(facetsOf(6), ElementsAre(3, 0, 4, 0));
+    EXPECT_THAT(facetsOf(3), ElementsAre(1, 0, -1, -1));
+}
+
 TEST(FacetMesh, AdjacencyAscendsAndWaitsForTheEndOfAnEdit)
 {
     const KyFacetMeshPtr mesh = Meshes::gridSheet(2, 2, 2, 2);
@@ -226,6 +248,8 @@ TEST(FacetMesh, RemovedFaceGroupLeavesItsMembersToTheHeir)
     EXPECT_NE(mesh->removeFaceGroup("Default"), KY_NO_ERROR);
     ASSERT_EQ(mesh->removeFaceGroup("Default", "Lines"), KY_NO_ERROR);
     ASSERT_EQ(mesh->getNumFaceGroups(), 1);
+    EXPECT_EQ(mesh->findFaceGroupIndex("Lines"), 0);
+    EXPECT_EQ(mesh->findFaceGroupIndex("Default"), -1);
     EXPECT_THAT(members(*mesh->getFaceGroup(0)), ElementsAre(0, 1));
     EXPECT_THAT(members(*mesh->getFaceGroup(0)->getPolylineMembers()), ElementsAre(0));
 }
