@@ -10,6 +10,8 @@
 #include "kycore/properties/KyTexture.h"
 #include "kycore/scene/KyApp.h"
 
+#include <QDir>
+
 #include <algorithm>
 
 namespace {
@@ -97,23 +99,32 @@ void writeMap(IKyJsonIO& json, const KyNumericProperty& property)
     }
 }
 
-KyTexture* readTexture(const KyJsonRecord& record)
+/// A file that is missing now is still named, so that saving again keeps it; the map reads as none until it is there.
+QString mapPath(const QString& path, const QString& folder)
+{
+    const QString resolved = QDir(folder).absoluteFilePath(path);
+    if (!QFileInfo::exists(resolved))
+        qWarning("The map \"%s\" does not exist.", qUtf8Printable(resolved));
+    return resolved;
+}
+
+KyTexture* readTexture(const KyJsonRecord& record, const QString& folder)
 {
     if (!record.has("map"))
         return nullptr;
     if (!record.has("map_layers"))
-        return KyTexture::fromFile(record.get<QString>("map"));
+        return KyTexture::fromFile(mapPath(record.get<QString>("map"), folder));
 
     auto* layered = new KyLayeredTexture(record.get<QString>("map"));
     layered->setParent(kyApp);
     for (const QString& layer : record.texts("map_layers"))
-        layered->addLayer(layer);
+        layered->addLayer(mapPath(layer, folder));
     return layered;
 }
 
-void readMap(const KyJsonRecord& record, KyNumericProperty& property)
+void readMap(const KyJsonRecord& record, KyNumericProperty& property, const QString& folder)
 {
-    property.setMap(readTexture(record));
+    property.setMap(readTexture(record, folder));
     if (const KyJsonRecord* fields = record.record("map_modifier")) {
         const KyTSharedPointer<KyTextureModifier> modifier = new KyTextureModifier;
         forEachField(*modifier, [&](const char* name, auto& value) { fields->read(name, value); });
@@ -194,7 +205,7 @@ void writeProperty(IKyJsonIO& json, const KyProperty& property)
     }
 }
 
-void readProperty(const KyJsonRecord& record, KyProperty& property, bool definedByCode)
+void readProperty(const KyJsonRecord& record, KyProperty& property, bool definedByCode, const QString& folder)
 {
     readAttributes(record, property, definedByCode);
     property.setPresentation(kyReadPresentation(record));
@@ -205,7 +216,7 @@ void readProperty(const KyJsonRecord& record, KyProperty& property, bool defined
         text->setValue(record.get<QString>("value"));
     if (auto* number = qobject_cast<KyNumericProperty*>(&property)) {
         readNumericValue(record, *number);
-        readMap(record, *number);
+        readMap(record, *number, folder);
     }
 }
 
@@ -286,12 +297,12 @@ void kyWriteProperties(IKyJsonIO& json, const KyElement& element)
     kyWriteRecords(json, "data", persistent, [&](const KySimpleElementData* item) { writeDataItem(json, *item); });
 }
 
-void kyReadProperties(const KyJsonRecord& record, KyElement& element)
+void kyReadProperties(const KyJsonRecord& record, KyElement& element, const QString& folder)
 {
     KyPropertyList unread = element.getPropertyList();
     for (const KyJsonRecord& property : record.records("properties")) {
         const auto [target, definedByCode] = takeOrCreateProperty(property, element, unread);
-        readProperty(property, *target, definedByCode);
+        readProperty(property, *target, definedByCode, folder);
     }
     for (const KyJsonRecord& item : record.records("data"))
         readDataItem(item, element);

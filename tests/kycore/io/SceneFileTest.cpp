@@ -11,6 +11,7 @@
 #include "kycore/scene/KyScene.h"
 #include "support/ScriptTest.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 using testing::AllOf;
@@ -150,6 +151,21 @@ TEST_F(SceneFile, BringsBackPropertiesMapsDataAndHiddenFacets)
     EXPECT_EQ(text("[node.findProperty('Note').getValue(), node.findProperty('Note').isPrivate()]"), "a\nb,true");
     EXPECT_EQ(node->findDataItem("kept")->getSettings()->getStringValue("type"), "ff00");
     EXPECT_EQ(node->findDataItem("dropped"), nullptr);
+}
+
+TEST_F(SceneFile, ARelativeMapPathStartsAtTheScenesFolderAndAMissingMapIsLogged)
+{
+    auto* node = object<KyNode>("Scene.createMesh('sheet', Meshes.sheet({columns: 2, rows: 1}))");
+    node->getYPosControl()->setMapFile(tempPath("maps/bumps.png"));
+    kySaveScene(tempPath("sheet.kyf"));
+    writeFile("relative.kyf", readFile(tempPath("sheet.kyf")).replace(tempPath("maps/").toUtf8(), "maps/"));
+    ASSERT_NE(QDir::currentPath(), tempPath({}));
+
+    kyLoadScene(tempPath("relative.kyf"));
+    const KyTexture* map = kyScene->getNode(0)->getYPosControl()->getMapValue();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getFilename(), tempPath("maps/bumps.png"));
+    EXPECT_THAT(log(), HasSubstr("The map \"" + tempPath("maps/bumps.png").toStdString() + "\" does not exist"));
 }
 
 /// A file may narrow the range that the code clamps a property to, as a script may, but neither widen nor lift it.
