@@ -248,6 +248,26 @@ TEST_F(SceneFile, AFaultyFileNamesItsFaultAndLeavesTheScene)
 }
 
 /// Whatever number stands in a file, loading either refuses it or gives a scene that can be evaluated.
+/// What a reader does not know is skipped as the file streams, at every level, and changes nothing.
+TEST_F(SceneFile, UnknownMembersAreSkippedAndAByteOrderMarkIsNoFault)
+{
+    run(figureScene);
+    run("Scene.save(file)");
+    const QByteArray sound = readFile(tempPath("scene.kyf"));
+    const QString before = text("describeScene()");
+    QString extended = "\xEF\xBB\xBF" + QString(sound);
+    extended.replace(R"("format":)", R"("later": [{"nodes": [{}]}, [1], {}], "note": "x", "format":)");
+    extended.replace(R"("origin":)", R"("future": {"object": {"shapes": []}}, "origin":)");
+    extended.replace(R"("name": "Fitness",)", R"("name": "Fitness", "nodes": [{}], "step": 2,)");
+    for (const char* added : {"later", "future", "step"})
+        ASSERT_TRUE(extended.contains(added)) << added;
+
+    writeFile("extended.kyf", extended.toUtf8());
+    run("Scene.clear(); Scene.load(tempDir + '/extended.kyf'); Scene.save(tempDir + '/again.kyf')");
+    EXPECT_EQ(text("describeScene()"), before);
+    EXPECT_EQ(readFile(tempPath("again.kyf")).toStdString(), sound.toStdString());
+}
+
 TEST_F(SceneFile, NoSingleWrongNumberCrashesTheHost)
 {
     run(figureScene);
