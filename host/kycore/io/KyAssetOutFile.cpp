@@ -62,7 +62,7 @@ public:
 
     KyAssetJsonArray* startMemberArray(const QString& name) override
     {
-        return name == "values" ? new WeightListReader(getFile(), m_count, m_sink) : nullptr;
+        return m_count > 0 && name == "values" ? new WeightListReader(getFile(), m_count, m_sink) : nullptr;
     }
 
 private:

@@ -66,19 +66,21 @@ void writeAttributes(IKyJsonIO& json, const KyProperty& property)
     });
 }
 
-/// A property that the code defines keeps its kind, and the range that its definition clamps to: a file may narrow that
-/// range, as a script may, but not widen or lift it, since the code relies on it.
-void readAttributes(const KyJsonRecord& record, KyProperty& property, bool definedByCode)
+/// A property that the element's class defines keeps its kind, and the range that its definition clamps to: a file may
+/// narrow that range, as a script may, but not widen or lift it, since the code relies on it. `definedBy` is null for a
+/// property that the file adds.
+void readAttributes(const KyJsonRecord& record, KyProperty& property, const KyElement* definedBy)
 {
     const KyPropertyAttributes& definition = property.getDefinition();
-    KyPropertyAttributes attributes = baseAttributes(property, !definedByCode && record.get<bool>("user"));
+    KyPropertyAttributes attributes = baseAttributes(property, !definedBy && record.get<bool>("user"));
     forEachAttribute([&](const char* name, auto member) { record.read(name, attributes.*member); });
-    if (definedByCode) {
+    if (definedBy) {
         attributes.userProperty = definition.userProperty;
-        if (definition.clamped) {
+        if (const auto [lowest, highest] = definedBy->widestReadRange(property);
+            definition.clamped && lowest <= highest) {
             attributes.clamped = true;
-            attributes.min = std::clamp(attributes.min, definition.min, definition.max);
-            attributes.max = std::clamp(attributes.max, attributes.min, definition.max);
+            attributes.min = std::clamp(attributes.min, lowest, highest);
+            attributes.max = std::clamp(attributes.max, attributes.min, highest);
         }
     }
     property.setAttributes(attributes);
@@ -205,9 +207,9 @@ void writeProperty(IKyJsonIO& json, const KyProperty& property)
     }
 }
 
-void readProperty(const KyJsonRecord& record, KyProperty& property, bool definedByCode, const QString& folder)
+void readProperty(const KyJsonRecord& record, KyProperty& property, const KyElement* definedBy, const QString& folder)
 {
-    readAttributes(record, property, definedByCode);
+    readAttributes(record, property, definedBy);
     property.setPresentation(kyReadPresentation(record));
 
     if (auto* choice = qobject_cast<KyEnumProperty*>(&property))
@@ -302,7 +304,7 @@ void kyReadProperties(const KyJsonRecord& record, KyElement& element, const QStr
     KyPropertyList unread = element.getPropertyList();
     for (const KyJsonRecord& property : record.records("properties")) {
         const auto [target, definedByCode] = takeOrCreateProperty(property, element, unread);
-        readProperty(property, *target, definedByCode, folder);
+        readProperty(property, *target, definedByCode ? &element : nullptr, folder);
     }
     for (const KyJsonRecord& item : record.records("data"))
         readDataItem(item, element);
