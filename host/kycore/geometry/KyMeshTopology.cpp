@@ -32,41 +32,90 @@ void buildAdjacency(KyMeshTopology& topology, int vertexCount)
         forDistinctVertices(topology.facets[facet], [&](int v) { topology.vertexFacets[--offsets[v]] = facet; });
 }
 
-/// An edge's two vertices, in either order, as one key.
-std::uint64_t edgeKey(int from, int to)
+/// Beyond so many facets around both of its vertices, an edge is found by hash rather than by a scan of those facets.
+constexpr int mostScannedFacets = 16;
+
+int facetCountAround(const KyMeshTopology& topology, int vertex)
 {
-    const auto [low, high] = std::minmax(from, to);
-    return std::uint64_t(std::uint32_t(low)) << 32 | std::uint32_t(high);
+    return topology.vertexFacetOffsets[vertex + 1] - topology.vertexFacetOffsets[vertex];
 }
 
+/// The edge between two vertices that a facet below `facet` has already made, or -1, from the facets around the vertex
+/// that has fewer.
+int findEarlierEdge(const KyMeshTopology& topology, int facet, int from, int to)
+{
+    const std::vector<int>& offsets = topology.vertexFacetOffsets;
+    if (facetCountAround(topology, to) < facetCountAround(topology, from))
+        std::swap(from, to);
+    for (int i = offsets[from]; i < offsets[from + 1] && topology.vertexFacets[i] < facet; ++i) {
+        const KyFacet& other = topology.facets[topology.vertexFacets[i]];
+        for (int last = other.cornerCount() - 1, corner = 0; corner < other.cornerCount(); last = corner++) {
+            if (std::minmax(other.m_vertIdx[last], other.m_vertIdx[corner]) == std::minmax(from, to))
+                return other.m_edges[last];
+        }
+    }
+    return -1;
+}
+
+/// The edges between vertices that both have many facets around them, by their two vertices in either order. Each
+/// is the edge of the first facet that has the pair, as a scan would find it, so time stays linear in the corners.
+class BusyEdges
+{
+public:
+    explicit BusyEdges(const KyMeshTopology& topology) : m_topology(topology) {}
+
+    bool holds(int from, int to) const
+    {
+        return std::min(facetCountAround(m_topology, from), facetCountAround(m_topology, to)) > mostScannedFacets;
+    }
+    int find(int from, int to) const
+    {
+        const auto found = m_edges.find(key(from, to));
+        return found == m_edges.end() ? -1 : found->second;
+    }
+    /// In the order in which a scan meets the facet's pairs: last, 0, 1, ...
+    void addFacet(const KyFacet& facet)
+    {
+        for (int last = facet.cornerCount() - 1, slot = 0; slot < facet.cornerCount(); last = slot++)
+            if (holds(facet.m_vertIdx[last], facet.m_vertIdx[slot]))
+                m_edges.emplace(key(facet.m_vertIdx[last], facet.m_vertIdx[slot]), facet.m_edges[last]);
+    }
+
+private:
+    static std::uint64_t key(int from, int to)
+    {
+        const auto [low, high] = std::minmax(from, to);
+        return std::uint64_t(std::uint32_t(low)) << 32 | std::uint32_t(high);
+    }
+
+    const KyMeshTopology& m_topology;
+    std::unordered_map<std::uint64_t, int> m_edges;
+};
+
 /// Each edge is made by the first facet that has it, and shared by the next; a facet that names one pair twice makes
-/// two edges. The look-up keeps the time linear in the number of corners, however many facets share a vertex.
+/// two edges.
 void buildEdges(KyMeshTopology& topology)
 {
     topology.edges.clear();
-    std::unordered_map<std::uint64_t, int> edgesByVertices;
-    edgesByVertices.reserve(topology.facets.size() * 2);
+    BusyEdges busy(topology);
     for (int index = 0; index < topology.facetCount(); ++index) {
         KyFacet& facet = topology.facets[index];
         if (facet.isTri() && !facet.isPolygonFan())
             facet.m_edges[3] = -1;
-        const int corners = facet.cornerCount();
-        for (int slot = 0; slot < corners; ++slot) {
+        for (int slot = 0; slot < facet.cornerCount(); ++slot) {
             const int from = facet.m_vertIdx[slot];
-            const int to = facet.m_vertIdx[(slot + 1) % corners];
-            const auto earlier = edgesByVertices.find(edgeKey(from, to));
+            const int to = facet.m_vertIdx[(slot + 1) % facet.cornerCount()];
             int& edge = facet.m_edges[slot];
-            if (earlier == edgesByVertices.end()) {
+            edge = busy.holds(from, to) ? busy.find(from, to) : findEarlierEdge(topology, index, from, to);
+            if (edge < 0) {
                 edge = int(topology.edges.size());
                 topology.edges.push_back({{from, to}, {index, -1}, {slot, -1}});
-            } else if (edge = earlier->second; topology.edges[edge].isBoundary()) {
-                topology.edges[edge].m_facetIdx[1] = index;
-                topology.edges[edge].m_slot[1] = slot;
+            } else if (KyEdge& shared = topology.edges[edge]; shared.isBoundary()) {
+                shared.m_facetIdx[1] = index;
+                shared.m_slot[1] = slot;
             }
         }
-        // Later facets share the edge of this facet's first slot, in the order last, 0, 1, ..., that names the pair.
-        for (int last = corners - 1, slot = 0; slot < corners; last = slot++)
-            edgesByVertices.emplace(edgeKey(facet.m_vertIdx[last], facet.m_vertIdx[slot]), facet.m_edges[last]);
+        busy.addFacet(facet);
     }
 }
 

@@ -69,26 +69,32 @@ TEST(FacetMesh, EdgesKnowTheirFacetsAndSlots)
     }
 }
 
-/// Two vertices that many facets share before an edge joins them, and a facet that names one pair twice.
+/// Two vertices that few or many facets share before an edge joins them, and a facet that names one pair twice.
 TEST(FacetMesh, AnEdgeBelongsToTheFirstFacetsThatHaveIt)
 {
-    const KyFacetMeshPtr mesh =
-        Meshes::polygons(std::vector<KyVec3>(7), {{0, 2, 3}, {1, 4, 5}, {0, 2, 3}, {0, 1, 6}, {0, 1, 6}, {0, 1, 0, 2}});
-    ASSERT_EQ(mesh->getNumEdges(), 9);
-    const auto edgesOf = [&](int facet) {
-        const int* edges = mesh->getFacetsPtr()[facet].m_edges;
-        return std::vector<int>(edges, edges + mesh->getFacetsPtr()[facet].cornerCount());
-    };
-    EXPECT_THAT(edgesOf(2), ElementsAre(0, 1, 2));
-    EXPECT_THAT(edgesOf(4), ElementsAre(6, 7, 8));
-    EXPECT_THAT(edgesOf(5), ElementsAre(6, 6, 0, 0));
-    const auto facetsOf = [&](int edge) {
-        const KyEdge& found = mesh->getEdgesPtr()[edge];
-        return std::vector<int>{found.m_facetIdx[0], found.m_slot[0], found.m_facetIdx[1], found.m_slot[1]};
-    };
-    EXPECT_THAT(facetsOf(0), ElementsAre(0, 0, 2, 0));
-    EXPECT_THAT(facetsOf(6), ElementsAre(3, 0, 4, 0));
-    EXPECT_THAT(facetsOf(3), ElementsAre(1, 0, -1, -1));
+    for (const int copies : {2, 40}) {
+        SCOPED_TRACE(copies);
+        std::vector<std::vector<int>> faces(copies, {0, 2, 3});
+        faces.insert(faces.end(), copies, {1, 4, 5});
+        faces.insert(faces.end(), {{0, 1, 6}, {0, 1, 6}, {0, 1, 0, 2}});
+        const int joined = 2 * copies;
+        const KyFacetMeshPtr mesh = Meshes::polygons(std::vector<KyVec3>(7), faces);
+        ASSERT_EQ(mesh->getNumEdges(), 9);
+        const auto edgesOf = [&](int facet) {
+            const KyFacet& found = mesh->getFacetsPtr()[facet];
+            return std::vector<int>(found.m_edges, found.m_edges + found.cornerCount());
+        };
+        EXPECT_THAT(edgesOf(copies - 1), ElementsAre(0, 1, 2));
+        EXPECT_THAT(edgesOf(joined + 1), ElementsAre(6, 7, 8));
+        EXPECT_THAT(edgesOf(joined + 2), ElementsAre(6, 6, 0, 0));
+        const auto facetsOf = [&](int edge) {
+            const KyEdge& found = mesh->getEdgesPtr()[edge];
+            return std::vector<int>{found.m_facetIdx[0], found.m_slot[0], found.m_facetIdx[1], found.m_slot[1]};
+        };
+        EXPECT_THAT(facetsOf(0), ElementsAre(0, 0, 1, 0));
+        EXPECT_THAT(facetsOf(6), ElementsAre(joined, 0, joined + 1, 0));
+        EXPECT_THAT(facetsOf(3), ElementsAre(copies, 0, copies + 1, 0));
+    }
 }
 
 TEST(FacetMesh, AdjacencyAscendsAndWaitsForTheEndOfAnEdit)
