@@ -17,12 +17,17 @@ QImage hairgen::readTextureImage(const KyTexture* texture)
     return texture && texture->getImageData(image) ? image : QImage();
 }
 
+std::shared_ptr<const QImage> hairgen::sharedTextureImage(const KyTexture* texture)
+{
+    return texture ? texture->getImage() : nullptr;
+}
+
 void KyMobrixMapSampler::refresh(const ValueMap& map)
 {
     if (m_map == map)
         return;
     if (m_map.texture != map.texture)
-        m_imageSampler.setImage(readTextureImage(map.texture.get()));
+        m_imageSampler.setImage(sharedTextureImage(map.texture.get()));
     m_map = map;
     clearValues();
 }

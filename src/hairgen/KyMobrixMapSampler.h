@@ -32,5 +32,7 @@ namespace hairgen {
 
 /// A null image for no texture, and for one that cannot be read.
 QImage readTextureImage(const KyTexture* texture);
+/// The same, shared with every other holder of the texture's image; null for none.
+std::shared_ptr<const QImage> sharedTextureImage(const KyTexture* texture);
 
 } // namespace hairgen

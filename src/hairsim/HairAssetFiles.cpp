@@ -1,8 +1,10 @@
 #include "hairsim/HairAssetFiles.h"
 
+#include "common/Log.h"
 #include "hairsim/KyHairStrandAsset.h"
+#include "kycore/base/KyMemory.h"
 
-#include <QIODevice>
+#include <QFile>
 
 #include <algorithm>
 #include <limits>
@@ -15,6 +17,12 @@ namespace {
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the records below are read as they lie in the files");
 
 constexpr float oldestVersion = 4.0f;
+
+/// A file is filled up with copies of its last strand to a multiple of 128, and then processed, so a small file can
+/// ask for far more memory than it holds. The reader allocates at most this many times the file's size, or, for a
+/// smaller file, the allowance below.
+constexpr std::int64_t mostBytesPerFileByte = 16;
+constexpr std::int64_t smallFileAllowance = std::int64_t(64) << 20;
 
 struct AssetFileHeader {
     float version;
@@ -38,6 +46,14 @@ struct GuideInfluences {
         float weight;
     } influences[4];
 };
+
+/// Names the file when the stream is one.
+void logRefusal(const QIODevice& stream, const QString& cause)
+{
+    const auto* file = qobject_cast<const QFile*>(&stream);
+    const QString name = file ? QString(" \"%1\"").arg(file->fileName()) : QString();
+    KY_LOG(QString("Cannot read the hair asset file%1: %2.").arg(name, cause));
+}
 
 bool readBytes(QIODevice& stream, void* target, std::uint64_t byteCount)
 {
@@ -86,7 +102,24 @@ bool readStrands(KyHairStrandAsset& asset, QIODevice& stream)
         !streamHolds(stream, header.texCoordsOffset, texCoordBytes))
         return false;
 
-    if (!allocateGuideStrands(asset, (strands / hairThreadGroupSize + 1) * hairThreadGroupSize, points) ||
+    const std::int64_t guideStrands = (strands / hairThreadGroupSize + 1) * hairThreadGroupSize;
+    const std::int64_t bytes = hairAssetBytes(guideStrands, points);
+    if (bytes > std::max(mostBytesPerFileByte * std::int64_t(stream.size()), smallFileAllowance)) {
+        logRefusal(stream, QString("its %1 strands of %2 vertices would take %3 MB, more than %4 times the file's size")
+                               .arg(strands)
+                               .arg(points)
+                               .arg(bytes >> 20)
+                               .arg(mostBytesPerFileByte));
+        return false;
+    }
+    if (bytes > kyAvailableMemoryBytes()) {
+        logRefusal(stream, QString("its %1 strands of %2 vertices would take %3 MB, more than the memory left")
+                               .arg(strands)
+                               .arg(points)
+                               .arg(bytes >> 20));
+        return false;
+    }
+    if (!allocateGuideStrands(asset, guideStrands, points) ||
         !readBlock(stream, header.positionsOffset, asset.positions.data(), positionBytes) ||
         !readBlock(stream, header.texCoordsOffset, asset.strandUV.data(), texCoordBytes))
         return false;

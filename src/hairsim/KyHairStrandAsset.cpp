@@ -103,6 +103,17 @@ bool strandCountsFit(std::int64_t strandCount, std::int64_t verticesPerStrand)
     return strandCount > 0 && verticesPerStrand > 0 && strandCount <= mostVertices / verticesPerStrand;
 }
 
+std::int64_t hairAssetBytes(std::int64_t strandCount, std::int64_t verticesPerStrand)
+{
+    // Positions, tangents, reference vectors and rest frames; rest lengths and thickness.
+    constexpr std::int64_t perVertex = 4 * sizeof(float4) + 2 * sizeof(float);
+    constexpr std::int64_t perSegment = 6 * sizeof(std::uint32_t);
+    // Texture coordinates, root offsets, types, skinning.
+    constexpr std::int64_t perStrand =
+        sizeof(float2) + sizeof(float4) + sizeof(std::int32_t) + sizeof(BoneSkinningData);
+    return strandCount * (verticesPerStrand * perVertex + (verticesPerStrand - 1) * perSegment + perStrand);
+}
+
 bool allocateGuideStrands(KyHairStrandAsset& asset, std::int64_t strandCount, std::int64_t verticesPerStrand)
 {
     releaseHairAssetArrays(asset);

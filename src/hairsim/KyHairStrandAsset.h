@@ -58,6 +58,9 @@ struct KyHairStrandAsset {
 /// Whether every index into so many strands, drawing indices included, fits an int.
 bool strandCountsFit(std::int64_t strandCount, std::int64_t verticesPerStrand);
 
+/// The bytes that the arrays of an asset of so many guide strands take once it is processed and bound.
+std::int64_t hairAssetBytes(std::int64_t strandCount, std::int64_t verticesPerStrand);
+
 /// Replaces the asset's arrays by zeroed guide strands with their texture coordinates and root offsets.
 /// False, with the arrays released, when the counts do not fit or there is no memory.
 bool allocateGuideStrands(KyHairStrandAsset& asset, std::int64_t strandCount, std::int64_t verticesPerStrand);

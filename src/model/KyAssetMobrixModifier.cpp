@@ -1,6 +1,11 @@
 #include "model/KyAssetMobrixModifier.h"
 
+#include "common/Log.h"
+#include "kycore/geometry/KyFacetMesh.h"
 #include "kycore/io/KyAssetOutFile.h"
+#include "kycore/scene/KyFacetShape.h"
+#include "kycore/scene/KyModifier.h"
+#include "kycore/scene/KyObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +37,16 @@ KyWeightMapPtr allocateWeightMap(int count)
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
+}
+
+/// -1 for a modifier that is on no object, so that there is nothing to check its count against.
+int objectVertexCount(const KyModifier& modifier)
+{
+    const auto* object = qobject_cast<const KyObject*>(modifier.getElementParent());
+    if (!object)
+        return -1;
+    const auto* shape = qobject_cast<const KyFacetShape*>(object->getCurrentShape());
+    return shape && shape->getFacetMesh() ? shape->getFacetMesh()->getNumVertices() : 0;
 }
 
 struct FrameInProgress {
@@ -171,17 +186,47 @@ KyAssetJsonObject* KyAssetMobrixModifier::startMemberObject(const QString& name)
     const ModifierWeightsInfo* info = findWeightsByKey(name);
     if (!info || m_record.vertexCount <= 0)
         return nullptr;
-
-    KyWeightMapPtr& map = m_record.weights[size_t(info->which)];
-    map = allocateWeightMap(m_record.vertexCount);
-    if (map)
-        return KyAssetOutFile::createWeightMapReader(map, getFile());
-    getFile().fail(
-        QString("there is no room for \"%1\" with %2 weights").arg(name, QString::number(m_record.vertexCount)));
-    return nullptr;
+    if (m_record.vertexCount > mostWeights) {
+        getFile().fail(
+            QString("there is no room for \"%1\" with %2 weights").arg(name, QString::number(m_record.vertexCount)));
+        return nullptr;
+    }
+    std::optional<KyWeightPairs>& pairs = m_record.weights[size_t(info->which)];
+    pairs.emplace();
+    return KyAssetOutFile::createWeightPairsReader(*pairs, m_record.vertexCount, getFile());
 }
 
 KyAssetJsonArray* KyAssetMobrixModifier::startMemberArray(const QString& name)
 {
     return name == ModifierFileKey::frames ? new KyAssetMobrixSimulationDataArray(getFile(), m_record.frames) : nullptr;
+}
+
+std::array<KyWeightMapPtr, modifierWeightsTable.size()> makeReadWeightMaps(const ModifierReadRecord& record,
+                                                                           const KyModifier& modifier)
+{
+    std::array<KyWeightMapPtr, modifierWeightsTable.size()> maps;
+    const bool anyMap = std::any_of(record.weights.begin(), record.weights.end(),
+                                    [](const std::optional<KyWeightPairs>& pairs) { return pairs.has_value(); });
+    if (!anyMap)
+        return maps;
+
+    const int meshVertices = objectVertexCount(modifier);
+    const bool framesFit = !record.frames.isEmpty() && record.frames.constFirst().offsets.size() == record.vertexCount;
+    if (meshVertices >= 0 && record.vertexCount > meshVertices && !framesFit) {
+        KY_LOG(QString("The weight maps of modifier \"%1\" are left out: they are of %2 vertices, but the mesh has %3.")
+                   .arg(modifier.getName(), QString::number(record.vertexCount), QString::number(meshVertices)));
+        return maps;
+    }
+    for (std::size_t which = 0; which < maps.size(); ++which) {
+        if (!record.weights[which])
+            continue;
+        maps[which] = allocateWeightMap(record.vertexCount);
+        if (!maps[which]) {
+            KY_LOG(QString("There is no room for the weight maps of modifier \"%1\" with %2 vertices.")
+                       .arg(modifier.getName(), QString::number(record.vertexCount)));
+            return {};
+        }
+        KyAssetOutFile::applyWeightPairs(*record.weights[which], *maps[which]);
+    }
+    return maps;
 }

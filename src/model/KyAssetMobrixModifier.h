@@ -1,9 +1,12 @@
 #pragma once
 
 #include "kycore/io/KyAssetJsonItem.h"
+#include "kycore/io/KyAssetOutFile.h"
 #include "kycore/scene/KyWeightMap.h"
 #include "model/FrameCache.h"
 #include "model/ModifierWeights.h"
+
+#include <optional>
 
 /// The members of a simulation modifier in scene files, besides those of its weight maps.
 namespace ModifierFileKey {
@@ -14,12 +17,21 @@ inline constexpr char frameCount[] = "count";
 inline constexpr char frameValues[] = "values";
 } // namespace ModifierFileKey
 
-/// What a scene file says about one modifier.
+class KyModifier;
+
+/// What a scene file says about one modifier. The weight maps are kept as the file gives them until their size is
+/// known to fit the modifier's object, since a mere count would otherwise allocate them.
 struct ModifierReadRecord {
     int vertexCount = -1;
-    std::array<KyWeightMapPtr, modifierWeightsTable.size()> weights;
+    std::array<std::optional<KyWeightPairs>, modifierWeightsTable.size()> weights;
     QVector<KyMobrixSimulationFrame> frames; ///< In file order, all as large as the first.
 };
+
+/// The maps that the record holds, of its vertex count; all null when that count does not fit the modifier's object,
+/// which is logged. It fits when it is no more than the object's mesh has vertices, or when the frames read hold that
+/// many offsets each, since a simulated mesh may have more vertices than the object's own, as generated hair does.
+std::array<KyWeightMapPtr, modifierWeightsTable.size()> makeReadWeightMaps(const ModifierReadRecord& record,
+                                                                           const KyModifier& modifier);
 
 /// Reads either block of a modifier. The file is not trusted: a count or time that fits no int counts as absent, and a
 /// frame without a time, of another size than the first, or with an offset that fits no float is dropped.

@@ -99,8 +99,9 @@ KyError KyExtraMobrixModifierIO::applyRead(QObject* element)
 
     if (m_read.vertexCount >= 0)
         modifier->setTargetVertexCount(m_read.vertexCount);
+    const auto maps = makeReadWeightMaps(m_read, *modifier);
     for (const ModifierWeightsInfo& info : modifierWeightsTable) {
-        if (const KyWeightMapPtr& map = m_read.weights[size_t(info.which)])
+        if (const KyWeightMapPtr& map = maps[size_t(info.which)])
             modifier->setWeights(info.which, map);
     }
     modifier->setSimulationData(FrameCache(m_read.frames));

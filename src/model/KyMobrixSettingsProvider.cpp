@@ -3,6 +3,7 @@
 #include "kycore/base/KyUndoStack.h"
 #include "kycore/geometry/KyFacetMesh.h"
 #include "kycore/properties/KyElementDuplicateContext.h"
+#include "kycore/properties/KyFloatProperty.h"
 #include "kycore/properties/KyNumericProperty.h"
 #include "kycore/properties/KyPresentation.h"
 #include "kycore/scene/KyFacetShape.h"
@@ -15,6 +16,7 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <array>
 
 struct KyMobrixSettingsProviderData {
@@ -95,6 +97,20 @@ KyProperty* KyMobrixSettingsProvider::getControl(BaseSetting setting) const
 KyNumericProperty* KyMobrixSettingsProvider::getControl(HairSettingSet set, HairSetting setting) const
 {
     return static_cast<KyNumericProperty*>(m_data->m_controls[settingIndex(set, setting)]);
+}
+
+std::array<KyFloatProperty*, 3> KyMobrixSettingsProvider::getHairWidenedStiffnesses() const
+{
+    return {getStretchStiffnessControl(), getLocalShapeConstraintStiffnessControl(),
+            getGlobalShapeConstraintStiffnessControl()};
+}
+
+std::pair<double, double> KyMobrixSettingsProvider::widestReadRange(const KyProperty& property) const
+{
+    const auto [lowest, highest] = KySimulationSettingsProvider::widestReadRange(property);
+    const auto widened = getHairWidenedStiffnesses();
+    const bool isWidened = std::find(widened.begin(), widened.end(), &property) != widened.end();
+    return {isWidened ? std::min(lowest, 0.0) : lowest, highest};
 }
 
 KyElement* KyMobrixSettingsProvider::createElementCopy(KyElementDuplicateContext* context) const

@@ -5,7 +5,9 @@
 
 #include <QStringList>
 
+#include <array>
 #include <memory>
+#include <utility>
 
 class KyBoolProperty;
 class KyEnumProperty;
@@ -74,6 +76,11 @@ public:
     /// The property of a setting, for code that treats many settings, or both hair sets, alike. Never null.
     KyProperty* getControl(BaseSetting setting) const;
     KyNumericProperty* getControl(HairSettingSet set, HairSetting setting) const;
+
+    /// The stiffnesses whose lower bound a hair surface lowers to 0, since a strand may do without those constraints.
+    std::array<KyFloatProperty*, 3> getHairWidenedStiffnesses() const;
+    /// Those of `getHairWidenedStiffnesses` may be read down to 0.
+    std::pair<double, double> widestReadRange(const KyProperty& property) const override;
 
 public slots:
     // clang-format off

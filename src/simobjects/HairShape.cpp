@@ -43,10 +43,9 @@ void configureSettingsProviderForShape(KyMobrixSettingsProvider* provider, const
     if (!hasHairGenerationModifier(shape))
         return;
 
-    provider->getStretchStiffnessControl()->setMin(0);
+    for (KyFloatProperty* stiffness : provider->getHairWidenedStiffnesses())
+        stiffness->setMin(0);
     provider->getStretchStiffnessControl()->setPath(provider->getLengthConstraintsIterationsControl()->getPath());
-    provider->getLocalShapeConstraintStiffnessControl()->setMin(0);
-    provider->getGlobalShapeConstraintStiffnessControl()->setMin(0);
     resetTo(provider->getLocalShapeConstraintStiffnessControl(), localShapeStiffness);
     resetTo(provider->getGlobalShapeConstraintStiffnessControl(), 0);
     resetTo(provider->getDampingControl(), damping);

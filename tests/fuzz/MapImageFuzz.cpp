@@ -42,10 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream log;
     builder.loadPngMap(file.path(), {file.fileName()}, "Density", "Density", HBMapImage::ValueMap, log);
 
-    QImage image;
-    if (KyTexture::fromFile(file.filePath())->getImageData(image)) {
+    if (std::shared_ptr<const QImage> image = KyTexture::fromFile(file.filePath())->getImage()) {
         KyImageSampler sampler;
-        sampler.setImage(image);
+        sampler.setImage(std::move(image));
         for (const float s : {0.0f, 0.37f, 1.0f})
             sampler.bilinearInterpolationValue(s, 1.0f - s);
     }

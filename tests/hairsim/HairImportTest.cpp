@@ -68,6 +68,27 @@ TEST(HairFile, CutOffAndCorruptFilesAreRefused)
     }
 }
 
+/// One strand of many points would be copied to 128 strands: what it asks for is bounded by the file's size.
+TEST(HairFile, AFewStrandsOfManyPointsAreRefusedBeyondWhatTheFileCanAskFor)
+{
+    const auto longStrands = [](int strands, int points) {
+        const int positions = 160 + strands * 8;
+        return bytesOf(4.0f, strands, points, positions, 160).leftJustified(positions + strands * points * 16, '\0');
+    };
+    const struct {
+        int strands, points;
+        bool loads;
+    } cases[] = {{1, 4096, true}, {1, 8192, false}, {127, 1024, true}};
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.points);
+        const LogCapture log;
+        KyHairStrandAsset asset;
+        EXPECT_EQ(loadStrands(asset, longStrands(one.strands, one.points)), one.loads);
+        EXPECT_EQ(log.count("of 8192 vertices would take 96 MB, more than 16 times the file's size"),
+                  one.loads ? 0 : 1);
+    }
+}
+
 TEST(HairFile, BecomesAShapeOfPolylines)
 {
     QTemporaryFile file;

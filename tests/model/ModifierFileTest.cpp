@@ -216,6 +216,37 @@ TEST_F(ModifierFile, RefusesAMapWithoutRoomAndAFileThatBreaksOff)
     EXPECT_EQ(modifier.getTargetVertexCount(), -1);
 }
 
+/// A count is only a number: the maps it would size are made once the count fits the mesh or the frames read.
+TEST_F(ModifierFile, MapsAreMadeOnlyForACountThatTheMeshOrTheFramesBear)
+{
+    const QByteArray map = R"("influence_weights":{"values":[[1,65535]]})";
+    const QByteArray frames =
+        R"(,"simulation_data":[{"time":0,"values":[)" + QByteArray("[0,0,0],").repeated(5) + "[0,0,0]]}]";
+    const struct {
+        const char* what;
+        QByteArray members;
+        int mapSize;
+    } cases[] = {
+        {"the mesh's count", R"("vertex_count":4,)" + map, vertexCount},
+        {"a huge count", R"("vertex_count":67108864,)" + map, 0},
+        {"more than the mesh has", R"("vertex_count":6,)" + map, 0},
+        {"as many as each frame holds", R"("vertex_count":6,)" + map + frames, 6},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.what);
+        const LogCapture capture;
+        KyMobrixModifier* modifier = addModifier(cloth);
+        ASSERT_TRUE(read(one.members, *modifier));
+        const KyWeightMap* influence = modifier->getInfluenceWeights();
+        EXPECT_EQ(influence ? influence->getNumWeights() : 0, one.mapSize);
+        if (influence)
+            EXPECT_EQ(influence->getFloatWeight(1), 1);
+        else
+            EXPECT_THAT(capture.text(), AllOf(HasSubstr("left out"), HasSubstr("the mesh has 4")));
+        cloth->getObject()->removeModifier(modifier);
+    }
+}
+
 TEST_F(ModifierFile, LeavesOutAndLogsWhatTheFormatCannotHold)
 {
     KyMobrixModifier* modifier = addModifier(cloth);

@@ -438,6 +438,29 @@ TEST_F(SettingsProvider, DefaultsAndLimits)
     EXPECT_EQ(kyUndoStack->getNumItems(), 0);
 }
 
+/// Hair lowers some stiffnesses to 0, which a scene file brings back; the other limits stand whatever a file says.
+TEST_F(SettingsProvider, AFileKeepsTheRangesThatHairWidensAndNoOthers)
+{
+    run(R"js(var cloth = Scene.findNodeByLabel("cloth");
+             engine.addModifier(cloth, 5);
+             var p = cloth.getObject().getCurrentShape().findSimulationSettingsProvider("Default");
+             [p.getStretchStiffnessControl(), p.getShearStiffnessControl()].forEach(function (stiffness) {
+                 stiffness.setMin(0);
+                 stiffness.setValue(0.005);
+             });
+             Scene.save(tempDir + "/scene.kyf");)js");
+    const QString saved = readFile(tempPath("scene.kyf"));
+    writeFile("lifted.kyf",
+              QString(saved)
+                  .replace(R"("name": "Friction",)", R"("name": "Friction", "min": -5, "clamped": false, "value": -5,)")
+                  .toUtf8());
+    run(R"js(Scene.load(tempDir + "/lifted.kyf");
+             p = Scene.findNodeByLabel("cloth").getObject().getCurrentShape().findSimulationSettingsProvider("Default");)js");
+    EXPECT_FLOAT_EQ(run("p.getStretchStiffness()").toNumber(), 0.005f);
+    EXPECT_FLOAT_EQ(run("p.getShearStiffness()").toNumber(), 0.01f);
+    EXPECT_FLOAT_EQ(run("p.getFriction()").toNumber(), 0.001f);
+}
+
 TEST_F(SettingsProvider, GrowthGroupsAreTrimmedAsAWholeButNotByPart)
 {
     provider->setSurfaceGrowthGroups(" a,, b ");

@@ -468,7 +468,7 @@ KyError KyFacetMesh::removeFaceGroup(const QString& name, const QString& heirNam
     for (KyFacet& facet : topology.facets)
         renumber(facet.m_faceGroupIdx);
     std::for_each(topology.lineFaceGroups.begin(), topology.lineFaceGroups.end(), renumber);
-    topology.faceGroups.groups.erase(topology.faceGroups.groups.begin() + removed);
+    topology.faceGroups.erase(removed);
     m_activeFaceGroup = -1;
     finishEdit();
     return KY_NO_ERROR;

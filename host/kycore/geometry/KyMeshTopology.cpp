@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <numeric>
+#include <unordered_map>
 
 namespace {
 
@@ -31,11 +32,20 @@ void buildAdjacency(KyMeshTopology& topology, int vertexCount)
         forDistinctVertices(topology.facets[facet], [&](int v) { topology.vertexFacets[--offsets[v]] = facet; });
 }
 
-/// The edge between two vertices that a facet below `facet` has already made, or -1.
+/// Beyond so many facets around both of its vertices, an edge is found by hash rather than by a scan of those facets.
+constexpr int mostScannedFacets = 16;
+
+int facetCountAround(const KyMeshTopology& topology, int vertex)
+{
+    return topology.vertexFacetOffsets[vertex + 1] - topology.vertexFacetOffsets[vertex];
+}
+
+/// The edge between two vertices that a facet below `facet` has already made, or -1, from the facets around the vertex
+/// that has fewer.
 int findEarlierEdge(const KyMeshTopology& topology, int facet, int from, int to)
 {
     const std::vector<int>& offsets = topology.vertexFacetOffsets;
-    if (offsets[to + 1] - offsets[to] < offsets[from + 1] - offsets[from])
+    if (facetCountAround(topology, to) < facetCountAround(topology, from))
         std::swap(from, to);
     for (int i = offsets[from]; i < offsets[from + 1] && topology.vertexFacets[i] < facet; ++i) {
         const KyFacet& other = topology.facets[topology.vertexFacets[i]];
@@ -47,9 +57,47 @@ int findEarlierEdge(const KyMeshTopology& topology, int facet, int from, int to)
     return -1;
 }
 
+/// The edges between vertices that both have many facets around them, by their two vertices in either order. Each
+/// is the edge of the first facet that has the pair, as a scan would find it, so time stays linear in the corners.
+class BusyEdges
+{
+public:
+    explicit BusyEdges(const KyMeshTopology& topology) : m_topology(topology) {}
+
+    bool holds(int from, int to) const
+    {
+        return std::min(facetCountAround(m_topology, from), facetCountAround(m_topology, to)) > mostScannedFacets;
+    }
+    int find(int from, int to) const
+    {
+        const auto found = m_edges.find(key(from, to));
+        return found == m_edges.end() ? -1 : found->second;
+    }
+    /// In the order in which a scan meets the facet's pairs: last, 0, 1, ...
+    void addFacet(const KyFacet& facet)
+    {
+        for (int last = facet.cornerCount() - 1, slot = 0; slot < facet.cornerCount(); last = slot++)
+            if (holds(facet.m_vertIdx[last], facet.m_vertIdx[slot]))
+                m_edges.emplace(key(facet.m_vertIdx[last], facet.m_vertIdx[slot]), facet.m_edges[last]);
+    }
+
+private:
+    static std::uint64_t key(int from, int to)
+    {
+        const auto [low, high] = std::minmax(from, to);
+        return std::uint64_t(std::uint32_t(low)) << 32 | std::uint32_t(high);
+    }
+
+    const KyMeshTopology& m_topology;
+    std::unordered_map<std::uint64_t, int> m_edges;
+};
+
+/// Each edge is made by the first facet that has it, and shared by the next; a facet that names one pair twice makes
+/// two edges.
 void buildEdges(KyMeshTopology& topology)
 {
     topology.edges.clear();
+    BusyEdges busy(topology);
     for (int index = 0; index < topology.facetCount(); ++index) {
         KyFacet& facet = topology.facets[index];
         if (facet.isTri() && !facet.isPolygonFan())
@@ -58,7 +106,7 @@ void buildEdges(KyMeshTopology& topology)
             const int from = facet.m_vertIdx[slot];
             const int to = facet.m_vertIdx[(slot + 1) % facet.cornerCount()];
             int& edge = facet.m_edges[slot];
-            edge = findEarlierEdge(topology, index, from, to);
+            edge = busy.holds(from, to) ? busy.find(from, to) : findEarlierEdge(topology, index, from, to);
             if (edge < 0) {
                 edge = int(topology.edges.size());
                 topology.edges.push_back({{from, to}, {index, -1}, {slot, -1}});
@@ -67,6 +115,7 @@ void buildEdges(KyMeshTopology& topology)
                 shared.m_slot[1] = slot;
             }
         }
+        busy.addFacet(facet);
     }
 }
 
@@ -106,9 +155,7 @@ void dissolveBrokenFans(KyMeshTopology& topology)
 
 int KyGroupTable::find(const QString& name) const
 {
-    const auto named = [&](const KyFaceGroup& group) { return group.getName() == name; };
-    const auto found = std::find_if(groups.begin(), groups.end(), named);
-    return found == groups.end() ? -1 : int(found - groups.begin());
+    return m_indices.value(name, -1);
 }
 
 int KyGroupTable::findOrAdd(const QString& name)
@@ -118,7 +165,17 @@ int KyGroupTable::findOrAdd(const QString& name)
     if (count() > std::numeric_limits<quint16>::max())
         return -1;
     groups.emplace_back(name);
+    m_indices.insert(name, count() - 1);
     return count() - 1;
+}
+
+void KyGroupTable::erase(int index)
+{
+    groups.erase(groups.begin() + index);
+    m_indices.clear();
+    // The first of equal names is the one found, as it would be by a scan.
+    for (int group = count() - 1; group >= 0; --group)
+        m_indices.insert(groups[group].getName(), group);
 }
 
 void KyMeshTopology::resizeLines(int newLineCount, int pointCount)

@@ -3,13 +3,15 @@
 #include "kycore/geometry/KyFaceGroup.h"
 #include "kycore/geometry/KyFacet.h"
 
+#include <QHash>
+
 #include <memory>
 #include <mutex>
 #include <vector>
 
 class KyOpenSubDivCalc;
 
-/// The material groups or the face groups of a mesh.
+/// The material groups or the face groups of a mesh, found by name in constant time.
 struct KyGroupTable {
     int count() const { return int(groups.size()); }
     /// Null for an index out of range.
@@ -17,8 +19,13 @@ struct KyGroupTable {
     int find(const QString& name) const;
     /// -1 when a new group's index would not fit into 16 bits.
     int findOrAdd(const QString& name);
+    void erase(int index);
 
+    /// Groups are added and removed only by the calls above, which keep the names' index.
     std::vector<KyFaceGroup> groups;
+
+private:
+    QHash<QString, int> m_indices;
 };
 
 /// Subdivision tables made for a topology. A copy starts empty, since a topology is only copied to be changed.

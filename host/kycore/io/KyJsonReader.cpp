@@ -8,6 +8,7 @@
 #include <charconv>
 #include <memory>
 #include <new>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -21,7 +22,11 @@ class DeviceInput
 public:
     using Ch = char;
 
-    DeviceInput(QIODevice& device, KyAssetFile& file) : m_device(device), m_file(file) { refill(); }
+    DeviceInput(QIODevice& device, KyAssetFile& file) : m_device(device), m_file(file)
+    {
+        refill();
+        skipByteOrderMark();
+    }
 
     char Peek() const { return *m_next; }
     char Take()
@@ -42,6 +47,16 @@ public:
     std::size_t PutEnd(char*) { return 0; }
 
 private:
+    /// Some editors start a UTF-8 file with one; it is no part of the JSON text.
+    void skipByteOrderMark()
+    {
+        constexpr std::string_view mark = "\xEF\xBB\xBF";
+        if (std::string_view(m_next, std::size_t(m_end - m_next)).substr(0, mark.size()) == mark)
+            m_next += mark.size();
+        if (m_next == m_end)
+            refill();
+    }
+
     void refill()
     {
         m_offset += std::size_t(m_end - m_chunk.data());

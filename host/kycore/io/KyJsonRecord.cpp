@@ -6,15 +6,109 @@
 #include "kycore/math/KyVec3.h"
 
 #include <QFile>
+#include <QHash>
+#include <QSet>
 
 #include <limits>
+
+/// The members that the scene reader knows in one kind of object. Others are skipped while the file streams, so that
+/// what a reader does not know costs no memory.
+struct KyJsonRecord::Schema {
+    /// Members that hold a value, or an array of numbers or texts.
+    QSet<QString> values;
+    /// Members that hold an object, or an array of objects, of the given kind.
+    QHash<QString, const Schema*> records;
+    /// Keeps every member that holds a value, whatever its name.
+    bool open = false;
+
+    /// The kinds of a scene file, which docs/scene-files.md describes; the root is the file's object.
+    static const Schema& sceneFile();
+};
+
+const KyJsonRecord::Schema& KyJsonRecord::Schema::sceneFile()
+{
+    static const struct Kinds {
+        Schema root, node, object, shape, element, provider, modifier, binding, selectionPair, mesh, table, engine,
+            link, property, presentation, mapModifier, dataItem, dataValues;
+
+        /// An element's own members: its properties and data; "definition" and "instance" go to a plug-in's IO.
+        void makeElement(Schema& kind, const QStringList& values, const QHash<QString, const Schema*>& records)
+        {
+            kind.values = QSet<QString>{"class", "id", "name", "label", "type", "asset", "asset_encrypted"};
+            for (const QString& value : values)
+                kind.values.insert(value);
+            kind.records = records;
+            kind.records.insert("properties", &property);
+            kind.records.insert("data", &dataItem);
+        }
+
+        Kinds()
+        {
+            root.values = {"format", "version", "time", "time_step", "play_start", "play_end", "selection"};
+            root.records = {{"nodes", &node}, {"engines", &engine}, {"links", &link}};
+            makeElement(node, {"origin", "end_point", "children", "follow_target", "disable_morph_projection"},
+                        {{"presentation", &presentation}, {"selection_map", &selectionPair}, {"object", &object}});
+            selectionPair.values = {"face_group", "node"};
+            makeElement(object, {}, {{"shapes", &shape}, {"modifiers", &modifier}});
+            makeElement(shape, {"current"}, {{"mesh", &mesh}, {"materials", &element}, {"providers", &provider}});
+            makeElement(element, {}, {});
+            makeElement(provider, {"group"}, {});
+            makeElement(modifier, {"section", "vertex_count", "deltas"}, {{"bindings", &binding}});
+            binding.values = {"bone", "weights"};
+            mesh.values = {"name", "vertices", "uvs", "materials", "face_groups"};
+            mesh.records = {{"faces", &table}, {"lines", &table}};
+            table.values = {"sizes", "vertices", "uvs", "materials", "face_groups", "flags", "cages"};
+            engine.values = {"class"};
+            engine.records = {{"elements", &element}};
+            link.values = {"element", "property", "source_element", "source_property", "operation", "scalar"};
+            property.values = {"name",
+                               "class",
+                               "private",
+                               "label",
+                               "path",
+                               "hidden",
+                               "animatable",
+                               "user",
+                               "default",
+                               "min",
+                               "max",
+                               "clamped",
+                               "display_as_percent",
+                               "sensitivity",
+                               "mappable",
+                               "must_have_map",
+                               "texture_modifier_flags",
+                               "auto_follow",
+                               "items",
+                               "item_values",
+                               "value",
+                               "pair",
+                               "keys",
+                               "map",
+                               "map_layers"};
+            property.records = {{"presentation", &presentation}, {"map_modifier", &mapModifier}};
+            presentation.values = {"type", "label", "preferred_base", "color_a", "color_b"};
+            mapModifier.values = {"offset",
+                                  "scale",
+                                  "inverted",
+                                  "horizontal_tiles",
+                                  "horizontal_tiling_offset",
+                                  "vertical_tiles",
+                                  "vertical_tiling_offset"};
+            dataItem.values = {"name"};
+            dataItem.records = {{"values", &dataValues}};
+            dataValues.open = true;
+        }
+    } kinds;
+    return kinds.root;
+}
 
 class KyJsonRecord::ObjectReader : public KyAssetJsonObject
 {
 public:
     /// Only the items of arrays can be elements; elsewhere "type" is a member like any other.
-    ObjectReader(KyAssetFile& file, KyJsonRecord& record, bool mayHaveType = false)
-        : KyAssetJsonObject(file), m_record(record), m_mayHaveType(mayHaveType)
+    ObjectReader(KyAssetFile& file, KyJsonRecord& record, const Schema& schema, bool mayHaveType = false)
+        : KyAssetJsonObject(file), m_record(record), m_schema(schema), m_mayHaveType(mayHaveType)
     {}
 
     bool addMember(const QString& name, bool value) override { return store(name, value); }
@@ -28,8 +122,10 @@ public:
 
     KyAssetJsonObject* startMemberObject(const QString& name) override
     {
-        if (name != "definition" && name != "instance")
-            return new ObjectReader(getFile(), m_record.m_arrays[name].records.emplace_back());
+        if (name != "definition" && name != "instance") {
+            const Schema* kind = m_schema.records.value(name);
+            return kind ? new ObjectReader(getFile(), m_record.m_arrays[name].records.emplace_back(), *kind) : nullptr;
+        }
         if (m_record.m_io)
             return m_record.m_io->createReader(this);
         getFile().fail(QString("\"%1\" is not preceded by a \"type\"").arg(name));
@@ -41,18 +137,24 @@ public:
 private:
     bool store(const QString& name, const QVariant& value)
     {
+        if (!m_schema.open && !m_schema.values.contains(name))
+            return false;
         m_record.m_values.insert(name, value);
         return true;
     }
 
     KyJsonRecord& m_record;
+    const Schema& m_schema;
     bool m_mayHaveType;
 };
 
+/// Keeps numbers and texts, and the objects of the kind given; an array of values has none.
 class KyJsonRecord::ArrayReader : public KyAssetJsonArray
 {
 public:
-    ArrayReader(KyAssetFile& file, Array& array) : KyAssetJsonArray(file), m_array(array) {}
+    ArrayReader(KyAssetFile& file, Array& array, const Schema* items)
+        : KyAssetJsonArray(file), m_array(array), m_items(items)
+    {}
 
     bool addItem(double value) override
     {
@@ -66,16 +168,20 @@ public:
     }
     KyAssetJsonObject* startObject() override
     {
-        return new ObjectReader(getFile(), m_array.records.emplace_back(), true);
+        return m_items ? new ObjectReader(getFile(), m_array.records.emplace_back(), *m_items, true) : nullptr;
     }
 
 private:
     Array& m_array;
+    const Schema* m_items;
 };
 
 KyAssetJsonArray* KyJsonRecord::ObjectReader::startMemberArray(const QString& name)
 {
-    return new ArrayReader(getFile(), m_record.m_arrays[name]);
+    const Schema* items = m_schema.records.value(name);
+    if (!items && (m_schema.open || !m_schema.values.contains(name)))
+        return nullptr;
+    return new ArrayReader(getFile(), m_record.m_arrays[name], items);
 }
 
 KyJsonRecord KyJsonRecord::readFile(const QString& path)
@@ -85,7 +191,7 @@ KyJsonRecord KyJsonRecord::readFile(const QString& path)
 
     KyJsonRecord root;
     KyAssetFile file(path);
-    ObjectReader reader(file, root);
+    ObjectReader reader(file, root, Schema::sceneFile());
     if (!kyReadJson(source, reader))
         throw KyIOError(file.getFailure());
     return root;

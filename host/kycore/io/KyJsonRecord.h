@@ -13,8 +13,9 @@ class KyVec3;
 /// One object of a scene file, read whole so that the file can be checked before the scene is touched.
 ///
 /// The blocks that a plug-in wrote, which hold the bulk of a simulated scene, are not kept here: they are streamed to
-/// the IO object of the record's "type". An absent member reads as empty or as the fallback; one of the wrong kind,
-/// and a number that does not fit, throw KyIOError.
+/// the IO object of the record's "type". Nor are the members that the scene reader does not know, which are skipped. An
+/// absent member reads as empty or as the fallback; one of the wrong kind, and a number that does not fit, throw
+/// KyIOError.
 class KyJsonRecord
 {
 public:
@@ -57,6 +58,7 @@ public:
     [[noreturn]] static void refuse(const QString& name);
 
 private:
+    struct Schema;
     class ObjectReader;
     class ArrayReader;
 

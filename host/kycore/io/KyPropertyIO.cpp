@@ -10,6 +10,10 @@
 #include "kycore/properties/KyTexture.h"
 #include "kycore/scene/KyApp.h"
 
+#include <QDir>
+
+#include <algorithm>
+
 namespace {
 
 // One list of members serves both writing and reading.
@@ -62,10 +66,23 @@ void writeAttributes(IKyJsonIO& json, const KyProperty& property)
     });
 }
 
-void readAttributes(const KyJsonRecord& record, KyProperty& property)
+/// A property that the element's class defines keeps its kind, and the range that its definition clamps to: a file may
+/// narrow that range, as a script may, but not widen or lift it, since the code relies on it. `definedBy` is null for a
+/// property that the file adds.
+void readAttributes(const KyJsonRecord& record, KyProperty& property, const KyElement* definedBy)
 {
-    KyPropertyAttributes attributes = baseAttributes(property, record.get<bool>("user"));
+    const KyPropertyAttributes& definition = property.getDefinition();
+    KyPropertyAttributes attributes = baseAttributes(property, !definedBy && record.get<bool>("user"));
     forEachAttribute([&](const char* name, auto member) { record.read(name, attributes.*member); });
+    if (definedBy) {
+        attributes.userProperty = definition.userProperty;
+        if (const auto [lowest, highest] = definedBy->widestReadRange(property);
+            definition.clamped && lowest <= highest) {
+            attributes.clamped = true;
+            attributes.min = std::clamp(attributes.min, lowest, highest);
+            attributes.max = std::clamp(attributes.max, attributes.min, highest);
+        }
+    }
     property.setAttributes(attributes);
 }
 
@@ -84,23 +101,32 @@ void writeMap(IKyJsonIO& json, const KyNumericProperty& property)
     }
 }
 
-KyTexture* readTexture(const KyJsonRecord& record)
+/// A file that is missing now is still named, so that saving again keeps it; the map reads as none until it is there.
+QString mapPath(const QString& path, const QString& folder)
+{
+    const QString resolved = QDir(folder).absoluteFilePath(path);
+    if (!QFileInfo::exists(resolved))
+        qWarning("The map \"%s\" does not exist.", qUtf8Printable(resolved));
+    return resolved;
+}
+
+KyTexture* readTexture(const KyJsonRecord& record, const QString& folder)
 {
     if (!record.has("map"))
         return nullptr;
     if (!record.has("map_layers"))
-        return KyTexture::fromFile(record.get<QString>("map"));
+        return KyTexture::fromFile(mapPath(record.get<QString>("map"), folder));
 
     auto* layered = new KyLayeredTexture(record.get<QString>("map"));
     layered->setParent(kyApp);
     for (const QString& layer : record.texts("map_layers"))
-        layered->addLayer(layer);
+        layered->addLayer(mapPath(layer, folder));
     return layered;
 }
 
-void readMap(const KyJsonRecord& record, KyNumericProperty& property)
+void readMap(const KyJsonRecord& record, KyNumericProperty& property, const QString& folder)
 {
-    property.setMap(readTexture(record));
+    property.setMap(readTexture(record, folder));
     if (const KyJsonRecord* fields = record.record("map_modifier")) {
         const KyTSharedPointer<KyTextureModifier> modifier = new KyTextureModifier;
         forEachField(*modifier, [&](const char* name, auto& value) { fields->read(name, value); });
@@ -181,9 +207,9 @@ void writeProperty(IKyJsonIO& json, const KyProperty& property)
     }
 }
 
-void readProperty(const KyJsonRecord& record, KyProperty& property)
+void readProperty(const KyJsonRecord& record, KyProperty& property, const KyElement* definedBy, const QString& folder)
 {
-    readAttributes(record, property);
+    readAttributes(record, property, definedBy);
     property.setPresentation(kyReadPresentation(record));
 
     if (auto* choice = qobject_cast<KyEnumProperty*>(&property))
@@ -192,7 +218,7 @@ void readProperty(const KyJsonRecord& record, KyProperty& property)
         text->setValue(record.get<QString>("value"));
     if (auto* number = qobject_cast<KyNumericProperty*>(&property)) {
         readNumericValue(record, *number);
-        readMap(record, *number);
+        readMap(record, *number, folder);
     }
 }
 
@@ -214,13 +240,18 @@ KyProperty* createProperty(const QString& className, const QString& name)
 }
 
 /// The first property of that name that has not been read yet, since names may repeat; a new one if there is none.
-KyProperty& takeOrCreateProperty(const KyJsonRecord& record, KyElement& element, KyPropertyList& unread)
+/// Says whether the code, not the file, defines it.
+std::pair<KyProperty*, bool> takeOrCreateProperty(const KyJsonRecord& record, KyElement& element,
+                                                  KyPropertyList& unread)
 {
     const auto name = record.get<QString>("name");
     const auto className = record.get<QString>("class");
-    for (int i = 0; i < unread.size(); ++i)
-        if (unread[i]->getName() == name && unread[i]->className() == className)
-            return *unread.takeAt(i);
+    for (int i = 0; i < unread.size(); ++i) {
+        if (unread[i]->getName() == name && unread[i]->className() == className) {
+            KyProperty* existing = unread.takeAt(i);
+            return {existing, !existing->isUserProperty()};
+        }
+    }
 
     const bool isPrivate = record.get<bool>("private");
     KyProperty* property = createProperty(className, name);
@@ -228,7 +259,7 @@ KyProperty& takeOrCreateProperty(const KyJsonRecord& record, KyElement& element,
         delete property;
         KyJsonRecord::refuse(name);
     }
-    return *property;
+    return {property, false};
 }
 
 void writeDataItem(IKyJsonIO& json, const KySimpleElementData& item)
@@ -268,11 +299,13 @@ void kyWriteProperties(IKyJsonIO& json, const KyElement& element)
     kyWriteRecords(json, "data", persistent, [&](const KySimpleElementData* item) { writeDataItem(json, *item); });
 }
 
-void kyReadProperties(const KyJsonRecord& record, KyElement& element)
+void kyReadProperties(const KyJsonRecord& record, KyElement& element, const QString& folder)
 {
     KyPropertyList unread = element.getPropertyList();
-    for (const KyJsonRecord& property : record.records("properties"))
-        readProperty(property, takeOrCreateProperty(property, element, unread));
+    for (const KyJsonRecord& property : record.records("properties")) {
+        const auto [target, definedByCode] = takeOrCreateProperty(property, element, unread);
+        readProperty(property, *target, definedByCode ? &element : nullptr, folder);
+    }
     for (const KyJsonRecord& item : record.records("data"))
         readDataItem(item, element);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 class IKyJsonIO;
+class QString;
 class KyElement;
 class KyJsonRecord;
 class KyPresentation;
@@ -9,8 +10,9 @@ class KyPresentation;
 /// map, the attributes that differ from its definition, and the persistent data items. Links are the scene's to write.
 void kyWriteProperties(IKyJsonIO& json, const KyElement& element);
 
-/// Sets the element's properties by name, and adds those that it lacks. Throws KyIOError.
-void kyReadProperties(const KyJsonRecord& record, KyElement& element);
+/// Sets the element's properties by name, and adds those that it lacks. A relative map path is taken from `folder`,
+/// the scene file's. Throws KyIOError.
+void kyReadProperties(const KyJsonRecord& record, KyElement& element, const QString& folder);
 
 /// The member "presentation"; nothing is written for null.
 void kyWritePresentation(IKyJsonIO& json, const KyPresentation* presentation);

@@ -19,6 +19,8 @@
 #include "kycore/scene/KySkinBinding.h"
 #include "kycore/script/KyClassFactory.h"
 
+#include <QFileInfo>
+
 namespace {
 
 void require(bool valid, const QString& member)
@@ -92,7 +94,8 @@ KyWeightMapPtr readSkinWeights(const KyJsonRecord& binding, int vertexCount)
 class SceneReader
 {
 public:
-    explicit SceneReader(const KyJsonRecord& root) : m_root(root) {}
+    /// `folder` is the scene file's, against which relative paths are resolved.
+    SceneReader(const KyJsonRecord& root, QString folder) : m_root(root), m_folder(std::move(folder)) {}
     /// Deletes the nodes that have not reached the scene.
     ~SceneReader()
     {
@@ -132,7 +135,7 @@ public:
         for (KyNode* node : m_selection)
             kyScene->selectNode(node);
         for (const auto& [record, element] : m_engineElements)
-            kyReadProperties(*record, *element);
+            kyReadProperties(*record, *element, m_folder);
         kyScene->markSaved();
     }
 
@@ -178,7 +181,7 @@ private:
         element.setName(name);
         if (const auto label = record.get<QString>("label", name); label != element.getLabel())
             element.setLabel(label);
-        kyReadProperties(record, element);
+        kyReadProperties(record, element, m_folder);
         if (KyAssetExtraObjectIO* io = record.io()) {
             requireSuccess(io->applyRead(&element), element);
             m_pluginElements.emplace_back(io, &element);
@@ -271,10 +274,23 @@ private:
         requireSuccess(shape.insertSimulationSettingsProvider(group, provider), *provider);
     }
 
+    /// A skin binding's maps have one weight a vertex of its object's mesh, so that mesh bounds its count.
+    static int readSkinVertexCount(const KyJsonRecord& record, const KyObject& object)
+    {
+        const int count = readVertexCount(record);
+        const auto* shape = qobject_cast<const KyFacetShape*>(object.getCurrentShape());
+        const int meshVertices = shape && shape->getFacetMesh() ? shape->getFacetMesh()->getNumVertices() : 0;
+        if (count > meshVertices)
+            throw KyIOError(
+                QString("the skin binding \"%1\" has a \"vertex_count\" of %2 for a mesh of %3 vertices")
+                    .arg(record.get<QString>("name"), QString::number(count), QString::number(meshVertices)));
+        return count;
+    }
+
     static KyModifier* addHostModifier(const KyJsonRecord& record, KyObject& object)
     {
         const bool isSkin = record.get<QString>("class") == KySkinBinding::staticMetaObject.className();
-        std::unique_ptr<KyModifier> modifier(isSkin ? new KySkinBinding(readVertexCount(record))
+        std::unique_ptr<KyModifier> modifier(isSkin ? new KySkinBinding(readSkinVertexCount(record, object))
                                                     : createByClass<KyModifier>(record));
         modifier->setPreferredModifierStackSectionID(
             record.get<int>("section", modifier->getPreferredModifierStackSectionID()));
@@ -314,7 +330,7 @@ private:
                 KyElement standIn;
                 for (const KyProperty* property : elements[i]->getPropertyList())
                     standIn.addProperty(property->duplicate());
-                kyReadProperties(records[i], standIn);
+                kyReadProperties(records[i], standIn, m_folder);
                 m_engineElements.emplace_back(&records[i], elements[i]);
             }
         }
@@ -344,6 +360,7 @@ private:
     }
 
     const KyJsonRecord& m_root;
+    QString m_folder;
     KyTime m_time = 0;
     KyTime m_timeStep = 0;
     KyTimeRange m_playRange;
@@ -361,7 +378,7 @@ void kyLoadScene(const QString& path)
     kyWithFile("load", path, [&] {
         const KyUndoStackLock lock;
         const KyJsonRecord root = KyJsonRecord::readFile(path);
-        SceneReader reader(root);
+        SceneReader reader(root, QFileInfo(path).absolutePath());
         reader.build();
         reader.commit();
     });

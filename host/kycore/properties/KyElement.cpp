@@ -34,6 +34,11 @@ bool KyElement::isInScene() const
     return m_parent && m_parent->isInScene();
 }
 
+std::pair<double, double> KyElement::widestReadRange(const KyProperty& property) const
+{
+    return {property.getDefinition().min, property.getDefinition().max};
+}
+
 QString KyElement::getLabel() const
 {
     return m_label.isEmpty() ? getName() : m_label;

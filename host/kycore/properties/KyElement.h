@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <utility>
+
 class KyElement;
 class KyElementDuplicateContext;
 class KyIndexChangeSet;
@@ -31,6 +33,9 @@ public:
     const KyElementList& getElementChildren() const { return m_children; }
     /// Whether the element, or one above it, is a node of the scene.
     virtual bool isInScene() const;
+    /// The widest range, as {min, max}, that a scene file may give one of the element's properties whose definition
+    /// clamps it: that definition's range, unless the class widens it for some of its uses, and so here as well.
+    virtual std::pair<double, double> widestReadRange(const KyProperty& property) const;
 
     /// In the order of adding, private ones included.
     const KyPropertyList& getPropertyList() const { return m_properties; }

@@ -2,12 +2,16 @@
 
 #include <QImage>
 
-/// Reads grey values from an image. Any number of threads may read at once.
+#include <memory>
+
+/// Reads grey values from an image, which it shares with the other samplers of the same file. Any number of threads
+/// may read at once.
 class KyImageSampler
 {
 public:
-    void setImage(const QImage& image) { m_image = image.convertToFormat(QImage::Format_RGB32); }
-    bool hasImage() const { return !m_image.isNull(); }
+    /// Grey, or 32-bit colour with or without alpha, as `kyReadMapImage` gives; other forms are converted.
+    void setImage(std::shared_ptr<const QImage> image);
+    bool hasImage() const { return m_image && !m_image->isNull(); }
 
     /// Grey from 0 to 1 at (s, t), where (0, 0) is the centre of the top left pixel and (1, 1) that of the bottom right
     /// one. Coordinates outside are clamped. 0 without an image.
@@ -16,5 +20,5 @@ public:
 private:
     float grey(int x, int y) const;
 
-    QImage m_image;
+    std::shared_ptr<const QImage> m_image;
 };

@@ -4,6 +4,10 @@
 #include "kycore/scene/KyNode.h"
 #include "kycore/scene/KyObject.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 KyShape::KyShape() = default;
 
 KyShape::KyShape(const KyShape* source, KyElementDuplicateContext* context) : KyElement(source, context) {}
@@ -67,11 +71,24 @@ int KyShape::findAssemblyMaterialIndex(const KyMaterial* material) const
 
 int KyShape::findMaterialIndex(const QString& name) const
 {
-    for (int i = 0; i < m_materials.size(); ++i) {
-        if (m_materials[i]->getName() == name)
-            return i;
+    if (!m_materialIndicesValid) {
+        m_materialIndices.clear();
+        for (int i = m_materials.size() - 1; i >= 0; --i)
+            m_materialIndices.insert(m_materials[i]->getName(), i);
+        m_materialIndicesValid = true;
     }
-    return -1;
+    return m_materialIndices.value(name, -1);
+}
+
+void KyShape::adoptMaterial(KyMaterial* material, int index)
+{
+    material->setElementParent(this);
+    connect(material, &QObject::objectNameChanged, this, [this] { m_materialIndicesValid = false; });
+    if (index < 0)
+        m_materials.append(material);
+    else
+        m_materials[index] = material;
+    m_materialIndicesValid = false;
 }
 
 KyError KyShape::addMaterial(KyMaterial* material)
@@ -80,8 +97,7 @@ KyError KyShape::addMaterial(KyMaterial* material)
         return KY_ILLEGAL_ARGUMENT_ERROR;
     if (KyMaterial* old = findMaterial(material->getName()))
         return replaceMaterial(old, material);
-    material->setElementParent(this);
-    m_materials.append(material);
+    adoptMaterial(material);
     return KY_NO_ERROR;
 }
 
@@ -91,20 +107,34 @@ KyError KyShape::replaceMaterial(KyMaterial* oldMaterial, KyMaterial* replacemen
     if (index < 0 || !replacement || replacement->getElementParent())
         return KY_ILLEGAL_ARGUMENT_ERROR;
     replacement->setName(oldMaterial->getName());
-    replacement->setElementParent(this);
     oldMaterial->setElementParent(nullptr);
-    m_materials[index] = replacement;
+    adoptMaterial(replacement, index);
     return KY_NO_ERROR;
 }
 
 void KyShape::matchMaterials(const QStringList& groups)
 {
-    for (int group = 0; group < groups.size(); ++group) {
-        if (!findMaterial(groups[group]))
-            addMaterial(new KyDefaultMaterial(groups[group]));
-        if (const int index = findMaterialIndex(groups[group]); index > group)
-            m_materials.move(index, group);
+    // Built in one pass: the groups' materials in the groups' order, then the others in theirs.
+    QList<KyMaterialPtr> matched;
+    matched.reserve(std::max(groups.size(), m_materials.size()));
+    QSet<const KyMaterial*> taken;
+    for (const QString& group : groups) {
+        KyMaterial* material = findMaterial(group);
+        if (material && taken.contains(material))
+            continue;
+        if (!material) {
+            material = new KyDefaultMaterial(group);
+            material->setElementParent(this);
+            connect(material, &QObject::objectNameChanged, this, [this] { m_materialIndicesValid = false; });
+        }
+        taken.insert(material);
+        matched.append(material);
     }
+    for (const KyMaterialPtr& material : qAsConst(m_materials))
+        if (!taken.contains(material.get()))
+            matched.append(material);
+    m_materials = matched;
+    m_materialIndicesValid = false;
 }
 
 KySimulationSettingsProvider* KyShape::findSimulationSettingsProvider(const QString& group) const

@@ -3,6 +3,7 @@
 #include "kycore/scene/KyMaterial.h"
 #include "kycore/scene/KySimulationSettingsProvider.h"
 
+#include <QHash>
 #include <QStringList>
 
 class KyNode;
@@ -85,7 +86,13 @@ protected slots:
     void duplicateElement(KyElement* copy, KyElementDuplicateContext* context) const override;
 
 private:
+    /// Takes the material into the list at `index`, or at the end.
+    void adoptMaterial(KyMaterial* material, int index = -1);
+
     QList<KyMaterialPtr> m_materials;
+    /// The first material of each name, rebuilt after a change of the list or of a name.
+    mutable QHash<QString, int> m_materialIndices;
+    mutable bool m_materialIndicesValid = false;
     QStringList m_providerGroups;
     QList<KySimulationSettingsProviderPtr> m_providers;
 };

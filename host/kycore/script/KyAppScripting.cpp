@@ -7,8 +7,6 @@
 #include "kycore/script/KyScriptBinding.h"
 #include "kycore/script/KyScriptFunctions.h"
 
-#include <QFile>
-#include <QImageReader>
 #include <QInputDialog>
 
 namespace {
@@ -17,10 +15,8 @@ QScriptValue loadTexture(QScriptContext& context, QScriptEngine& engine)
 {
     const QString path = kyTextArgument(context, 0);
     kyWithFile("load", path, [&] {
-        QFile file(path);
-        kyOpenForReading(file);
-        if (QImageReader reader(&file); reader.read().isNull())
-            throw KyIOError(reader.errorString());
+        if (QString failure; !kyReadMapImage(path, failure))
+            throw KyIOError(failure);
     });
     return kyWrapObject(&engine, KyTexture::fromFile(path));
 }

@@ -69,6 +69,34 @@ TEST(FacetMesh, EdgesKnowTheirFacetsAndSlots)
     }
 }
 
+/// Two vertices that few or many facets share before an edge joins them, and a facet that names one pair twice.
+TEST(FacetMesh, AnEdgeBelongsToTheFirstFacetsThatHaveIt)
+{
+    for (const int copies : {2, 40}) {
+        SCOPED_TRACE(copies);
+        std::vector<std::vector<int>> faces(copies, {0, 2, 3});
+        faces.insert(faces.end(), copies, {1, 4, 5});
+        faces.insert(faces.end(), {{0, 1, 6}, {0, 1, 6}, {0, 1, 0, 2}});
+        const int joined = 2 * copies;
+        const KyFacetMeshPtr mesh = Meshes::polygons(std::vector<KyVec3>(7), faces);
+        ASSERT_EQ(mesh->getNumEdges(), 9);
+        const auto edgesOf = [&](int facet) {
+            const KyFacet& found = mesh->getFacetsPtr()[facet];
+            return std::vector<int>(found.m_edges, found.m_edges + found.cornerCount());
+        };
+        EXPECT_THAT(edgesOf(copies - 1), ElementsAre(0, 1, 2));
+        EXPECT_THAT(edgesOf(joined + 1), ElementsAre(6, 7, 8));
+        EXPECT_THAT(edgesOf(joined + 2), ElementsAre(6, 6, 0, 0));
+        const auto facetsOf = [&](int edge) {
+            const KyEdge& found = mesh->getEdgesPtr()[edge];
+            return std::vector<int>{found.m_facetIdx[0], found.m_slot[0], found.m_facetIdx[1], found.m_slot[1]};
+        };
+        EXPECT_THAT(facetsOf(0), ElementsAre(0, 0, 1, 0));
+        EXPECT_THAT(facetsOf(6), ElementsAre(joined, 0, joined + 1, 0));
+        EXPECT_THAT(facetsOf(3), ElementsAre(copies, 0, copies + 1, 0));
+    }
+}
+
 TEST(FacetMesh, AdjacencyAscendsAndWaitsForTheEndOfAnEdit)
 {
     const KyFacetMeshPtr mesh = Meshes::gridSheet(2, 2, 2, 2);
@@ -226,6 +254,8 @@ TEST(FacetMesh, RemovedFaceGroupLeavesItsMembersToTheHeir)
     EXPECT_NE(mesh->removeFaceGroup("Default"), KY_NO_ERROR);
     ASSERT_EQ(mesh->removeFaceGroup("Default", "Lines"), KY_NO_ERROR);
     ASSERT_EQ(mesh->getNumFaceGroups(), 1);
+    EXPECT_EQ(mesh->findFaceGroupIndex("Lines"), 0);
+    EXPECT_EQ(mesh->findFaceGroupIndex("Default"), -1);
     EXPECT_THAT(members(*mesh->getFaceGroup(0)), ElementsAre(0, 1));
     EXPECT_THAT(members(*mesh->getFaceGroup(0)->getPolylineMembers()), ElementsAre(0));
 }

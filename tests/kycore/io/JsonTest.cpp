@@ -79,6 +79,15 @@ TEST(JsonReader, ReportsInFileOrderAndEndsEachReaderAtItsBracket)
     EXPECT_EQ(reading.trace.join('|'), "z -150|a|item|1|end|2|end|o|t \u00e9|end|b yes");
 }
 
+TEST(JsonReader, SkipsAByteOrderMarkOnlyAtTheStart)
+{
+    const Reading marked("\xEF\xBB\xBF{\"a\": 1}");
+    EXPECT_EQ(marked.file.getFailure(), "");
+    EXPECT_EQ(marked.trace.join('|'), "a 1");
+    EXPECT_THAT(Reading("\xEF\xBB\xBF").file.getFailure().toStdString(), HasSubstr("cut off"));
+    EXPECT_THAT(Reading("{} \xEF\xBB\xBF").file.getFailure().toStdString(), HasSubstr("line 1"));
+}
+
 TEST(JsonReader, NamesTheCauseOfAFailure)
 {
     const std::pair<QByteArray, const char*> cases[] = {

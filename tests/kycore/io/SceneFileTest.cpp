@@ -11,6 +11,7 @@
 #include "kycore/scene/KyScene.h"
 #include "support/ScriptTest.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 using testing::AllOf;
@@ -152,6 +153,43 @@ TEST_F(SceneFile, BringsBackPropertiesMapsDataAndHiddenFacets)
     EXPECT_EQ(node->findDataItem("dropped"), nullptr);
 }
 
+TEST_F(SceneFile, ARelativeMapPathStartsAtTheScenesFolderAndAMissingMapIsLogged)
+{
+    auto* node = object<KyNode>("Scene.createMesh('sheet', Meshes.sheet({columns: 2, rows: 1}))");
+    node->getYPosControl()->setMapFile(tempPath("maps/bumps.png"));
+    kySaveScene(tempPath("sheet.kyf"));
+    writeFile("relative.kyf", readFile(tempPath("sheet.kyf")).replace(tempPath("maps/").toUtf8(), "maps/"));
+    ASSERT_NE(QDir::currentPath(), tempPath({}));
+
+    kyLoadScene(tempPath("relative.kyf"));
+    const KyTexture* map = kyScene->getNode(0)->getYPosControl()->getMapValue();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getFilename(), tempPath("maps/bumps.png"));
+    EXPECT_THAT(log(), HasSubstr("The map \"" + tempPath("maps/bumps.png").toStdString() + "\" does not exist"));
+}
+
+/// A file may narrow the range that the code clamps a property to, as a script may, but neither widen nor lift it.
+TEST_F(SceneFile, TheClampedRangesOfTheCodeStand)
+{
+    run(R"js(var node = Scene.createMesh("sheet", Meshes.sheet({columns: 2, rows: 1}));
+             node.getObject().getCurrentShape().findProperty("SubDivision Level").setValue(3);
+             Scene.save(tempDir + "/sheet.kyf");)js");
+    const QString sound = readFile(tempPath("sheet.kyf"));
+    const std::pair<const char*, const char*> cases[] = {
+        {R"("max": 100, "min": -5, "clamped": false, "user": true, "value": 12)", "4,0,4,true,false"},
+        {R"("max": 2, "value": 3)", "2,0,2,true,false"},
+    };
+    for (const auto& [members, expected] : cases) {
+        writeFile("edited.kyf", QString(sound).replace(R"("value": 3)", members).toUtf8());
+        run(R"js(Scene.load(tempDir + "/edited.kyf");
+                 var level = Scene.getNode(0).getObject().getCurrentShape().findProperty("SubDivision Level");)js");
+        EXPECT_EQ(text("[level.getDoubleValue(), level.getMin(), level.getMax(), level.isClamped(), "
+                       "level.isUserProperty()]"),
+                  expected)
+            << members;
+    }
+}
+
 TEST_F(SceneFile, TheEnginesSettingsBelongToTheScene)
 {
     run(R"js(var settings = engine.getPropertyHolder(), usual = settings.getSubframes();
@@ -195,6 +233,7 @@ TEST_F(SceneFile, AFaultyFileNamesItsFaultAndLeavesTheScene)
         {R"("class": "KyMorph")", R"("class": "KyBone")", "not a known class"},
         {R"("class": "KyMorph")", R"("type": "other/modifier")", "no plug-in knows the type \"other/modifier\""},
         {R"("vertex_count": 12)", R"("vertex_count": 2000000000)", "vertex_count"},
+        {R"("vertex_count": 12)", R"("vertex_count": 100000000)", "\"vertex_count\" of 100000000 for a mesh of 12"},
         {R"("weights": \[4)", R"("weights": [12)", "weights"},
         {R"("bone": 2)", R"("bone": 0)", "bone"},
         {R"("source_property": "Fitness")", R"("source_property": "Absent")", "source_property"},
@@ -209,6 +248,26 @@ TEST_F(SceneFile, AFaultyFileNamesItsFaultAndLeavesTheScene)
 }
 
 /// Whatever number stands in a file, loading either refuses it or gives a scene that can be evaluated.
+/// What a reader does not know is skipped as the file streams, at every level, and changes nothing.
+TEST_F(SceneFile, UnknownMembersAreSkippedAndAByteOrderMarkIsNoFault)
+{
+    run(figureScene);
+    run("Scene.save(file)");
+    const QByteArray sound = readFile(tempPath("scene.kyf"));
+    const QString before = text("describeScene()");
+    QString extended = "\xEF\xBB\xBF" + QString(sound);
+    extended.replace(R"("format":)", R"("later": [{"nodes": [{}]}, [1], {}], "note": "x", "format":)");
+    extended.replace(R"("origin":)", R"("future": {"object": {"shapes": []}}, "origin":)");
+    extended.replace(R"("name": "Fitness",)", R"("name": "Fitness", "nodes": [{}], "step": 2,)");
+    for (const char* added : {"later", "future", "step"})
+        ASSERT_TRUE(extended.contains(added)) << added;
+
+    writeFile("extended.kyf", extended.toUtf8());
+    run("Scene.clear(); Scene.load(tempDir + '/extended.kyf'); Scene.save(tempDir + '/again.kyf')");
+    EXPECT_EQ(text("describeScene()"), before);
+    EXPECT_EQ(readFile(tempPath("again.kyf")).toStdString(), sound.toStdString());
+}
+
 TEST_F(SceneFile, NoSingleWrongNumberCrashesTheHost)
 {
     run(figureScene);

@@ -109,3 +109,19 @@ TEST_F(SceneGraph, TheStackRunsOnlyWhenItsResultIsNeededAndStale)
     run("Scene.setTime(200); vertex(body, 0);");
     EXPECT_EQ(counter->applied, 1);
 }
+
+TEST_F(SceneGraph, MaterialsAreFoundByTheirNamesAsTheyAreNow)
+{
+    run(R"(var node = Scene.createMesh("two", {vertices: [[0, 0, 0], [1, 0, 0], [0, 1, 0]],
+               groups: [{material: "A", faces: [[0, 1, 2]]}, {material: "B", lines: [[0, 1]]}]});
+           var shape = node.getObject().getCurrentShape();
+           shape.findMaterial("B").setName("C");
+           shape.addMaterial(new KyDefaultMaterial("B"));
+           function names() {
+               return [0, 1, 2].map(function (i) { return shape.getMaterial(i).getName(); });
+           })");
+    EXPECT_EQ(text("names()"), "A,C,B");
+    EXPECT_EQ(text("[shape.findMaterialIndex('C'), shape.findMaterialIndex('B'), shape.findMaterialIndex('A')]"),
+              "1,2,0");
+    EXPECT_EQ(text("shape.addMaterial(new KyDefaultMaterial('C')); [shape.getNumMaterials(), names()]"), "3,A,C,B");
+}

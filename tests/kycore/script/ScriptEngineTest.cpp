@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QtMath>
 
+#include <sys/stat.h>
+
 using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -133,6 +135,8 @@ TEST_F(Script, LoadsTextures)
     writeFile("broken.png", readFile(tempPath("map.png")).left(40));
     EXPECT_EQ(text("App.loadTexture(tempDir + '/map.png').getFilename()"), tempPath("map.png"));
     EXPECT_THAT(errorOf("App.loadTexture(tempDir + '/broken.png')"), HasSubstr("broken.png"));
+    ASSERT_EQ(mkfifo(tempPath("pipe.png").toLocal8Bit().constData(), 0600), 0);
+    EXPECT_THAT(errorOf("App.loadTexture(tempDir + '/pipe.png')"), HasSubstr("not a regular file"));
 }
 
 TEST_F(Script, AnEngineTakesAlongOnlyWhatNobodyElseOwns)
