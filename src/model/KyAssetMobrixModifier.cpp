@@ -21,6 +21,11 @@ constexpr int mostReservedOffsets = 1 << 20;
 /// is touched, so sizes far beyond any mesh are refused beforehand.
 constexpr int mostWeights = 1 << 26;
 
+/// A simulated mesh may have more vertices than its object's own (generated hair, modifiers before the simulation), so
+/// a count that neither the mesh nor the frames bear is still taken up to this: nine maps of it take 151 MB, less than
+/// any mesh of that many vertices.
+constexpr int mostWeightsBeyondTheMesh = 1 << 22;
+
 /// Truncates toward zero.
 std::optional<int> toInt(double value)
 {
@@ -212,7 +217,8 @@ std::array<KyWeightMapPtr, modifierWeightsTable.size()> makeReadWeightMaps(const
 
     const int meshVertices = objectVertexCount(modifier);
     const bool framesFit = !record.frames.isEmpty() && record.frames.constFirst().offsets.size() == record.vertexCount;
-    if (meshVertices >= 0 && record.vertexCount > meshVertices && !framesFit) {
+    if (meshVertices >= 0 && record.vertexCount > meshVertices && !framesFit &&
+        record.vertexCount > mostWeightsBeyondTheMesh) {
         KY_LOG(QString("The weight maps of modifier \"%1\" are left out: they are of %2 vertices, but the mesh has %3.")
                    .arg(modifier.getName(), QString::number(record.vertexCount), QString::number(meshVertices)));
         return maps;

@@ -28,8 +28,9 @@ struct ModifierReadRecord {
 };
 
 /// The maps that the record holds, of its vertex count; all null when that count does not fit the modifier's object,
-/// which is logged. It fits when it is no more than the object's mesh has vertices, or when the frames read hold that
-/// many offsets each, since a simulated mesh may have more vertices than the object's own, as generated hair does.
+/// which is logged. It fits when it is no more than the object's mesh has vertices, when the frames read hold that
+/// many offsets each, or when it is no more than a few million, since a simulated mesh may have more vertices than the
+/// object's own, as generated hair does.
 std::array<KyWeightMapPtr, modifierWeightsTable.size()> makeReadWeightMaps(const ModifierReadRecord& record,
                                                                            const KyModifier& modifier);
 

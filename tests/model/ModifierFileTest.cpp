@@ -229,7 +229,8 @@ TEST_F(ModifierFile, MapsAreMadeOnlyForACountThatTheMeshOrTheFramesBear)
     } cases[] = {
         {"the mesh's count", R"("vertex_count":4,)" + map, vertexCount},
         {"a huge count", R"("vertex_count":67108864,)" + map, 0},
-        {"more than the mesh has", R"("vertex_count":6,)" + map, 0},
+        {"a few more than the mesh has, as a simulated mesh may", R"("vertex_count":6,)" + map, 6},
+        {"far more than the mesh has", R"("vertex_count":4194305,)" + map, 0},
         {"as many as each frame holds", R"("vertex_count":6,)" + map + frames, 6},
     };
     for (const auto& one : cases) {
