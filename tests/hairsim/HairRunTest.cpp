@@ -116,6 +116,7 @@ TEST_F(HairRun, FreeFallKeepsRootsAndEachGroupsOwnDamping)
                           {9, 5, freeFall(80)},
                           {0, 10, freeFall(8, 0.08)},
                           {1, 15, freeFall(16, 0.08)},
+                          {9, 10, freeFall(80, 0.08)},
                           {9, 13, freeFall(80, 0.08)}}) {
         const QVector<KyVec3> moved = offsets(c.frame);
         ASSERT_EQ(moved.size(), 16);
@@ -123,8 +124,6 @@ TEST_F(HairRun, FreeFallKeepsRootsAndEachGroupsOwnDamping)
         for (const int root : {0, 1, 8, 9})
             EXPECT_LT(std::abs(moved[root].y), 1e-5) << "frame " << c.frame;
     }
-    EXPECT_NEAR(-offsets(0)[2].y, 0.61292, 1e-3);
-    EXPECT_NEAR(-offsets(9)[10].y, 14.581, 0.02);
 
     run(R"(group("Group0").setHairSampleRate(2);)");
     ASSERT_EQ(number("run({endTime: 0})"), 0);
