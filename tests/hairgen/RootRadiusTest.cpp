@@ -120,7 +120,7 @@ TEST_F(RootRadiusHair, RenderHairGrowsFromSimulatedHairForRendersAndPreviewsOnly
     EXPECT_EQ(strands().size(), 4u);
 
     const Strands rendered = strandsAfter("App.getRenderMgr().setRendering(true)");
-    EXPECT_EQ(hairMesh()->getNumVertices(), 192);
+    EXPECT_EQ(hairMesh()->getNumVertices(), 12 * 16);
     EXPECT_THAT(rendered, testing::AllOf(testing::SizeIs(12), testing::Each(testing::SizeIs(16))));
     EXPECT_EQ(strandsAfter("App.getRenderMgr().setRendering(false)").size(), 4u);
     EXPECT_EQ(strandsAfter("preRender.setPreviewRenderHairs(true)"), rendered);

@@ -179,8 +179,11 @@ TEST(RawHairData, ShapeCarriesTheTextThatRebuildsItsAsset)
     EXPECT_EQ(meshOf(shape).getVertex(1), KyVec3(4, 5, 6));
 
     const QString text = shape->findDataItem("hair_source")->getSettings()->getStringValue("raw_data");
-    EXPECT_EQ(text.size(), 80);
-    EXPECT_TRUE(text.startsWith("08000000040000000000803f"));
+    // Two 32-bit counts and eight floats, two hex digits a byte, little-endian: 8, 4, then 1.0f.
+    EXPECT_EQ(text.size(), (2 + 8) * 4 * 2);
+    EXPECT_TRUE(text.startsWith("08000000"
+                                "04000000"
+                                "0000803f"));
     const KyDynamicsHairAssetData rebuilt = Manager::rawHairAssetFromHex(text);
     ASSERT_TRUE(rebuilt.hasPositions());
     EXPECT_THAT(rebuilt.asset()->positions[1], IsFloat4(float4{4, 5, 6, 1}));
