@@ -327,9 +327,9 @@ TEST(Clumping, TipsGatherOverTheNearerCentre)
             EXPECT_NEAR(point(hair, strand, k).x, expected.x, tolerance);
             EXPECT_NEAR(point(hair, strand, k).z, expected.z, tolerance);
         }
-        const float tipHeight = point(hair, strand, 4).y;
-        EXPECT_GE(tipHeight, 3.83f);
-        EXPECT_LE(tipHeight, 4.0f + tolerance);
+        // The tip lands on the end of the centre's B-spline, whose last span has the points at heights 2, 3, 4 and 4
+        // again: at t = 1 that is (3 + 4 x 4 + 4) / 6.
+        EXPECT_NEAR(point(hair, strand, 4).y, (3 + 4 * 4 + 4) / 6.0f, tolerance);
     }
     EXPECT_EQ(nearFirst, expectedNearFirst);
     EXPECT_GT(nearFirst, 0u);
@@ -376,7 +376,9 @@ TEST(Frizz, MovesAcrossTheStrandByTheTipAmount)
     reseeded.parameters.frizzTipAmount = 0.5f;
     reseeded.parameters.frizzSeed = 3;
     reseeded.build();
-    const float shifts[] = {0, 0.25f, 0.375f, 0.5f, 0.5f};
+    // A vertex moves by the tip amount times t = (its arc length + the first segment length) / the strand length,
+    // at most 1: segments of 1 on a strand of 4.
+    const float shifts[] = {0, 0.5f * 2 / 4, 0.5f * 3 / 4, 0.5f * 4 / 4, 0.5f};
     for (std::size_t strand = 0; strand < 200; ++strand) {
         for (std::uint32_t k = 0; k < 5; ++k) {
             const V3f before = point(plain.hair(), strand, k);
@@ -566,7 +568,7 @@ TEST(Style, PartingKeepsHairOnItsOwnSide)
     std::size_t upright = 0;
     for (std::size_t strand = 0; strand < 200; ++strand) {
         const V3f direction = (point(parted->hair(), strand, 4) - root(parted->hair(), strand)).normalized();
-        EXPECT_GT(std::abs(direction.x), 0.69f) << strand;
+        EXPECT_NEAR(std::abs(direction.x), std::sqrt(0.5f), tolerance) << strand << ": only its own side's guides";
         EXPECT_TRUE(parted->hair().partedStrands[strand]);
         const V3f mixed = (point(blended->hair(), strand, 4) - root(blended->hair(), strand)).normalized();
         upright += std::abs(mixed.x) < 0.3f;
