@@ -80,7 +80,7 @@ TEST(HairFile, BecomesAShapeOfPolylines)
     const KyFacetMesh& mesh = meshOf(shape);
     EXPECT_EQ(shape->getName(), "hairmesh");
     EXPECT_NE(shape->findMaterial("hair"), nullptr);
-    EXPECT_EQ(mesh.getNumPolylines(), 128);
+    EXPECT_EQ(mesh.getNumPolylines(), (3 & ~127) + 128) << "filled up to the next multiple of 128";
     EXPECT_EQ(mesh.getPolylineVertexIndices(1), QVector<int>({4, 5, 6, 7}));
     EXPECT_EQ(mesh.getVertex(6), KyVec3(1, 2, 0));
     EXPECT_EQ(mesh.getUVs()->getPnt2Value(mesh.getConstPolylineUVIndices()[6]), KyVec2(1, 0.5f));
