@@ -113,6 +113,27 @@ void SquareHair::build()
     builder.tweakCurves(nullptr, 0, curves);
 }
 
+std::vector<V3f> referenceRoots(std::size_t triangle, std::uint32_t seed, std::size_t count, std::uint8_t red)
+{
+    const V3f corners[] = {V3f(0, 0, 0), V3f(0, 0, 10), V3f(10, 0, 10), V3f(10, 0, 0)};
+    const std::uint32_t indices[2][3] = {{0, 1, 2}, {0, 2, 3}};
+    const std::uint32_t* at = indices[triangle];
+    ReferenceRandom random((at[1] ^ at[0]) + at[2] + seed);
+    random.nexti();
+    std::vector<V3f> roots;
+    for (std::size_t slot = 0; slot < count; ++slot) {
+        float a = random.nextf(), b = random.nextf(), c = 1 - (a + b);
+        if (c <= 0) {
+            a = 1 - a;
+            b = 1 - b;
+            c = 1 - (a + b);
+        }
+        if (float(red) > random.nextf() * 255)
+            roots.push_back(corners[at[0]] * a + corners[at[1]] * b + corners[at[2]] * c);
+    }
+    return roots;
+}
+
 bool sameBits(const HBCurveSet& a, const HBCurveSet& b)
 {
     return a.vertexOffsets == b.vertexOffsets && a.vertices.size() == b.vertices.size() &&

@@ -39,6 +39,22 @@ struct SquareHair {
     std::vector<HBAssociations> associations2{1};
 };
 
+/// The builder's random generator written out again from its definition (seed x 0xA5A573A5 XOR 0x5A5A5A5A, then
+/// state x 1664525 + 1013904223, a float from the low 24 bits), so that places drawn from it can be checked by a
+/// computation of the test's own.
+struct ReferenceRandom {
+    explicit ReferenceRandom(std::uint32_t seed) : state(seed * 0xA5A573A5u ^ 0x5A5A5A5Au) {}
+    std::uint32_t nexti() { return state = state * 1664525u + 1013904223u; }
+    float nextf() { return float(nexti() & 0xFFFFFFu) * 0x1p-24f; }
+    std::uint32_t state;
+};
+
+/// The random roots of a triangle of the square with a white density map and no corner flags: its generator is
+/// seeded with (s1 XOR s0) + s2 + seed for the source vertices of its corners, the first draw decides the rounding of
+/// its count, and each root then takes weights a and b (reflected when a + b > 1) and one draw for the map test.
+/// The square's triangles are (0, 1, 2) and (0, 2, 3).
+std::vector<V3f> referenceRoots(std::size_t triangle, std::uint32_t seed, std::size_t count, std::uint8_t red = 255);
+
 /// Whether two curve sets hold the very same bits.
 bool sameBits(const HBCurveSet& a, const HBCurveSet& b);
 

@@ -243,7 +243,7 @@ TEST(Drawing, GuidesAndRibbonsSpreadByTheShader)
         const QImage image = picture.read("guides");
         for (const float x : {0.0f, 10.0f}) {
             EXPECT_FALSE(isBlack(atFront(image, x, 2.5f))) << x;
-            EXPECT_EQ(atFront(image, x, 4), qRgb(199, 0, 199)) << x;
+            EXPECT_EQ(atFront(image, x, 4), qRgb(199, 0, 199)) << x << ": the points' (0.78, 0, 0.78)";
         }
         EXPECT_TRUE(isBlack(atFront(image, 5, 2)));
         square.builder.release();

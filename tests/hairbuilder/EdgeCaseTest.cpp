@@ -8,6 +8,9 @@
 #include "hairbuilder/HBRandom.h"
 #include "hairbuilder/PerlinNoise.h"
 
+#include <array>
+#include <cstdint>
+
 namespace {
 
 constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
@@ -29,18 +32,122 @@ HBCurveSet strands(const std::vector<std::vector<V3f>>& lines)
     return curves;
 }
 
+/// The additive-feedback generator of degree 31 and separation 3, seeded with 1 by the Park-Miller step and run
+/// 310 draws in, written out from its definition.
+class ReferenceBsdRandom
+{
+public:
+    ReferenceBsdRandom()
+    {
+        std::int32_t word = 1;
+        state[0] = 1;
+        for (std::size_t k = 1; k < state.size(); ++k) {
+            const std::int32_t hi = word / 127773, lo = word % 127773;
+            word = 16807 * lo - 2836 * hi;
+            if (word <= 0)
+                word += 2147483647;
+            state[k] = std::uint32_t(word);
+        }
+        for (int draw = 0; draw < 310; ++draw)
+            next();
+    }
+
+    std::uint32_t next()
+    {
+        state[front] += state[rear];
+        const std::uint32_t result = state[front] >> 1;
+        front = (front + 1) % state.size();
+        rear = (rear + 1) % state.size();
+        return result;
+    }
+
+    std::array<std::uint32_t, 31> state{};
+
+private:
+    std::size_t front = 3, rear = 0;
+};
+
+/// Classic gradient noise in three dimensions over tables filled from that generator, written out from its
+/// definition.
+class ReferenceNoise
+{
+public:
+    ReferenceNoise()
+    {
+        ReferenceBsdRandom random;
+        const auto draw = [&] { return float(int(random.next() % 512) - 256) * (1.0f / 256); };
+        for (int i = 0; i < 256; ++i) {
+            p[i] = i;
+            draw(); // the one-dimensional table
+            draw(); // the two-dimensional one
+            draw();
+            V3f g(draw(), 0, 0);
+            g.y = draw();
+            g.z = draw();
+            const float length = std::sqrt(g.x * g.x + g.y * g.y + g.z * g.z);
+            g3[i] = V3f(g.x / length, g.y / length, g.z / length);
+        }
+        for (int i = 255; i > 0; --i)
+            std::swap(p[i], p[random.next() % 256]);
+        for (int i = 0; i < 258; ++i) {
+            p[256 + i] = p[i];
+            g3[256 + i] = g3[i];
+        }
+    }
+
+    float operator()(const V3f& point) const
+    {
+        int b0[3], b1[3];
+        float r0[3], r1[3], s[3];
+        for (int axis = 0; axis < 3; ++axis) {
+            const float t = point[axis] + 4096.0f;
+            const int whole = int(t);
+            b0[axis] = whole & 255;
+            b1[axis] = (b0[axis] + 1) & 255;
+            r0[axis] = t - float(whole);
+            r1[axis] = r0[axis] - 1;
+            s[axis] = float(double(r0[axis]) * r0[axis] * (3 - 2 * double(r0[axis])));
+        }
+        const auto lerp = [](float t, float a, float b) { return a + t * (b - a); };
+        const auto at = [&](int index, float x, float y, float z) {
+            const V3f& g = g3[std::size_t(index)];
+            return x * g.x + y * g.y + z * g.z;
+        };
+        const int i = p[b0[0]], j = p[b1[0]];
+        const int b00 = p[i + b0[1]], b10 = p[j + b0[1]], b01 = p[i + b1[1]], b11 = p[j + b1[1]];
+        const auto layer = [&](int bz, float rz) {
+            return lerp(s[1], lerp(s[0], at(b00 + bz, r0[0], r0[1], rz), at(b10 + bz, r1[0], r0[1], rz)),
+                        lerp(s[0], at(b01 + bz, r0[0], r1[1], rz), at(b11 + bz, r1[0], r1[1], rz)));
+        };
+        return lerp(s[2], layer(b0[2], r0[2]), layer(b1[2], r1[2]));
+    }
+
+private:
+    std::array<int, 514> p{};
+    std::array<V3f, 514> g3{};
+};
+
 } // namespace
 
 TEST(RandomNumbers, MatchTheStoredSequences)
 {
     HBRandom random(0);
     EXPECT_EQ(random.nexti(), 0xA5CF65F1u);
+
+    ReferenceBsdRandom reference;
+    EXPECT_EQ(reference.state[0], 0x991539B1u);
+    EXPECT_EQ(reference.state[1], 0x16A5BCE3u);
+    EXPECT_EQ(reference.state[2], 0x6774A4CDu);
+    EXPECT_EQ(reference.state[3], 0x3E01511Eu);
+    EXPECT_EQ(reference.state[30], 0xF3BEC5DAu);
     HB::BsdRandom bsd;
-    EXPECT_EQ(bsd.next(), 1804289383u);
-    EXPECT_EQ(bsd.next(), 846930886u);
-    EXPECT_EQ(bsd.next(), 1681692777u);
-    EXPECT_NEAR(HB::perlinNoise3(V3f(0.5f, 0.25f, 0.75f)), -0.222295f, 1e-6f);
-    EXPECT_NEAR(HB::perlinNoise3(V3f(10.25f, 3.5f, 99.125f)), -0.012369f, 1e-6f);
+    for (int draw = 0; draw < 8; ++draw)
+        EXPECT_EQ(bsd.next(), reference.next()) << draw;
+
+    const ReferenceNoise noise;
+    for (const V3f& at :
+         {V3f(0.5f, 0.25f, 0.75f), V3f(10.25f, 3.5f, 99.125f), V3f(-7.3f, 0.01f, 255.9f), V3f(1000.5f, -2.75f, 3.125f)})
+        EXPECT_NEAR(HB::perlinNoise3(at), noise(at), 1e-6f) << at;
     EXPECT_EQ(HB::perlinNoise3(V3f(3, 4, 5)), 0);
 }
 

@@ -73,7 +73,7 @@ TEST(Maintenance, RebuiltGuidesStandAlongTheNormals)
 {
     Sheet sheet;
     const HBGuideSet& guides = sheet.parameters.guides;
-    ASSERT_EQ(guides.guides.strandCount(), 121u);
+    ASSERT_EQ(guides.guides.strandCount(), 11u * 11) << "one at each vertex of the 10 by 10 cells";
     EXPECT_TRUE(guides.hasStrandPerGuide());
     for (std::size_t guide = 0; guide < 121; ++guide) {
         ASSERT_EQ(guides.guides.vertexCount(guide), 5u);

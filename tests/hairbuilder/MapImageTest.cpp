@@ -280,11 +280,14 @@ TEST(TexelMap, SmallTriangleOwnsItsTexels)
     const HBMesh mesh = texelTriangle(V2f(0, 0), V2f(4, 0), V2f(0, 4));
     HBTexelMap map(HB::mapSize);
     map.build(mesh);
+    // The 15 texels with x + y <= 4, but for (4, 0) and (0, 4), which lie outside the half-open box.
     ASSERT_EQ(map.texels.size(), 1u);
-    EXPECT_EQ(map.texels[0].size(), 13u);
-    EXPECT_EQ(map.positions[0].size(), 13u);
-    for (const HBTexel& texel : map.texels[0])
+    EXPECT_EQ(map.texels[0].size(), 15u - 2);
+    EXPECT_EQ(map.positions[0].size(), 15u - 2);
+    for (const HBTexel& texel : map.texels[0]) {
         EXPECT_LE(texel.x + texel.y, 4u);
+        EXPECT_LE(std::max(texel.x, texel.y), 3u);
+    }
 }
 
 TEST(FaceMask, AdmitsPaintedTrianglesAndWaitsForWhatItLacks)

@@ -105,7 +105,12 @@ TEST(StagedBuild, EachStageRunsTheOnesBeforeItAndReports)
     EXPECT_EQ(strandsOf(staged.builder.tweakCurveSets), 200u);
     // Later stages need only the roots of the distribution, not its preview curves.
     EXPECT_TRUE(staged.builder.previewCurves.empty());
-    EXPECT_EQ(staged.builder.clumpRoots1.count(), 5u);
+    // 0.05 centres a square centimetre on each triangle of 50 is 2.5, rounded up where the triangle's first draw is
+    // below the half; the triangles' seeds are (1 XOR 0) + 2 and (2 XOR 0) + 3 with the clump seed 0.
+    std::size_t centres = 0;
+    for (const std::uint32_t seed : {3u, 5u})
+        centres += 2 + (0.5f > ReferenceRandom(seed).nextf());
+    EXPECT_EQ(staged.builder.clumpRoots1.count(), centres);
     EXPECT_FALSE(staged.builder.tweakDirty);
     EXPECT_TRUE(staged.builder.tweakUpdated);
 

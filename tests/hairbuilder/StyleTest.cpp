@@ -41,12 +41,13 @@ TEST(Roots, DensityMapScattersReproduciblePlaces)
     square.useBaseDensity();
     square.build();
     const HBCurveSet& hair = square.hair();
+    // Each triangle of area 50 at density 2 gets exactly 100 roots, and a white map keeps them all.
     ASSERT_EQ(hair.strandCount(), 200u);
-    EXPECT_NEAR(root(hair, 0).x, 4.1663f, tolerance);
-    EXPECT_NEAR(root(hair, 0).z, 8.9091f, tolerance);
-    EXPECT_NEAR(root(hair, 100).x, 8.9929f, tolerance);
-    EXPECT_NEAR(root(hair, 100).z, 2.0274f, tolerance);
+    std::vector<V3f> expected = referenceRoots(0, HB::seedOffset, 100);
+    const std::vector<V3f> second = referenceRoots(1, HB::seedOffset, 100);
+    expected.insert(expected.end(), second.begin(), second.end());
     for (std::size_t strand = 0; strand < hair.strandCount(); ++strand) {
+        EXPECT_NEAR((root(hair, strand) - expected[strand]).length(), 0, tolerance) << strand;
         ASSERT_EQ(hair.vertexCount(strand), 5u);
         EXPECT_NEAR(horizontalDistance(point(hair, strand, 4), root(hair, strand)), 0, tolerance);
         EXPECT_NEAR(point(hair, strand, 4).y, 4, tolerance);
@@ -56,8 +57,9 @@ TEST(Roots, DensityMapScattersReproduciblePlaces)
     seeded.useBaseDensity();
     seeded.parameters.hairSeed = 1;
     seeded.build();
-    EXPECT_NEAR(root(seeded.hair(), 0).x, 9.0746f, tolerance);
-    EXPECT_NEAR(root(seeded.hair(), 0).z, 9.8426f, tolerance);
+    ASSERT_EQ(seeded.hair().strandCount(), 200u);
+    EXPECT_NEAR((root(seeded.hair(), 0) - referenceRoots(0, HB::seedOffset + 1, 1)[0]).length(), 0, tolerance);
+    EXPECT_NEAR((root(seeded.hair(), 100) - referenceRoots(1, HB::seedOffset + 1, 1)[0]).length(), 0, tolerance);
 }
 
 TEST(Roots, CornerFlagsAddRootsAtTheGuides)
@@ -67,7 +69,12 @@ TEST(Roots, CornerFlagsAddRootsAtTheGuides)
     // Triangles (0, 1, 2) and (0, 2, 3): the second adds only its last corner.
     const std::uint8_t allCorners[] = {7, 4};
     square.parameters.distributeRoots("density", 2, HB::seedOffset, allCorners, false, *square.parameters.rootSets[0]);
-    EXPECT_EQ(square.roots().count(), 204u);
+    // 100 random roots a triangle besides its flagged corners, which come first.
+    ASSERT_EQ(square.roots().count(), 200u + 3 + 1);
+    const std::vector<V3f>& at = square.roots().positions;
+    EXPECT_EQ(std::vector<V3f>(at.begin(), at.begin() + 3),
+              std::vector<V3f>({V3f(0, 0, 0), V3f(0, 0, 10), V3f(10, 0, 10)}));
+    EXPECT_EQ(at[103], V3f(10, 0, 0));
 }
 
 TEST(Roots, DensityMapThinsTheRoots)
@@ -75,13 +82,12 @@ TEST(Roots, DensityMapThinsTheRoots)
     struct Case {
         const char* name;
         std::function<bool(std::uint32_t x, std::uint32_t y)> white;
-        std::size_t count;
-        std::function<bool(const V3f&)> where;
+        std::function<bool(const V3f&)> where; ///< Where the white texels are: u = 0.5 at x = 5, v = 0.5 at z = 5.
     };
     const Case cases[] = {
-        {"left half", [](auto x, auto) { return x < HB::mapSize / 2; }, 99, [](const V3f& p) { return p.x < 5; }},
-        {"lower rows", [](auto, auto y) { return y >= HB::mapSize / 2; }, 97, [](const V3f& p) { return p.z > 5; }},
-        {"black", [](auto, auto) { return false; }, 0, [](const V3f&) { return true; }},
+        {"left half", [](auto x, auto) { return x < HB::mapSize / 2; }, [](const V3f& p) { return p.x < 5; }},
+        {"lower rows", [](auto, auto y) { return y >= HB::mapSize / 2; }, [](const V3f& p) { return p.z > 5; }},
+        {"black", [](auto, auto) { return false; }, [](const V3f&) { return false; }},
     };
     SquareHair white;
     white.useBaseDensity();
@@ -98,7 +104,9 @@ TEST(Roots, DensityMapThinsTheRoots)
         image.faceMaskDirty = true;
         image.updateFaceMask(square.parameters.findTexelMap(0), *square.parameters.meshes[0]);
         square.distribute();
-        EXPECT_EQ(square.roots().count(), c.count);
+        // A root keeps its place and draws, so exactly the roots of the white map that sit on white texels remain.
+        const auto& all = white.roots().positions;
+        EXPECT_EQ(square.roots().count(), std::size_t(std::count_if(all.begin(), all.end(), c.where)));
         for (const V3f& position : square.roots().positions) {
             EXPECT_TRUE(c.where(position)) << position;
             EXPECT_NE(std::find(white.roots().positions.begin(), white.roots().positions.end(), position),
@@ -110,7 +118,9 @@ TEST(Roots, DensityMapThinsTheRoots)
     grey.useBaseDensity();
     grey.addMap("density", 128);
     grey.distribute();
-    EXPECT_EQ(grey.roots().count(), 106u);
+    // A root survives red 128 when its third draw q gives 128 > 255 q.
+    EXPECT_EQ(grey.roots().count(),
+              referenceRoots(0, HB::seedOffset, 100, 128).size() + referenceRoots(1, HB::seedOffset, 100, 128).size());
 }
 
 TEST(Style, SegmentLengthAndCutsShapeTheHair)
@@ -294,33 +304,36 @@ TEST(Clumping, TipsGatherOverTheNearerCentre)
     square.parameters.clumping1CurvesDensityMap = "centres";
     square.build();
     const std::vector<V3f>& centres = square.builder.clumpRoots1.positions;
+    // Density 0.02 on triangles of area 50 gives one centre each, drawn with the clump seed 0 alone.
     ASSERT_EQ(centres.size(), 2u);
-    EXPECT_NEAR(centres[0].x, 2.2218f, tolerance);
-    EXPECT_NEAR(centres[0].z, 6.1065f, tolerance);
-    EXPECT_NEAR(centres[1].x, 8.3140f, tolerance);
-    EXPECT_NEAR(centres[1].z, 5.0381f, tolerance);
+    const V3f firstCentre = referenceRoots(0, 0, 1)[0], secondCentre = referenceRoots(1, 0, 1)[0];
+    EXPECT_NEAR((centres[0] - firstCentre).length(), 0, tolerance);
+    EXPECT_NEAR((centres[1] - secondCentre).length(), 0, tolerance);
 
     SquareHair plain;
     plain.useBaseDensity();
     plain.distribute();
     const HBCurveSet& hair = square.hair();
-    std::size_t nearFirst = 0;
+    std::size_t nearFirst = 0, expectedNearFirst = 0;
     for (std::size_t strand = 0; strand < hair.strandCount(); ++strand) {
         const V3f r = root(hair, strand);
         EXPECT_EQ(r, plain.roots().positions[strand]);
         const bool first = horizontalDistance(r, centres[0]) < horizontalDistance(r, centres[1]);
         nearFirst += first;
+        expectedNearFirst += horizontalDistance(r, firstCentre) < horizontalDistance(r, secondCentre);
         const V3f centre = first ? centres[0] : centres[1];
         for (std::uint32_t k = 0; k < 5; ++k) {
             const V3f expected = r + (centre - r) * (float(k) / 4);
             EXPECT_NEAR(point(hair, strand, k).x, expected.x, tolerance);
             EXPECT_NEAR(point(hair, strand, k).z, expected.z, tolerance);
         }
-        const float tipHeight = point(hair, strand, 4).y;
-        EXPECT_GE(tipHeight, 3.83f);
-        EXPECT_LE(tipHeight, 4.0f + tolerance);
+        // The tip lands on the end of the centre's B-spline, whose last span has the points at heights 2, 3, 4 and 4
+        // again: at t = 1 that is (3 + 4 x 4 + 4) / 6.
+        EXPECT_NEAR(point(hair, strand, 4).y, (3 + 4 * 4 + 4) / 6.0f, tolerance);
     }
-    EXPECT_EQ(nearFirst, 102u);
+    EXPECT_EQ(nearFirst, expectedNearFirst);
+    EXPECT_GT(nearFirst, 0u);
+    EXPECT_LT(nearFirst, hair.strandCount());
 }
 
 TEST(Clumping, FineLevelFollowsTheCoarseOneAndStaysFinite)
@@ -363,7 +376,9 @@ TEST(Frizz, MovesAcrossTheStrandByTheTipAmount)
     reseeded.parameters.frizzTipAmount = 0.5f;
     reseeded.parameters.frizzSeed = 3;
     reseeded.build();
-    const float shifts[] = {0, 0.25f, 0.375f, 0.5f, 0.5f};
+    // A vertex moves by the tip amount times t = (its arc length + the first segment length) / the strand length,
+    // at most 1: segments of 1 on a strand of 4.
+    const float shifts[] = {0, 0.5f * 2 / 4, 0.5f * 3 / 4, 0.5f * 4 / 4, 0.5f};
     for (std::size_t strand = 0; strand < 200; ++strand) {
         for (std::uint32_t k = 0; k < 5; ++k) {
             const V3f before = point(plain.hair(), strand, k);
@@ -553,7 +568,7 @@ TEST(Style, PartingKeepsHairOnItsOwnSide)
     std::size_t upright = 0;
     for (std::size_t strand = 0; strand < 200; ++strand) {
         const V3f direction = (point(parted->hair(), strand, 4) - root(parted->hair(), strand)).normalized();
-        EXPECT_GT(std::abs(direction.x), 0.69f) << strand;
+        EXPECT_NEAR(std::abs(direction.x), std::sqrt(0.5f), tolerance) << strand << ": only its own side's guides";
         EXPECT_TRUE(parted->hair().partedStrands[strand]);
         const V3f mixed = (point(blended->hair(), strand, 4) - root(blended->hair(), strand)).normalized();
         upright += std::abs(mixed.x) < 0.3f;

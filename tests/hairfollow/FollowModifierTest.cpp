@@ -107,7 +107,7 @@ TEST_F(HairFollow, RenderLevelRemapsWithoutRebinding)
     EXPECT_EQ(attachedList().getTriMesh()->getNumFacets(), 1);
     const KyFacetMeshPtr bindMesh = follow().getBaseCorrespondenceMesh();
     run("App.getRenderMgr().setRendering(true)");
-    EXPECT_EQ(attachedList().getTriMesh()->getNumFacets(), 16);
+    EXPECT_EQ(attachedList().getTriMesh()->getNumFacets(), 4 * 4) << "the quad split twice in four";
     EXPECT_THAT(hairPoints(), areNear(turnedStrand));
     EXPECT_TRUE(follow().correspondence().isUsable());
     EXPECT_EQ(follow().baseLineTriBaryList().getTriMesh()->getNumFacets(), 1);

@@ -60,9 +60,12 @@ TEST_F(RootRadiusHair, UVsHoldTheRootsUVAndThePlaceAlongTheHair)
 {
     grow({guide});
     run("p.setPreSimHairsPerGuide(1)");
+    // The root at (2.5, 7.5) has the UV (0.7, 0.3) on the quad, kept in steps of 1 / 32767, and V adds the share
+    // along the hair.
+    const KyVec2 root(std::floor(0.7f * 32767 + 0.5f) + 0.5f, std::floor(0.3f * 32767 + 0.5f));
     for (int point = 0; point < 16; ++point) {
         const float along = std::min(float(point % 8) / 7, 254.0f / 255);
-        EXPECT_TRUE(uvOfPoint(point).equals({22937.5f, 9830 + along}, 1e-3f)) << uvOfPoint(point);
+        EXPECT_TRUE(uvOfPoint(point).equals(root + KyVec2(0, along), 1e-3f)) << uvOfPoint(point);
     }
 
     run("p.setUseTargetSurfaceUVs(false)");
@@ -120,7 +123,7 @@ TEST_F(RootRadiusHair, RenderHairGrowsFromSimulatedHairForRendersAndPreviewsOnly
     EXPECT_EQ(strands().size(), 4u);
 
     const Strands rendered = strandsAfter("App.getRenderMgr().setRendering(true)");
-    EXPECT_EQ(hairMesh()->getNumVertices(), 192);
+    EXPECT_EQ(hairMesh()->getNumVertices(), 12 * 16);
     EXPECT_THAT(rendered, testing::AllOf(testing::SizeIs(12), testing::Each(testing::SizeIs(16))));
     EXPECT_EQ(strandsAfter("App.getRenderMgr().setRendering(false)").size(), 4u);
     EXPECT_EQ(strandsAfter("preRender.setPreviewRenderHairs(true)"), rendered);

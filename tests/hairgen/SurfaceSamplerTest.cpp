@@ -59,7 +59,7 @@ TEST_F(SurfaceSampler, RootCountIsDensityTimesAreaTimesBrightness)
     const std::pair<QImage, int> cases[] = {{QImage(), 200},
                                             {plainImage(1, qRgb(255, 255, 255)), 200},
                                             {plainImage(1024, qRgb(255, 255, 255)), 200},
-                                            {plainImage(37, qRgb(153, 0, 0)), 40}};
+                                            {plainImage(37, qRgb(153, 0, 0)), 40}}; // (153 + 0 + 0) / 765 of 200
     for (const auto& [image, expected] : cases) {
         sampler.setDensityImage(image);
         ASSERT_EQ(sampler.prepare(), KY_NO_ERROR);

@@ -50,11 +50,12 @@ TEST_F(TargetSurfacesHair, OneGuideGrowsAHairAtEachVertexAroundIt)
 
 TEST_F(TargetSurfacesHair, DensityAndItsMapDecideHowManyHairsGrowAndWhere)
 {
+    // Each triangle of the 10 by 10 square takes density x 50 roots, and the four style curves add theirs.
     growDenseHair();
-    EXPECT_THAT(strands(), AllOf(SizeIs(204), Each(SizeIs(6))));
-    EXPECT_EQ(strandsAfter("p.setPreSimHairsDensity(3)").size(), 304u);
+    EXPECT_THAT(strands(), AllOf(SizeIs(2 * 100 + 4), Each(SizeIs(6))));
+    EXPECT_EQ(strandsAfter("p.setPreSimHairsDensity(3)").size(), 3u * 100 + 4);
     EXPECT_EQ(strandsAfter("p.setPreSimHairsDensityMap(black)").size(), 4u);
-    EXPECT_EQ(strandsAfter("p.setPreSimHairsDensityMap(white); p.setPreSimHairsAtStyleCurves(false)").size(), 300u);
+    EXPECT_EQ(strandsAfter("p.setPreSimHairsDensityMap(white); p.setPreSimHairsAtStyleCurves(false)").size(), 3u * 100);
 
     const Strands half = strandsAfter("p.setPreSimHairsDensityMap(leftHalf)");
     EXPECT_NEAR(half.size(), 150, 30);

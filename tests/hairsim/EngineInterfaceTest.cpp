@@ -143,7 +143,8 @@ TEST_F(StrandInterface, ObjectLivesFromProcessedAssetToDestroy)
 
     EXPECT_THAT(readBuffer<float>(context.queue, object->rest.skinningData->memory),
                 testing::AllOf(testing::SizeIs(6 * 8), testing::Each(0.0f)));
-    EXPECT_EQ(readBuffer<float4>(context.queue, object->dynamic.beforePreviousPositions->memory)[13].x, 5.0f);
+    // Each guide comes before its two follow hairs, 4 points a strand: vertex 13 is point 1 of the second guide.
+    EXPECT_EQ(readBuffer<float4>(context.queue, object->dynamic.beforePreviousPositions->memory)[3 * 4 + 1].x, 5.0f);
     EXPECT_EQ(readBuffer<int>(context.queue, object->drawing.indices->memory).back(), 2 * 24 - 1);
     EXPECT_FALSE(engine.unmapBuffer(context, object->dynamic.positions));
 

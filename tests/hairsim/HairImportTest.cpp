@@ -101,7 +101,7 @@ TEST(HairFile, BecomesAShapeOfPolylines)
     const KyFacetMesh& mesh = meshOf(shape);
     EXPECT_EQ(shape->getName(), "hairmesh");
     EXPECT_NE(shape->findMaterial("hair"), nullptr);
-    EXPECT_EQ(mesh.getNumPolylines(), 128);
+    EXPECT_EQ(mesh.getNumPolylines(), (3 & ~127) + 128) << "filled up to the next multiple of 128";
     EXPECT_EQ(mesh.getPolylineVertexIndices(1), QVector<int>({4, 5, 6, 7}));
     EXPECT_EQ(mesh.getVertex(6), KyVec3(1, 2, 0));
     EXPECT_EQ(mesh.getUVs()->getPnt2Value(mesh.getConstPolylineUVIndices()[6]), KyVec2(1, 0.5f));
@@ -200,8 +200,11 @@ TEST(RawHairData, ShapeCarriesTheTextThatRebuildsItsAsset)
     EXPECT_EQ(meshOf(shape).getVertex(1), KyVec3(4, 5, 6));
 
     const QString text = shape->findDataItem("hair_source")->getSettings()->getStringValue("raw_data");
-    EXPECT_EQ(text.size(), 80);
-    EXPECT_TRUE(text.startsWith("08000000040000000000803f"));
+    // Two 32-bit counts and eight floats, two hex digits a byte, little-endian: 8, 4, then 1.0f.
+    EXPECT_EQ(text.size(), (2 + 8) * 4 * 2);
+    EXPECT_TRUE(text.startsWith("08000000"
+                                "04000000"
+                                "0000803f"));
     const KyDynamicsHairAssetData rebuilt = Manager::rawHairAssetFromHex(text);
     ASSERT_TRUE(rebuilt.hasPositions());
     EXPECT_THAT(rebuilt.asset()->positions[1], IsFloat4(float4{4, 5, 6, 1}));

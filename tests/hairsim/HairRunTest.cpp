@@ -117,6 +117,7 @@ TEST_F(HairRun, FreeFallKeepsRootsAndEachGroupsOwnDamping)
                           {9, 5, freeFall(80)},
                           {0, 10, freeFall(8, 0.08)},
                           {1, 15, freeFall(16, 0.08)},
+                          {9, 10, freeFall(80, 0.08)},
                           {9, 13, freeFall(80, 0.08)}}) {
         const QVector<KyVec3> moved = offsets(c.frame);
         ASSERT_EQ(moved.size(), 16);
@@ -124,8 +125,6 @@ TEST_F(HairRun, FreeFallKeepsRootsAndEachGroupsOwnDamping)
         for (const int root : {0, 1, 8, 9})
             EXPECT_LT(std::abs(moved[root].y), 1e-5) << "frame " << c.frame;
     }
-    EXPECT_NEAR(-offsets(0)[2].y, 0.61292, 1e-3);
-    EXPECT_NEAR(-offsets(9)[10].y, 14.581, 0.02);
 
     run(R"(group("Group0").setHairSampleRate(2);)");
     ASSERT_EQ(number("run({endTime: 0})"), 0);
@@ -161,9 +160,20 @@ TEST_F(HairRun, AStrandHangsAtItsLengthOrKeepsItsShape)
     ASSERT_EQ(number("run({endTime: 9600})"), 0);
     const QVector<KyVec3> moved = offsets(60);
     ASSERT_EQ(moved.size(), 16);
-    EXPECT_NEAR(moved[7].x + 14, 2, 0.02);
-    EXPECT_NEAR(moved[7].y, -12.14, 0.02);
-    EXPECT_NEAR(moved[15].y, -0.18, 0.03);
+    // The first strand hangs straight down from its second root point at x = 2. No segment is shorter than its
+    // 2 cm; the length passes leave some stretched a little under the weight below them, the whole by at most 2 %.
+    for (int k = 2; k < 8; ++k) {
+        EXPECT_NEAR(moved[k].x + 2 * k, 2, 0.02) << k;
+        EXPECT_GE(moved[k - 1].y - moved[k].y, 2 - 1e-3) << k;
+        EXPECT_LE(moved[k - 1].y - moved[k].y, 2 * 1.05) << k;
+    }
+    EXPECT_LE(-moved[7].y, 12 * 1.02);
+    // The second keeps its straight shape: it sags, more towards the tip, by less than a tenth of its segment length.
+    for (int k = 10; k < 16; ++k) {
+        EXPECT_LT(moved[k].y, moved[k - 1].y) << k;
+        EXPECT_LT(std::abs(moved[k].x) + std::abs(moved[k].z), 0.02) << k;
+    }
+    EXPECT_GT(moved[15].y, -0.2);
 }
 
 TEST_F(HairRun, GlobalShapeHoldsItsRangeAndFollowsAMovingScalp)

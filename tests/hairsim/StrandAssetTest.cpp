@@ -47,7 +47,7 @@ TEST(HairGroup, ShortStrandsArePaddedAlongTheirLastSegment)
         {{5, 6, 7, 0}, {5, 6, 7, -1}, {5, 6, 7, -1}, {5, 6, 7, -1}, {5, 6, 7, -1}, {5, 6, 7, -1}},
         {{0, 0, 0, -1}, {0, 0, 0, -1}, {0, 0, 0, -1}, {0, 0, 0, -1}, {0, 0, 0, -1}, {0, 0, 0, -1}},
     };
-    ASSERT_EQ(asset.vertexCount(), 24);
+    ASSERT_EQ(asset.vertexCount(), 4 * 6) << "every strand padded to the longest";
     for (int i = 0; i < 18; ++i)
         EXPECT_THAT(asset.strandPositions()[i], IsFloat4(expected[i / 6][i % 6])) << i;
 }
@@ -126,7 +126,7 @@ TEST(SimableAsset, SideVerticesMakeEquilateralTriangles)
 {
     auto asset = assetOf({{{0, 0, 0}, {1, 1, 0}, {1, -1, 0}, {1, -1, 0}}, curledStrand(4)});
     asset.buildVertexList();
-    ASSERT_EQ(asset.vertexCount(), 14);
+    ASSERT_EQ(asset.vertexCount(), 8 + 2 * 3) << "the points and a side vertex for each segment";
 
     const float4* points = asset.vertexPositions();
     for (const int segment : {0, 1, 3, 4, 5}) {
@@ -134,7 +134,8 @@ TEST(SimableAsset, SideVerticesMakeEquilateralTriangles)
         for (const int end : {0, 1})
             EXPECT_NEAR(length(xyz(points[8 + segment] - ends[end])), length(xyz(ends[1] - ends[0])), 1e-5f) << segment;
     }
-    EXPECT_THAT(points[10], IsAt(KyVec3(1.001f, -1, 0), 1e-6f));
+    // The segment of length 0 has no triangle: its side vertex sits 0.001 along X from it.
+    EXPECT_THAT(points[10], IsAt(KyVec3(1 + 0.001f, -1, 0), 1e-6f));
 }
 
 class RootRotations : public testing::Test

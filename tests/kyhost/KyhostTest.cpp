@@ -68,6 +68,8 @@ TEST_F(Kyhost, ASecondProcessLoadsAndExportsTheSameVertices)
                         {}, {tempPath(".")})
                   .err,
               "");
+    // (1, 0, 0) turned by 33 degrees about Y is (cos 33, 0, -sin 33) = (0.83867, 0, -0.54464), and at 800 ticks the
+    // height is halfway between the keys 0 and 30.
     EXPECT_THAT(readFile(tempPath("second.obj")).toStdString(), ContainsRegex("^v 0.8386[0-9]+ 15 -0.5446"));
     EXPECT_EQ(readFile(tempPath("second.obj")), readFile(tempPath("first.obj")));
 }

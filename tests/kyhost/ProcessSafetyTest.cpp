@@ -6,6 +6,7 @@
 #include <QProcess>
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 using testing::HasSubstr;
@@ -52,7 +53,7 @@ TEST_F(ProcessSafety, KillingKyhostDuringASaveLeavesTheOldFileWhole)
         writeFile("load.js", "Scene.load(args[0]); print(Scene.getVertices(Scene.findNodeByLabel('sheet')).length)");
     const KyhostResult loaded = runKyhost({"--quiet", check, path});
     EXPECT_EQ(loaded.exitCode, 0) << loaded.err;
-    EXPECT_EQ(loaded.out, "22801\n");
+    EXPECT_EQ(loaded.out, std::to_string(151 * 151) + "\n") << "the vertices of 150 by 150 quads";
 }
 
 TEST_F(ProcessSafety, TwoProcessesStartAtOnceOnAColdKernelCache)

@@ -87,7 +87,9 @@ TEST_F(Modifier, RefusesWhatDoesNotFitAndSaysSo)
 
 TEST_F(Modifier, ShowsWhatAppliesToItsType)
 {
-    const int shownByType[] = {1, 3, 3, 4, 4, 1};
+    // The type itself, and for the dynamic types the base-shape mode and the freeze flag, for the volumes the cell
+    // size as well; a static surface and a volume's surface add-on show nothing more.
+    const int shownByType[] = {1, 1 + 2, 1 + 2, 1 + 3, 1 + 3, 1};
     for (int type = 0; type < 6; ++type) {
         run(QString("Scene.getNode(0).getObject().getModifier(0).setSimulationObjectType(%1)").arg(type));
         EXPECT_EQ(shownProperties(*modifier).size(), shownByType[type]) << type;

@@ -87,6 +87,33 @@ QString anotherValue(const KyProperty* property)
     return "'scalp'";
 }
 
+/// In creation order: what a visible, colliding dynamic surface with facets and no hair generator shows.
+QStringList dynamicSurface()
+{
+    return {"Visible in Simulation",
+            "Friction",
+            "Collision Layer",
+            "Collide",
+            "Self Collide",
+            "Collision Offset",
+            "Dynamics Strength",
+            "Stretch Stiffness",
+            "Shear Stiffness",
+            "Bend Stiffness",
+            "Buckling Stiffness",
+            "Buckling Ratio",
+            "Density",
+            "Contraction-Expansion Ratio",
+            "Damping",
+            "Stretch Damping",
+            "Shear Damping",
+            "Bend Damping",
+            "Velocity Smoothing",
+            "Velocity Smoothing Iterations",
+            "Surface Smoothing",
+            "Surface Smoothing Iterations"};
+}
+
 TEST_F(SettingsProvider, AScriptReachesEveryPropertyThroughItsOwnSlots)
 {
     ASSERT_EQ(provider->getNumProperties(), 140);
@@ -488,16 +515,46 @@ TEST_F(SettingsProvider, ShowsWhatAppliesToTheObjectType)
     const QStringList collider{"Visible in Simulation", "Friction", "Collision Layer", "Collide", "Collision Offset"};
     EXPECT_EQ(shownProperties(*provider), collider);
 
+    const QStringList volume{"Visible in Simulation",
+                             "Friction",
+                             "Collision Layer",
+                             "Collide",
+                             "Self Collide",
+                             "Collision Offset",
+                             "Simulation Type",
+                             "Dynamics Strength",
+                             "Stretch Stiffness",
+                             "Shear Stiffness",
+                             "Compression Resistance",
+                             "Sphere Collider Scale",
+                             "Density",
+                             "Damping",
+                             "Stretch Damping",
+                             "Shear Damping",
+                             "PS Hairs at Style Curves",
+                             "Velocity Smoothing",
+                             "Velocity Smoothing Iterations",
+                             "Surface Smoothing",
+                             "Surface Smoothing Iterations"};
+    const auto without = [](QStringList names, const QStringList& gone) {
+        for (const QString& name : gone)
+            names.removeOne(name);
+        return names;
+    };
+
     KyMobrixModifier* modifier = addModifier(cloth);
-    EXPECT_EQ(shownCount(provider), 22);
+    EXPECT_EQ(shownProperties(*provider), dynamicSurface());
     provider->setCollide(false);
-    EXPECT_EQ(shownCount(provider), 20);
+    EXPECT_EQ(shownProperties(*provider), without(dynamicSurface(), {"Self Collide", "Collision Offset"}));
     provider->setVisibleInSimulation(false);
-    EXPECT_EQ(shownCount(provider), 1);
+    EXPECT_EQ(shownProperties(*provider), QStringList{"Visible in Simulation"});
     provider->setCollide(true);
     provider->setVisibleInSimulation(true);
     modifier->setSimulationObjectType(KyMobrixModifier::Volume);
-    EXPECT_EQ(shownCount(provider), 21);
+    EXPECT_EQ(shownProperties(*provider), volume);
+    provider->setCollide(false);
+    EXPECT_EQ(shownProperties(*provider), without(volume, {"Self Collide", "Collision Offset"}));
+    provider->setCollide(true);
     modifier->setSimulationObjectType(KyMobrixModifier::VolumeSurfaceAddOn);
     EXPECT_EQ(shownProperties(*provider), collider);
 
@@ -505,7 +562,7 @@ TEST_F(SettingsProvider, ShowsWhatAppliesToTheObjectType)
     cloth->getObject()->removeModifier(modifier);
     EXPECT_EQ(shownProperties(*provider), collider);
     addModifier(cloth);
-    EXPECT_EQ(shownCount(provider), 22);
+    EXPECT_EQ(shownProperties(*provider), dynamicSurface());
 }
 
 TEST_F(SettingsProvider, AVolumeAddOnBendsOnlyOnADynamicSurface)
@@ -531,24 +588,28 @@ TEST_F(SettingsProvider, HairSettingsAppearAsWhatTheyRefineComesIntoUse)
     addGenerator(hair, KyMobrixConstants::preSimHairSection);
     EXPECT_THAT(shownProperties(*p), Not(Contains("Bend Stiffness")));
     EXPECT_THAT(shownProperties(*p), Contains("Hair Sample Rate"));
+    // Root Radius mode: the six "/Root Radius" rows of each set, from Points Per Hair to Hair Gain.
     EXPECT_EQ(shownCount(p, "PreSim"), 6);
     EXPECT_EQ(shownCount(p, "PreRender"), 6);
 
     p->setHairGenerationMode(Provider::TargetSurfaces);
-    EXPECT_EQ(shownCount(p, "PreSim"), 22);
+    // Target Surfaces mode: of the 48 Pre Sim rows, the 6 "/Root Radius" ones go, and so do the 20 whose own
+    // condition holds at the defaults (the single guide's base, tip and bias, each clumping set but its density,
+    // each scraggle set but its mode, the minimum hair scale). The Pre Render set waits for a density map.
+    EXPECT_EQ(shownCount(p, "PreSim"), 48 - 6 - 3 - 2 * 3 - 2 * 5 - 1);
     EXPECT_EQ(shownCount(p, "PreRender"), 1);
 
     KyLayeredTexture map("map.png");
     const std::pair<std::function<void()>, int> revealing[] = {
-        {[&] { p->setLocalShapeConstraintStiffnessBias(0.00001f); }, 2},
-        {[&] { p->setAdditionalPreRenderHairsDensityMap(&map); }, 21},
-        {[&] { p->setPreSimInterpolationSingleGuideStrength(0.5f); }, 3},
-        {[&] { p->setPreSimClumping2CurvesDensity(1); }, 0},
-        {[&] { p->setPreSimClumping2CurvesDensityMap(&map); }, 1},
-        {[&] { p->setPreSimClumpiness2(0.5f); }, 2},
-        {[&] { p->setPreRenderScraggle1Mode(Provider::ScraggleBeforeFrizz); }, 1},
-        {[&] { p->setPreRenderScraggliness1(1); }, 4},
-        {[&] { p->setPreSimGeneratedHairScaleMap(&map); }, 1},
+        {[&] { p->setLocalShapeConstraintStiffnessBias(0.00001f); }, 2},  // Gain and Tip Stiffness
+        {[&] { p->setAdditionalPreRenderHairsDensityMap(&map); }, 21},    // the 22 rows the Pre Sim set shows, less 1
+        {[&] { p->setPreSimInterpolationSingleGuideStrength(0.5f); }, 3}, // its base, tip and bias
+        {[&] { p->setPreSimClumping2CurvesDensity(1); }, 0},              // without a map it is still no centre
+        {[&] { p->setPreSimClumping2CurvesDensityMap(&map); }, 1},        // Clumpiness 2
+        {[&] { p->setPreSimClumpiness2(0.5f); }, 2},                      // Clumping 2 Bias and Seed
+        {[&] { p->setPreRenderScraggle1Mode(Provider::ScraggleBeforeFrizz); }, 1}, // Scraggliness 1
+        {[&] { p->setPreRenderScraggliness1(1); }, 4},         // Frequency, Freq Depth, Ratio and Mult
+        {[&] { p->setPreSimGeneratedHairScaleMap(&map); }, 1}, // Minimum Generated Hair Scale
     };
     for (const auto& [change, revealed] : revealing) {
         const int before = shownCount(p);
@@ -561,9 +622,10 @@ TEST_F(SettingsProvider, NothingAppearsOrVanishesUntilAnEditEnds)
 {
     provider->getCollideControl()->beginEdit();
     provider->setCollide(false);
-    EXPECT_EQ(shownCount(provider), 5);
+    const QStringList collider{"Visible in Simulation", "Friction", "Collision Layer", "Collide", "Collision Offset"};
+    EXPECT_EQ(shownProperties(*provider), collider);
     provider->getCollideControl()->finishEdit();
-    EXPECT_EQ(shownCount(provider), 4);
+    EXPECT_EQ(shownProperties(*provider), QStringList(collider.mid(0, 4)));
 }
 
 TEST_F(SettingsProvider, EachGeneratorHearsOfItsOwnChangesOnceEvenAfterReturning)
@@ -604,12 +666,12 @@ TEST_F(SettingsProvider, ADuplicateHasTheValuesAndFollowsItsOwnModifier)
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->getNumProperties(), 140);
     EXPECT_EQ(copy->getPreRenderFrizzSeed(), 9);
-    EXPECT_EQ(shownCount(copy), 22);
+    EXPECT_EQ(shownProperties(*copy), dynamicSurface());
 
     copy->setPreRenderFrizzSeed(1);
     KyMobrixModifier::findOn(twin)->setSimulationObjectType(KyMobrixModifier::StaticSurface);
-    EXPECT_EQ(shownCount(copy), 5);
-    EXPECT_EQ(shownCount(provider), 22);
+    EXPECT_EQ(shownCount(copy), 5) << "the five of a collider";
+    EXPECT_EQ(shownProperties(*provider), dynamicSurface());
     EXPECT_EQ(provider->getPreRenderFrizzSeed(), 9);
 }
 

@@ -56,7 +56,7 @@ TEST_F(WeightNode, OffersTheMissingMapsOfEveryModifierAndIgnoresOtherNames)
     KyMobrixModifier* second = addModifier(cloth);
     second->setName("X::Y");
     const QStringList offered = group->getPossibleMapsToAdd();
-    ASSERT_EQ(offered.size(), 18);
+    ASSERT_EQ(offered.size(), 2 * 9) << "the nine maps of each of the two modifiers";
     EXPECT_EQ(offered[0], "Mobrix Simulation::Influence Weights");
     EXPECT_EQ(offered[17], "X::Y::Surface Smoothing Weights");
 

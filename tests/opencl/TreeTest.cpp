@@ -315,6 +315,7 @@ TEST(MortonCode, InterleavesTheAxesClampsToTheBoxAndPutsStaticItemsLast)
     const Box unit{{0, 0, 0}, {1, 1, 1}};
     EXPECT_EQ(morton3DNormalized(0.5f, 0, 0, KY_IS_DYNAMIC, unit), 1U << 29);
     EXPECT_EQ(morton3DNormalized(0, 0.5f, 0, KY_IS_DYNAMIC, unit), 1U << 28);
+    // Clamped to the box, z takes all ten of its bits, every third bit from bit 0; x and y none.
     EXPECT_EQ(morton3DNormalized(-7, NAN, 7, KY_IS_DYNAMIC, unit), 0x09249249U);
     EXPECT_EQ(morton3DNormalized(0, 0, 0, 0, unit), 1U << 31);
     EXPECT_EQ(morton3DNormalized(0.5f, 3, 0, KY_IS_DYNAMIC, {{0, 2, 0}, {1, 2, 1}}), 1U << 29) << "a flat box";

@@ -68,10 +68,13 @@ TEST_F(Cloth, SurvivesVerticesWithoutSpringsAndDegenerateFaces)
     stepCloth(8);
 
     EXPECT_THAT(vertices().simIndex.host, ElementsAre(4, 5, 6, 7));
+    // The stiff square falls as one: each step moves it by its velocity before that step's gravity, so after 8 steps
+    // it has fallen (0 + 1 + ... + 7) steps of gravity, at 240 steps a second.
+    const float fallen = 980.665f / (240 * 240) * (7 * 8 / 2);
     const std::vector<float4> points = positions();
     for (int row = 0; row < 8; ++row) {
         const float4 start = vertices().restPosition[row];
-        EXPECT_THAT(points[row], isNearPoint(start.x, row < 4 ? 0 : -0.47671f, start.z, 1e-4f));
+        EXPECT_THAT(points[row], isNearPoint(start.x, row < 4 ? 0 : -fallen, start.z, 1e-4f));
     }
 }
 

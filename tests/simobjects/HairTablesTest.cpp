@@ -126,9 +126,12 @@ TEST_F(HairTables, SpringHairIsHeldBySpringsWithOrWithoutSideVertices)
     group.asset.buildVertexList();
     record.updateVertexCounts();
     build();
-    EXPECT_EQ(vertices().vertexCount, 22);
+    // 12 points and a side vertex for each of their 10 segments.
+    EXPECT_EQ(vertices().vertexCount, 12 + 10);
     EXPECT_THAT(springCounts(), ElementsAre(2 * 15, 2 * 8, 2 * 4));
-    EXPECT_FLOAT_EQ(vertices().vertArea[21], 0.02f);
+    // The last segment row of the second strand carries the running area of its point 4: a half of each segment of
+    // 2 cm at it, at 0.01 a centimetre.
+    EXPECT_FLOAT_EQ(vertices().vertArea[21], 2 * (2 * 0.01f * 0.5f));
 
     record.createHairSimulationObjects(*objects, 0, settings, {}, {});
     EXPECT_FALSE(group.object.isValid());

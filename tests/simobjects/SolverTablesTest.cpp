@@ -155,6 +155,8 @@ TEST_F(SolverTables, ObjectsGetTheirRangesAndOnlySimulatedOnesCount)
     EXPECT_EQ(faces().dynamicTriangleCount, 2);
     EXPECT_THAT(faces().triangles[3], testing::FieldsAre(2, 5, 3, KY_IS_DYNAMIC));
     EXPECT_THAT(faces().triangles[4], testing::FieldsAre(6, 7, 8, 1 << 8));
+    // A quad (c0, c1, c2, c3) is cut into (c0, c1, c2), which leaves out c3, and (c0, c2, c3), which leaves out c1;
+    // the strip's quads are (0, 2, 3, 1) and (2, 4, 5, 3), the volume's (6, 7, 8, 9).
     EXPECT_THAT(faces().excludeVertex.host, ElementsAre(1, 2, 3, 4, 9, 7));
     EXPECT_EQ(springs().itemCount, 9);
     EXPECT_EQ(springs().dynamicEdgeCount, 3);

@@ -36,14 +36,16 @@ protected:
 TEST_F(Grafts, NestedGraftsWeldIntoOneClosedMesh)
 {
     const KyFacetMesh& mesh = evaluated();
-    EXPECT_EQ(mesh.getNumVertices(), 13);
-    EXPECT_EQ(mesh.getNumFacets(), 13);
+    // Three rings of four and the cap's apex; the body's bottom and four walls, the chimney's four walls and the
+    // cap's four triangles, which come after the other nine.
+    EXPECT_EQ(mesh.getNumVertices(), 3 * 4 + 1);
+    EXPECT_EQ(mesh.getNumFacets(), 5 + 4 + 4);
     EXPECT_TRUE(
         std::none_of(mesh.getEdgesPtr(), mesh.getEdgesPtr() + mesh.getNumEdges(), std::mem_fn(&KyEdge::isBoundary)));
 
     int offset = 0;
     ASSERT_TRUE(shape("body").findFacetMapForGraft(object<KyNode>("cap"), offset));
-    EXPECT_EQ(offset, 9);
+    EXPECT_EQ(offset, 5 + 4);
     EXPECT_EQ(shape("body").getOrignalToWeldMeshMap(), (QVector<int>{-1, 0, 1, 2, 3, 4}));
     const int capGroup = shape("body").findAssemblyMaterialIndex(shape("cap").getMaterial(0));
     EXPECT_EQ(mesh.getMaterialGroup(capGroup)->count(), 4);

@@ -48,7 +48,8 @@ TEST_F(Viewport, FramesTheVisibleMeshesAndStrandsFromEitherSide)
     const QImage front = render();
     const QRect sheet = areaOf(front, Red);
     const QRect strand = areaOf(front, Green);
-    // The scene is 100 cm square and nearly fills the picture; the sheet is its upper right 40 cm.
+    // The scene is 100 cm square and fills the picture but for a margin of 8 %; the sheet is its upper right 40 cm,
+    // 120 / 1.08 x 0.4 = 44 pixels.
     EXPECT_NEAR(sheet.width(), 44, 3);
     EXPECT_NEAR(sheet.height(), 44, 3);
     EXPECT_NEAR(strand.height(), 44, 3);
@@ -82,7 +83,8 @@ TEST_F(Viewport, ShowsWhatNodesDrawAndTheDebugPoints)
     const KyPnt3 points[] = {{-10, 0, 0}, {10, 0, 0}};
     kyScene->setDebugPoints(1, Qt::green, points, 2, KyMatrix3(), {});
     const QImage image = render();
-    EXPECT_NEAR(areaOf(image, Red).width(), 56, 3);
+    // The points 20 cm apart span the picture but for its margin of 8 %, and the marker is half as wide.
+    EXPECT_NEAR(areaOf(image, Red).width(), 120 / 1.08 / 2, 3);
     EXPECT_GT(areaOf(image, Green).width(), 105);
 }
 
