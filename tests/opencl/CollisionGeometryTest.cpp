@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 
 using namespace KyMobrixSimulation;
@@ -245,6 +247,121 @@ TEST_F(CollisionGeometry, PointPastATriangleAtRest)
     }
 }
 
+namespace {
+
+/// Whether a vertex path meets a triangle at rest, by the vertex-face decision of the collide passes.
+constexpr const char* meetFace = R"(
+__kernel void probe(__global const MovingPoints* motions, __global float2* sideAndTime,
+                    __local SmallFixedFloatArray* scratch)
+{
+    const MovingPoints m = motions[get_global_id(0)];
+    PointTriangleHit hit;
+    const float side = vertMeetsFace(scratch, &m, calcSafeNormal(m.start[1], m.start[2], m.start[3], false),
+                                     calcSafeNormal(m.end[1], m.end[2], m.end[3], false), &hit);
+    sideAndTime[get_global_id(0)] = (float2)(side, hit.time);
+})";
+
+struct Meeting {
+    float side; ///< 1 or -1 for the side that the path comes from, 0 for none.
+    float time;
+};
+
+std::vector<Meeting> meet(const std::vector<Motion>& motions)
+{
+    SolverDevice& device = solverDevice();
+    const cl::Buffer results = createBuffer<Meeting>(device.context, int(motions.size()));
+    runProbe(meetFace, int(motions.size()), createBufferFromVector(device.context, motions), results, cl::Local(96));
+    return readBuffer<Meeting>(device.queue, results);
+}
+
+using Triangle = std::array<float3, 3>;
+
+/// A path from `from` to `to` against a triangle that does not move.
+Motion pathPast(const Triangle& t, float3 from, float3 to)
+{
+    return {{from, t[0], t[1], t[2]}, {to, t[0], t[1], t[2]}};
+}
+
+/// The paths that some triangle of `surface` does not report.
+std::vector<int> unreported(const std::vector<Triangle>& surface, const std::vector<std::pair<float3, float3>>& paths)
+{
+    std::vector<Motion> motions;
+    for (const auto& [from, to] : paths)
+        for (const Triangle& t : surface)
+            motions.push_back(pathPast(t, from, to));
+    const std::vector<Meeting> meetings = meet(motions);
+    std::vector<int> missed;
+    for (size_t path = 0; path < paths.size(); ++path) {
+        const auto first = meetings.begin() + std::ptrdiff_t(path * surface.size());
+        if (std::none_of(first, first + std::ptrdiff_t(surface.size()), [](const Meeting& m) { return m.side != 0; }))
+            missed.push_back(int(path));
+    }
+    return missed;
+}
+
+} // namespace
+
+TEST_F(CollisionGeometry, EveryPathIntoAKnifeEdgeWedgeIsReported)
+{
+    // A closed prism with its ridge along Z at the origin and its sides 2 cm deep at the given half-angle; faces
+    // counter-clockwise from outside. Paths of up to 0.05 cm start outside it near the ridge and end inside.
+    for (const float degrees : {5.0f, 10.0f, 20.0f, 30.0f}) {
+        const float spread = 2 * std::tan(degrees * float(M_PI) / 180);
+        const float3 ridgeBack{0, 0, -1}, ridgeFront{0, 0, 1};
+        const float3 leftBack{-spread, -2, -1}, leftFront{-spread, -2, 1}, rightBack{spread, -2, -1},
+            rightFront{spread, -2, 1};
+        const std::vector<Triangle> wedge = {
+            {ridgeBack, leftBack, leftFront},    {ridgeBack, leftFront, ridgeFront},  // left side
+            {ridgeBack, ridgeFront, rightFront}, {ridgeBack, rightFront, rightBack},  // right side
+            {leftBack, rightBack, rightFront},   {leftBack, rightFront, leftFront},   // bottom
+            {ridgeBack, rightBack, leftBack},    {ridgeFront, leftFront, rightFront}, // ends
+        };
+        const float cosine = std::cos(degrees * float(M_PI) / 180), sine = std::sin(degrees * float(M_PI) / 180);
+        // Depth below the two sides, positive inside.
+        const auto depth = [&](float3 p) { return std::min(-p.y * sine - p.x * cosine, -p.y * sine + p.x * cosine); };
+        std::vector<std::pair<float3, float3>> paths;
+        while (paths.size() < 3000) {
+            const float3 from{uniform(-0.03f, 0.03f), uniform(-0.03f, 0.03f), uniform(-0.5f, 0.5f)};
+            const float3 to = from + anyVector(0.05f);
+            if (depth(from) < -1e-5f && depth(to) > 1e-5f)
+                paths.emplace_back(from, to);
+        }
+        EXPECT_EQ(unreported(wedge, paths).size(), 0u) << degrees << " degrees";
+    }
+}
+
+TEST_F(CollisionGeometry, EveryPathAcrossAnOpenBorderIsReported)
+{
+    // The border is the edge z = 0 of a triangle in the plane y = 0. Paths come in over it from both sides of the
+    // plane at a shallow angle and cross the triangle close to that edge.
+    const Triangle triangle = {float3{0, 0, 0}, float3{0, 0, 4}, float3{4, 0, 0}};
+    for (const float degrees : {1.0f, 2.0f, 5.0f, 10.0f, 20.0f}) {
+        const float cosine = std::cos(degrees * float(M_PI) / 180), sine = std::sin(degrees * float(M_PI) / 180);
+        std::vector<std::pair<float3, float3>> paths;
+        for (int i = 0; i < 2000; ++i) {
+            const float3 crossing{uniform(0.5f, 3), 0, uniform(1e-4f, 0.06f)};
+            const float before = uniform(0.01f, 0.5f), after = uniform(0.01f, 0.5f);
+            const float3 direction{0, (i % 2 ? 1 : -1) * sine, cosine};
+            paths.emplace_back(crossing - direction * before, crossing + direction * after);
+        }
+        EXPECT_EQ(unreported({triangle}, paths).size(), 0u) << degrees << " degrees";
+    }
+}
+
+TEST_F(CollisionGeometry, APathInThePlaneOfAFaceMeetsItOnlyWhereItEnds)
+{
+    // Sliding in the face's plane crosses no side of it. It counts once it ends on the face, and from the front: a
+    // point in the plane counts as in front of it.
+    const Triangle triangle = {float3{0, 0, 0}, float3{0, 0, 4}, float3{4, 0, 0}};
+    const std::vector<Meeting> found =
+        meet({pathPast(triangle, {1, 0, -1}, {1, 0, 4}), pathPast(triangle, {1, 0, -1}, {1, 0, 1}),
+              pathPast(triangle, {1, 1e-3f, -1}, {1, -1e-3f, 4})});
+    EXPECT_EQ(found[0].side, 0) << "through";
+    EXPECT_EQ(found[1].side, 1) << "onto";
+    EXPECT_EQ(found[1].time, 1);
+    EXPECT_EQ(found[2].side, 1) << "through, a little tilted";
+}
+
 TEST(Impulse, KeepsMomentumAndBrakesSlidingByFrictionTimesTheNormalChange)
 {
     // A point that falls by 1 and slides by 2 meets the centre of a triangle at rest.
@@ -274,6 +391,64 @@ __kernel void probe(float4 masses, float friction, __global float3* velocities)
         const std::vector<float3> velocities = readBuffer<float3>(solverDevice().queue, result);
         EXPECT_LT(length(velocities[0] - c.point), 1e-5) << c.masses.x << " " << c.friction;
         EXPECT_LT(length(velocities[3] - c.corner), 1e-5) << c.masses.x << " " << c.friction;
+    }
+}
+
+TEST(Impulse, ASweptContactStopsAtTheCollisionDistanceAndKeepsTheMotionBeforeIt)
+{
+    // A point and a triangle of corners (0, 0, 0), (0, 0, 4) and (4, 0, 0), each with a collision offset of 0.2, so
+    // that they stop 0.2 apart. What cannot move has no mass here. The triangle moves by `faceMove`.
+    constexpr const char* collide = R"(
+__kernel void probe(float3 from, float3 to, float3 faceMove, float pointMass, float faceMass, float friction,
+                    __global float3* ends, __local SmallFixedFloatArray* scratch)
+{
+    const bool pointFixed = pointMass == 0.0f, faceFixed = faceMass == 0.0f;
+    const float m = pointFixed ? VERY_LARGE_MASS : pointMass, f = faceFixed ? VERY_LARGE_MASS : faceMass;
+    CollisionVertData vertex = {{from, to, to - from, m, pointFixed}, friction, 0.1f};
+    const float3 corners[3] = {(float3)(0.0f), (float3)(0.0f, 0.0f, 4.0f), (float3)(4.0f, 0.0f, 0.0f)};
+    CollisionFaceData face = {(int4)(0, 1, 2, 0)};
+    for (int i = 0; i < 3; ++i)
+        face.m_corners[i] = (CollisionPoint){corners[i], corners[i] + faceMove, faceMove, f, faceFixed};
+    face.m_friction = friction;
+    face.m_collisionOffset = 0.1f;
+    updateFaceBounds(&face);
+    const ResponseSettings settings = {0.0f, 0.0f, scratch};
+    collideVertWithOtherFace(settings, &vertex, &face);
+    ends[0] = vertex.m_point.m_vNew;
+    for (int i = 0; i < 3; ++i)
+        ends[i + 1] = face.m_corners[i].m_vNew;
+})";
+    const struct Case {
+        const char* name;
+        float3 from, to, faceMove;
+        float pointMass, faceMass, friction;
+        float3 point, corner;
+    } cases[] = {
+        // Moved 4 towards the face, which it meets at 0.85 of the step: it ends 0.2 above the face and keeps its
+        // sliding until then. Friction brakes the sliding of the rest of the step, a fifth of it, by at most 0.4 times
+        // the normal change of 0.8.
+        {"stops short", {1, 3.4f, 1}, {2, -0.6f, 1}, {}, 1, 0, 0, {2, 0.2f, 1}, {}},
+        {"with friction", {1, 3.4f, 1}, {2, -0.6f, 1}, {}, 1, 0, 0.4f, {1.8f, 0.2f, 1}, {}},
+        // From within the collision distance it keeps its height of the start, and friction brakes all of the step.
+        {"starts close", {1, 0.1f, 1}, {2, -3.9f, 1}, {}, 1, 0, 0.4f, {1, 0.1f, 1}, {}},
+        {"parts", {1, 0.0005f, 1}, {1, 3, 1}, {}, 1, 0, 0, {1, 0.0005f, 1}, {}},
+        // A face that falls onto a point under its centre, which cannot move, stops 0.2 above it as a whole.
+        {"face onto a point",
+         {4 / 3.0f, -3.4f, 4 / 3.0f},
+         {4 / 3.0f, -3.4f, 4 / 3.0f},
+         {0, -4, 0},
+         0,
+         1,
+         0,
+         {4 / 3.0f, -3.4f, 4 / 3.0f},
+         {0, -3.2f, 0}},
+    };
+    for (const Case& c : cases) {
+        const cl::Buffer ends = createBuffer<float3>(solverDevice().context, 4);
+        runProbe(collide, 1, c.from, c.to, c.faceMove, c.pointMass, c.faceMass, c.friction, ends, cl::Local(96));
+        const std::vector<float3> found = readBuffer<float3>(solverDevice().queue, ends);
+        EXPECT_LT(length(found[0] - c.point), 3e-3f) << c.name;
+        EXPECT_LT(length(found[1] - c.corner), 3e-3f) << c.name;
     }
 }
 

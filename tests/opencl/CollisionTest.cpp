@@ -277,3 +277,93 @@ TEST_F(Collision, OneStepWithoutADynamicCollisionEdge)
     EXPECT_EQ(text("Scene.setFrame(1); Scene.getVertices(child)[0]"), "5,0,-5") << "shared with the pinned parent";
     EXPECT_LT(number("Scene.getVertices(child)[2][1]"), -0.5) << "the free edge falls";
 }
+
+TEST_F(Collision, ASheetDroppedOnAConeAWedgeAndABoxCornerEndsOutsideThemInEveryMode)
+{
+    // Sharp features that a ball does not have: a cone's point, a wedge's ridge of half-angle 10 degrees and a corner
+    // of a box, each 20 cm high under a sheet of 64 by 64 vertices. Vertices must stay outside in every mode; only the
+    // full mode also keeps the features' edges out from between the cloth's vertices, so only it keeps the cloth from
+    // catching on them.
+    run(R"(function cone(apex, radius, height, segments) {
+               var mesh = {vertices: [apex, [apex[0], apex[1] - height, apex[2]]], faces: []};
+               for (var k = 0; k < segments; ++k) {
+                   var angle = 2 * Math.PI * k / segments;
+                   mesh.vertices.push([apex[0] + radius * Math.sin(angle), apex[1] - height,
+                                       apex[2] + radius * Math.cos(angle)]);
+                   mesh.faces.push([0, 2 + k, 2 + (k + 1) % segments], [1, 2 + (k + 1) % segments, 2 + k]);
+               }
+               return mesh;
+           }
+           function wedge(x, height, halfAngle, length) {
+               var w = height * Math.tan(halfAngle * Math.PI / 180), l = length / 2;
+               return {vertices: [[x, height, -l], [x, height, l], [x - w, 0, -l], [x - w, 0, l], [x + w, 0, -l],
+                                  [x + w, 0, l]],
+                       faces: [[0, 2, 3, 1], [0, 1, 5, 4], [2, 4, 5, 3], [0, 4, 2], [1, 3, 5]]};
+           }
+           var meshes = [cone([-30, 20, 0], 8, 20, 24), wedge(0, 20, 10, 30), Meshes.box({size: [16, 16, 16]})];
+           var shapes = meshes.map(function (mesh, i) { return Scene.createMesh("shape" + i, mesh); });
+           // The box stands on a corner, its opposite corner straight above it at y = 20.
+           shapes[2].getZRotControl().setValue(45);
+           shapes[2].getXRotControl().setValue(Math.atan(Math.SQRT1_2) * 180 / Math.PI);
+           shapes[2].getXPosControl().setValue(30);
+           shapes[2].getYPosControl().setValue(20 - 8 * Math.sqrt(3));
+           var sheetMesh = Meshes.sheet({columns: 63, rows: 63, center: [0, 23, 0]});
+           var cloth = Scene.createMesh("sheet", sheetMesh);
+           engine.addModifier(cloth, 1);
+           // At the engine's defaults: fewer spring iterations stretch the cloth without any help from the shapes.
+           function drop(frames) {
+               settings.setFramesToSimulate(2);
+               settings.setSimulationRange([0, frames]);
+               return engine.simulate();
+           }
+           var edges = [];
+           sheetMesh.faces.forEach(function (face) {
+               face.forEach(function (v, i) { edges.push([v, face[(i + 1) % face.length]]); });
+           });
+           function distance(a, b) {
+               return Math.sqrt(a.reduce(function (s, x, k) { return s + (x - b[k]) * (x - b[k]); }, 0));
+           }
+           function worstStretch(frame) {
+               Scene.setFrame(frame);
+               var now = Scene.getVertices(cloth);
+               return Math.max.apply(null, edges.map(function (e) {
+                   return distance(now[e[0]], now[e[1]]) / distance(sheetMesh.vertices[e[0]], sheetMesh.vertices[e[1]]);
+               })) - 1;
+           }
+           // Cloth vertices inside the closed shapes: those from which a ray crosses a shape's faces an odd number
+           // of times.
+           function inside(frame) {
+               Scene.setFrame(frame);
+               var ray = [0.5773, 0.6173, 0.5345], count = 0;
+               function sub(a, b) { return [a[0] - b[0], a[1] - b[1], a[2] - b[2]]; }
+               function dot(a, b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+               function cross(a, b) {
+                   return [a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]];
+               }
+               var points = Scene.getVertices(cloth);
+               shapes.forEach(function (shape, i) {
+                   var corners = Scene.getVertices(shape), triangles = [];
+                   meshes[i].faces.forEach(function (f) {
+                       for (var k = 1; k + 1 < f.length; ++k)
+                           triangles.push([corners[f[0]], corners[f[k]], corners[f[k + 1]]]);
+                   });
+                   points.forEach(function (p) {
+                       var crossings = triangles.filter(function (t) {
+                           var e1 = sub(t[1], t[0]), e2 = sub(t[2], t[0]), h = cross(ray, e2), det = dot(e1, h);
+                           var s = sub(p, t[0]), u = dot(s, h) / det, q = cross(s, e1), v = dot(ray, q) / det;
+                           return u >= 0 && v >= 0 && u + v <= 1 && dot(e2, q) / det > 0;
+                       }).length;
+                       count += crossings % 2;
+                   });
+               });
+               return count;
+           })");
+    for (const int mode : {0, 1, 2}) {
+        run(QString("settings.setCollisionMode(%1)").arg(mode));
+        ASSERT_EQ(number("drop(10)"), 0) << mode;
+        EXPECT_EQ(number("inside(10)"), 0) << mode;
+        if (mode == 0) {
+            EXPECT_LT(number("worstStretch(10)"), 1);
+        }
+    }
+}

@@ -131,7 +131,8 @@ TEST_F(Volume, FullDampingSettles)
 TEST_F(Volume, ACubeDroppedOnItsEdgeComesToRestInEveryMode)
 {
     // A cube on its edge may tip over onto a face, but it can only lose energy: it never climbs above where it was
-    // dropped from, its motion dies down after the impact, and it ends on the floor.
+    // dropped from, its motion dies down after the impact, and it ends on the floor. Balanced on its edge, it can take
+    // a hundred frames to tip over.
     run(R"(var node = Scene.createMesh("cube", Meshes.box({size: [20, 20, 20], divisions: 5, center: [0, 0, 0]}));
            node.getZRotControl().setValue(45);
            node.getYPosControl().setValue(5 + 10 * Math.SQRT2);
@@ -157,14 +158,14 @@ TEST_F(Volume, ACubeDroppedOnItsEdgeComesToRestInEveryMode)
     const double top = number("highest(node, 0)"), start = number("centre(0)");
     for (const int mode : {0, 1, 2}) {
         run(QString("settings.setCollisionMode(%1)").arg(mode));
-        ASSERT_EQ(number("simulateTo(120)"), 0) << mode;
-        EXPECT_TRUE(run("allFinite(node, 120)").toBool()) << mode;
-        EXPECT_LE(number("largest(centre, 1, 120)"), start) << mode;
-        EXPECT_LE(number("largest(function (f) { return highest(node, f); }, 1, 120)"), top) << mode;
-        EXPECT_LT(number("largest(motion, 111, 120)"), number("largest(motion, 1, 20)") / 20) << mode;
-        EXPECT_GE(number("lowest(node, 120)"), 0) << mode;
-        EXPECT_LE(number("lowest(node, 120)"), 0.3) << mode;
-        EXPECT_LT(number("centre(120)"), 11.5) << mode << ": on a face, or still on its edge";
+        ASSERT_EQ(number("simulateTo(180)"), 0) << mode;
+        EXPECT_TRUE(run("allFinite(node, 180)").toBool()) << mode;
+        EXPECT_LE(number("largest(centre, 1, 180)"), start) << mode;
+        EXPECT_LE(number("largest(function (f) { return highest(node, f); }, 1, 180)"), top) << mode;
+        EXPECT_LT(number("largest(motion, 171, 180)"), number("largest(motion, 1, 20)") / 20) << mode;
+        EXPECT_GE(number("lowest(node, 180)"), 0) << mode;
+        EXPECT_LE(number("lowest(node, 180)"), 0.3) << mode;
+        EXPECT_LT(number("centre(180)"), 11.5) << mode << ": on a face, or still on its edge";
     }
 }
 

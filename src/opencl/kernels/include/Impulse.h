@@ -43,9 +43,9 @@ FORCE_INLINE void pushPoints(Contact* contact, float4 amounts, float3 direction)
     contact->velocities[3] += amounts.w * direction;
 }
 
-/// Changes the relative normal velocity by `magnitude`, and brakes the sliding by at most friction times that.
-/// Returns false, changing nothing, when no point can move.
-FORCE_INLINE bool apply_impulse(Contact* contact, float magnitude)
+/// Changes the relative normal velocity by `magnitude`, and brakes the sliding by at most friction times that and at
+/// most `slidingShare` of it. Returns false, changing nothing, when no point can move.
+FORCE_INLINE bool applyBoundedImpulse(Contact* contact, float magnitude, float slidingShare)
 {
     const float4 weights = contact->weights, masses = contact->masses;
     const float4 inverseMasses = (masses > 0.0f && masses < VERY_LARGE_MASS) ? 1.0f / masses : (float4)(0.0f);
@@ -63,10 +63,15 @@ FORCE_INLINE bool apply_impulse(Contact* contact, float magnitude)
     const float slidingSpeed = lengthF3(sliding);
     if (slidingSpeed > 1e-8f) {
         const float normalChange = lengthF3(calcRelativeNormalDisplacement(contact) * normal - normalBefore);
-        const float braking = min(contact->friction * normalChange, slidingSpeed);
+        const float braking = min(contact->friction * normalChange, slidingShare * slidingSpeed);
         pushPoints(contact, braking / mobility * weights * inverseMasses, -sliding / slidingSpeed);
     }
     return true;
+}
+
+FORCE_INLINE bool apply_impulse(Contact* contact, float magnitude)
+{
+    return applyBoundedImpulse(contact, magnitude, 1.0f);
 }
 
 /// To 1e-5, so that resting cloth comes to a stop.

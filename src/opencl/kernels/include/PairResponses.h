@@ -64,10 +64,11 @@ FORCE_INLINE void movePoint(CollisionPoint* point, float3 velocity, bool isHeld,
     point->m_vertHit = point->m_vertHit || weight >= g_degen_normal_epsilon;
 }
 
+/// Friction takes at most `slidingShare` of the sliding.
 FORCE_INLINE void apply_triangle_point_impulse(CollisionVertData* vertex, CollisionFaceData* face, Contact* contact,
-                                               float magnitude, bool holdSolidCorners)
+                                               float magnitude, float slidingShare, bool holdSolidCorners)
 {
-    if (!apply_impulse(contact, magnitude))
+    if (!applyBoundedImpulse(contact, magnitude, slidingShare))
         return;
     CollisionPoint* corners = face->m_corners;
     const bool firmFace = all(contact->masses.yzw >= VERY_LARGE_MASS);
@@ -83,9 +84,10 @@ FORCE_INLINE void apply_triangle_point_impulse(CollisionVertData* vertex, Collis
 }
 
 /// Only the first edge is moved: the other gets its share when it is the query.
-FORCE_INLINE void apply_edge_edge_impulse(CollisionEdgeData* edge, Contact* contact, float magnitude)
+FORCE_INLINE void apply_edge_edge_impulse(CollisionEdgeData* edge, Contact* contact, float magnitude,
+                                          float slidingShare)
 {
-    if (!apply_impulse(contact, magnitude))
+    if (!applyBoundedImpulse(contact, magnitude, slidingShare))
         return;
     const bool firmOther = all(contact->masses.zw >= VERY_LARGE_MASS);
     movePoint(&edge->m_ends[0], contact->velocities[0], edge->m_ends[0].m_vertSolid, contact->weights.x, firmOther);
@@ -120,7 +122,7 @@ FORCE_INLINE bool repulseVertFromOtherFace(ResponseSettings settings, CollisionV
     float magnitude;
     if (!findRepulsion(settings, &contact, thickness - closest.distance, &magnitude))
         return false;
-    apply_triangle_point_impulse(vertex, face, &contact, magnitude, false);
+    apply_triangle_point_impulse(vertex, face, &contact, magnitude, 1.0f, false);
     return true;
 }
 
@@ -141,7 +143,7 @@ FORCE_INLINE bool repulseSingleEdgeFromEdge(ResponseSettings settings, Collision
     float magnitude;
     if (!findRepulsion(settings, &contact, thickness - closest.distance, &magnitude))
         return false;
-    apply_edge_edge_impulse(edge, &contact, magnitude);
+    apply_edge_edge_impulse(edge, &contact, magnitude, 1.0f);
     return true;
 }
 
@@ -207,10 +209,52 @@ FORCE_INLINE bool faceStaysToOneSide(const MovingPoints* points, float3 axis)
     return lowest > gap || highest < -gap;
 }
 
+/// The normal impulse of a swept contact, and the share of the step's sliding that friction may take away.
+typedef struct {
+    float magnitude;
+    float slidingShare;
+} Stop;
+
+/// Stops an approach found at `time` of the step at `distance` from the surface. The motion before that is kept: the
+/// point slides on until it gets there, and friction brakes only the rest of the step. What starts closer than
+/// `distance`, and what does not approach, keeps the normal displacement of the start.
+///
+///     start o
+///            `.          the gap at the start: -displacement * time
+///     - - - - -o- - -    `distance` from the surface: the point stops here
+///     __________`.___    the surface, met at `time`
+FORCE_INLINE Stop stopAtDistance(float displacement, float time, float distance)
+{
+    if (!(displacement < 0.0f))
+        return (Stop){calculateImpluse(displacement, c_stepLength), 1.0f};
+    const float magnitude = max(0.0f, -displacement - max(0.0f, -displacement * time - distance));
+    return (Stop){magnitude, min(1.0f, magnitude / -displacement)};
+}
+
 FORCE_INLINE MovingPoints movingPointsOf(const CollisionPoint* a, const CollisionPoint* b, const CollisionPoint* c,
                                          const CollisionPoint* d)
 {
     return (MovingPoints){{a->m_v, b->m_v, c->m_v, d->m_v}, {a->m_vNew, b->m_vNew, c->m_vNew, d->m_vNew}};
+}
+
+/// Whether point 0 meets the triangle of the other three during the step: the side of the triangle's start plane that
+/// it comes from (1 in front, -1 behind), or 0 for no contact. The triangle is moved a little towards the point first,
+/// so that the contact still has a side. A path that crosses the triangle near a border at a shallow angle can pass
+/// the moved triangle outside it, so the triangle where it is is tried as well; the hit is that of the moved one when
+/// both are met.
+FORCE_INLINE float vertMeetsFace(__local SmallFixedFloatArray* scratch, const MovingPoints* points, float3 startNormal,
+                                 float3 endNormal, PointTriangleHit* hit)
+{
+    const float side = pointIsAbovePlane(startNormal, points->start[1], points->start[0]) ? 1.0f : -1.0f;
+    const float3 shift = side * endNormal * c_halfSmallOffset;
+    MovingPoints shifted = *points;
+    for (int i = 1; i < 4; ++i) {
+        shifted.start[i] += shift;
+        shifted.end[i] += shift;
+    }
+    const bool meets = check_point_triangle_collision_with_hit_data(scratch, &shifted, c_smallOffset, hit) ||
+                       check_point_triangle_collision_with_hit_data(scratch, points, c_smallOffset, hit);
+    return meets ? side : 0.0f;
 }
 
 /// The face's bounds must be up to date.
@@ -222,21 +266,19 @@ FORCE_INLINE bool collideVertWithOtherFace(ResponseSettings settings, CollisionV
     if (!boxesOverlap(vertBox(vertex), face->m_faceBox) || faceStaysToOneSide(&points, face->m_vNormal))
         return false;
 
-    // The face meets the point a little early, so that the contact still has a side.
-    const float side = pointIsAbovePlane(face->m_vNormal, corners[0].m_v, vertex->m_point.m_v) ? 1.0f : -1.0f;
-    const float3 shift = side * face->m_vNormalNew * c_halfSmallOffset;
-    MovingPoints shifted = points;
-    for (int i = 1; i < 4; ++i) {
-        shifted.start[i] += shift;
-        shifted.end[i] += shift;
-    }
     PointTriangleHit hit;
-    if (!check_point_triangle_collision_with_hit_data(settings.scratch, &shifted, c_smallOffset, &hit))
+    const float side = vertMeetsFace(settings.scratch, &points, face->m_vNormal, face->m_vNormalNew, &hit);
+    if (side == 0.0f)
         return false;
 
-    Contact contact = pointTriangleContact(vertex, face, pointTriangleProximityAt(&points, hit.time));
-    apply_triangle_point_impulse(vertex, face, &contact,
-                                 calculateImpluse(calcRelativeNormalDisplacement(&contact), c_stepLength), true);
+    PointTriangleProximity closest = pointTriangleProximityAt(&points, hit.time);
+    // A contact of no width has the face's normal, which must face the point.
+    if (closest.distance < g_degen_normal_epsilon && side * dotF3(closest.normal, face->m_vNormal) < 0.0f)
+        closest.normal = -closest.normal;
+    Contact contact = pointTriangleContact(vertex, face, closest);
+    const Stop stop = stopAtDistance(calcRelativeNormalDisplacement(&contact), hit.time,
+                                     vertex->m_collisionOffset + face->m_collisionOffset);
+    apply_triangle_point_impulse(vertex, face, &contact, stop.magnitude, stop.slidingShare, true);
     return true;
 }
 
@@ -252,7 +294,9 @@ FORCE_INLINE bool collideSingleEdgeToEdge(ResponseSettings settings, CollisionEd
         return false;
 
     Contact contact = edgeEdgeContact(edge, other, hit.closest);
-    apply_edge_edge_impulse(edge, &contact, calculateImpluse(calcRelativeNormalDisplacement(&contact), c_stepLength));
+    const Stop stop = stopAtDistance(calcRelativeNormalDisplacement(&contact), hit.time,
+                                     edge->m_collisionOffset + other->m_collisionOffset);
+    apply_edge_edge_impulse(edge, &contact, stop.magnitude, stop.slidingShare);
     return true;
 }
 
