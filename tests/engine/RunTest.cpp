@@ -27,6 +27,31 @@ double freeFall(int steps, double stepsPerSecond = 240)
     return 980.665 / (stepsPerSecond * stepsPerSecond) * steps * (steps - 1) / 2;
 }
 
+/// How far a level sheet of `density` g/cm² falls in that many solver steps through air of `airResistance`, the
+/// engine setting. Each step moves it before gravity acts, as in `freeFall`; then each of its `iterations` takes the
+/// share airResistance / (iterations x steps per second) x area / mass of the velocity along the normal, which for a
+/// level sheet is all of it, and moves it back by what it took. A sheet that stays level and flat stretches no spring.
+double fallThroughAir(int steps, double stepsPerSecond, int iterations, double airResistance, double density)
+{
+    const double gravityPerStep = 980.665 / (stepsPerSecond * stepsPerSecond);
+    const double dragPerIteration = airResistance / (iterations * stepsPerSecond) / density;
+    double depth = 0, velocity = 0;
+    for (int step = 0; step < steps; ++step) {
+        depth += velocity;
+        velocity += gravityPerStep;
+        for (int iteration = 0; iteration < iterations; ++iteration) {
+            const double drag = dragPerIteration * velocity;
+            velocity -= drag;
+            depth -= drag;
+        }
+    }
+    return depth;
+}
+
+/// Centimetres between a cloth resting on a collider and the collider: each surface keeps half its Collision Offset,
+/// 0.2 cm by default, so that the two meet at their mean.
+constexpr double restingGap = 0.2 / 2 + 0.2 / 2;
+
 /// A deformer that fails as no deformer of the host is meant to, by throwing, once it is told to.
 class ThrowingModifier : public KyModifier
 {
@@ -132,15 +157,20 @@ TEST_F(Run, FreeFallMatchesTheClosedFormWhereverTheNodeIsAndAfterLoading)
 
 TEST_F(Run, CurrentFrameLeavesOneFrameAtTheSceneTime)
 {
-    // With every default the air holds the sheet back: 61 steps of 8 sub-frames reach 102.63 cm, not 505.77.
+    // Every default: the Stabilization Time of 1 s at the step of 160 / 2 ticks (FPS multiplier 2) is 60 steps and
+    // the one at its start, each of 8 sub-frames, so 480 solver steps a second with 32 iterations each, through the
+    // Air Resistance 0.15 on cloth of the Density 180 g/m². The air holds the sheet back to about a fifth of its fall.
+    constexpr int stabilizingSteps = (60 + 1) * 8;
+    constexpr double clothDensity = 180 * 1e-4; // g/cm²
     run("Scene.setTime(1234)");
     ASSERT_EQ(number("engine.simulate()"), 0);
-    EXPECT_NEAR(number("-at(1234, 0)[1]"), 102.63, 1.0);
+    EXPECT_NEAR(number("-at(1234, 0)[1]"), fallThroughAir(stabilizingSteps, 480, 32, 0.15, clothDensity), 0.05);
+    EXPECT_NEAR(number("-at(1234, 12)[1]"), number("-at(1234, 0)[1]"), 1e-3) << "the sheet stays level";
 
     run("settings.setAirResistance(0); settings.setIterations(1); settings.setCollisionIterations(0);");
     ASSERT_EQ(number("engine.simulate()"), 0);
     EXPECT_THAT(frameTimes(), ElementsAre(1234));
-    EXPECT_NEAR(number("-at(1234, 0)[1]"), freeFall(61 * 8, 480), 0.1);
+    EXPECT_NEAR(number("-at(1234, 0)[1]"), freeFall(stabilizingSteps, 480), 0.1);
 
     // Bones may be led from their memorized pose, but there are none: nothing would be stored.
     const QString nothing = "Nothing would be simulated: for the current frame, Stabilization Time and Initialization "
@@ -207,7 +237,12 @@ TEST_F(Run, AnAnimatedColliderLiftsTheCloth)
            lift.getYPosControl().setValue(0, 0);
            lift.getYPosControl().setValue(1600, 12);)");
     ASSERT_EQ(number("fall({endTime: 1600, collisionIterations: 2, iterations: 8})"), 0);
-    EXPECT_NEAR(number("at(1600, 12)[1]"), 10.4, 0.5);
+    // The collider rises by 12 cm from -2 over the run; the sheet lies on it, level, wherever it is by then.
+    for (const int time : {1440, 1600})
+        for (const int vertex : {0, 12, 24})
+            EXPECT_NEAR(number(QString("at(%1, %2)[1]").arg(time).arg(vertex)), -2 + 12.0 * time / 1600 + restingGap,
+                        1e-3)
+                << time;
 }
 
 TEST_F(Run, TheMemorizedPoseLeadsBonesIntoPlaceAndLeavesNoController)
@@ -228,7 +263,7 @@ TEST_F(Run, TheMemorizedPoseLeadsBonesIntoPlaceAndLeavesNoController)
     const ProgressWatcher watcher;
     run("map.startFromMemorizedPose = true; map.initializationTime = 160;");
     ASSERT_EQ(number("fall(map)"), 0);
-    EXPECT_NEAR(number("at(0, 12)[1]"), 5.4, 0.5);
+    EXPECT_NEAR(number("at(0, 12)[1]"), -1 + 6 + restingGap, 1e-3) << "on the tray in its posed place";
     EXPECT_THAT(frameTimes(), ElementsAre(0));
     EXPECT_EQ(number("bone.getYPosControl().getNumControllers()"), 0);
     EXPECT_THAT(watcher.finished, ElementsAre("Initializing Simulation...", "Simulating From Memorized Pose...",

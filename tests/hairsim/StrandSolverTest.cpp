@@ -3,6 +3,9 @@
 
 #include <QtMath>
 
+#include <algorithm>
+#include <cmath>
+
 namespace KyMobrixSimulation {
 namespace {
 
@@ -31,6 +34,39 @@ KyHairSimulationSettings unconstrained(KyHairSimulationSettings settings, float 
     settings.hairConstraintIterations = 0;
     settings.damping = damping;
     return settings;
+}
+
+/// Depths below the second root point at which a limp, straight strand of 2 cm segments hangs at rest: the shape
+/// that a pass leaves as it is. In a pass every free point falls by `fallPerPass`; then `rounds` times the segments
+/// (1, 2), (3, 4), ... and after them (2, 3), (4, 5), ... are put back to their length, a segment with a pinned end
+/// by moving its free end and any other by moving both ends half the way. At rest there is no velocity for the
+/// damping to take.
+std::vector<double> hangingDepths(int points, int rounds)
+{
+    constexpr double segment = 2;
+    constexpr int firstFree = 2;
+    constexpr int mostPasses = 100000;
+    std::vector<double> depth(points, 0.0);
+    for (int k = firstFree; k < points; ++k)
+        depth[k] = segment * (k - 1);
+    double moved = 1;
+    for (int pass = 0; pass < mostPasses && moved > 1e-12; ++pass) {
+        const std::vector<double> before = depth;
+        for (int k = firstFree; k < points; ++k)
+            depth[k] += fallPerPass;
+        for (int round = 0; round < rounds; ++round)
+            for (const int parity : {0, 1})
+                for (int k = 1 + parity; k + 1 < points; k += 2) {
+                    const double excess = depth[k + 1] - depth[k] - segment;
+                    const double upperShare = k < firstFree ? 0 : 0.5;
+                    depth[k] += excess * upperShare;
+                    depth[k + 1] -= excess * (1 - upperShare);
+                }
+        moved = 0;
+        for (int k = 0; k < points; ++k)
+            moved = std::max(moved, std::abs(depth[k] - before[k]));
+    }
+    return depth;
 }
 
 float4 turnAboutY(float degrees)
@@ -199,15 +235,39 @@ TEST(StrandMotion, LimpStrandHangsAtItsLength)
     settings.localShapeIterations = 0;
     StrandRig rig({straightStrand(8)}, settings);
     rig.run(488);
-    EXPECT_THAT(rig.positions()[7], IsAt(KyVec3(2, -12.14f, 0), 0.02f));
+
+    // It hangs straight down from its second root point at x = 2. The segments solved last keep their 2 cm; the
+    // others carry the stretch of the weight below them, which the passes keep from growing.
+    const std::vector<float4> points = rig.positions();
+    const std::vector<double> depths = hangingDepths(8, settings.hairConstraintIterations * settings.lengthIterations);
+    for (int k = 2; k < 8; ++k)
+        EXPECT_THAT(points[k], IsAt(KyVec3(2, float(-depths[k]), 0), 1e-3f)) << k;
 }
 
 TEST(StrandMotion, StiffStrandsKeepTheirShapeUnderGravity)
 {
     StrandRig rig({straightStrand(8), withPointDoubled(straightStrand(7), 3)}, onEarth());
     rig.run(488);
-    EXPECT_NEAR(rig.positions()[7].y, -0.18f, 0.03f);
     EXPECT_LT(rig.largestOffset(), 0.3f);
+
+    // Each keeps its straight shape at its length: it sags in its own plane, more towards the tip, by less than a
+    // tenth of its segment length.
+    const std::vector<float4> points = rig.positions();
+    for (const int strand : {0, 1}) {
+        const int root = 8 * strand;
+        for (int k = root + 2; k < root + 8; ++k) {
+            EXPECT_EQ(points[k].z, 0) << k;
+            const float drop = points[k - 1].y - points[k].y;
+            const float segment = length(xyz(points[k] - points[k - 1]));
+            if (strand == 1 && k == root + 4) {
+                EXPECT_LT(segment, 1e-3f) << "the doubled point stays with its twin";
+                continue;
+            }
+            EXPECT_GT(drop, 0) << k;
+            EXPECT_NEAR(segment, 2, 1e-3) << k;
+        }
+        EXPECT_GT(points[root + 7].y, -0.2f);
+    }
 }
 
 TEST(StrandMotion, CurlsTurnWithTheirRoots)
