@@ -24,8 +24,14 @@ struct LatticeFrame {
     std::vector<float> start; ///< of point 0
 };
 
+/// A skin vertex farther than this many cell sizes from every cell lies on a part too thin for the lattice.
+constexpr float reachOfCells = 1.5f;
+/// A finer lattice halves the spacing, at eight times the points and the time.
+constexpr int mostRefinements = 1;
+
 /// Centres the lattice on the box, with at least half a cell to spare on every side.
-std::optional<LatticeFrame> frameAround(const float8& box, float cellSize, const cl::Device& device)
+std::optional<LatticeFrame> frameAround(const float8& box, float cellSize, const cl::Device& device,
+                                        bool reportTooLarge = true)
 {
     if (!std::isfinite(cellSize) || cellSize <= 0)
         return std::nullopt;
@@ -37,6 +43,8 @@ std::optional<LatticeFrame> frameAround(const float8& box, float cellSize, const
     const double slotCount = VolumeLattice::neighborSlots * pointCount;
     const auto largestBuffer = double(device.getInfo<CL_DEVICE_MAX_MEM_ALLOC_SIZE>());
     if (!(pointCount <= mostLatticePoints && slotCount <= INT_MAX && slotCount * sizeof(int) <= largestBuffer)) {
+        if (!reportTooLarge)
+            return std::nullopt;
         KY_LOG(
             QStringLiteral("A lattice of %1 x %2 x %3 points at cell size %4 is too large for a volume; the most is %5")
                 .arg(QString::number(size[0], 'g', 10), QString::number(size[1], 'g', 10),
@@ -95,19 +103,14 @@ void rejectLoosePoints(VolumeLattice& lattice, const KyDynamicsVertexData& verti
     }
 }
 
-} // namespace
-
-std::optional<VolumeLattice> populateLattice(const KyDynamicsSceneObjects& objects, int row,
-                                             KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue)
+VolumeLattice populateFrame(const KyDynamicsSceneObjects& objects, int row, const LatticeFrame& frame, float cellSize,
+                            KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue)
 {
-    const std::optional<LatticeFrame> frame =
-        frameAround(objects.bounds[row], objects.cellSize[row], factory.getDevice());
-    if (!frame)
-        return std::nullopt;
-    const auto [sizeX, sizeY, sizeZ] = frame->size;
+    const auto [sizeX, sizeY, sizeZ] = frame.size;
     const int pointCount = int(sizeX * sizeY * sizeZ);
 
     VolumeLattice lattice;
+    lattice.cellSize = cellSize;
     assignZeros(pointCount, lattice.position, lattice.faceCoordinates, lattice.weight);
     lattice.nearestVertex.assign(pointCount, -1);
     lattice.nearestFace.assign(pointCount, -1);
@@ -123,16 +126,79 @@ std::optional<VolumeLattice> populateLattice(const KyDynamicsSceneObjects& objec
     FaceGroup group(objects, row);
     uploadArrays(context, group.starts, group.ends);
     eachArray([&](auto& array) { array.upload(context); });
-    const cl::Buffer start = createBufferFromVector(context, frame->start);
+    const cl::Buffer start = createBufferFromVector(context, frame.start);
     const KyDynamicsVertexData& vertices = *objects.vertexData;
     launchExact(queue, factory, Kernel::VolPopulateCells, {sizeX, sizeY, sizeZ}, lattice.position,
                 lattice.nearestVertex, lattice.nearestFace, lattice.faceCoordinates, vertices.currentPosition,
                 vertices.surfaceType, objects.triangleData->triangles, lattice.neighborIndex, lattice.neighborType,
-                start, group.starts, group.ends, vertices.weight, objects.cellSize[row], group.starts.size(),
-                lattice.weight);
+                start, group.starts, group.ends, vertices.weight, cellSize, group.starts.size(), lattice.weight);
     eachArray([&](auto& array) { array.read(queue); });
 
     rejectLoosePoints(lattice, vertices);
+    return lattice;
+}
+
+/// Whether a simulated skin vertex of the object has no cell within reach. Looks only at the points around each
+/// vertex, so that it costs little beside the population.
+bool leavesSkinUncarried(const VolumeLattice& lattice, const LatticeFrame& frame, const KyDynamicsVertexData& vertices,
+                         int row)
+{
+    const float reach = reachOfCells * lattice.cellSize;
+    const int window = int(std::ceil(reachOfCells));
+    for (int v = 0; v < vertices.vertexCount; ++v) {
+        if (vertices.objectId[v] != row || vertices.surfaceType[v] != SkinSurface || !(vertices.weight[v] > 0))
+            continue;
+        const float4& p = vertices.currentPosition.host[v];
+        const std::array<float, 3> place{p.x, p.y, p.z};
+        std::array<int, 3> lo{}, hi{};
+        for (int k = 0; k < 3; ++k) {
+            const float at = (place[k] - frame.start[k]) / lattice.cellSize;
+            lo[k] = std::max(0, int(std::floor(at)) - window);
+            hi[k] = std::min(int(frame.size[k]) - 1, int(std::ceil(at)) + window);
+        }
+        bool carried = false;
+        for (int z = lo[2]; z <= hi[2] && !carried; ++z) {
+            for (int y = lo[1]; y <= hi[1] && !carried; ++y) {
+                for (int x = lo[0]; x <= hi[0] && !carried; ++x) {
+                    const int point = int(x + frame.size[0] * (y + frame.size[1] * z));
+                    if (!lattice.isCell(point))
+                        continue;
+                    const float4 gap = lattice.position[point] - p;
+                    carried = gap.x * gap.x + gap.y * gap.y + gap.z * gap.z <= reach * reach;
+                }
+            }
+        }
+        if (!carried)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<VolumeLattice> populateLattice(const KyDynamicsSceneObjects& objects, int row,
+                                             KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue)
+{
+    float cellSize = objects.cellSize[row];
+    std::optional<LatticeFrame> frame = frameAround(objects.bounds[row], cellSize, factory.getDevice());
+    if (!frame)
+        return std::nullopt;
+    VolumeLattice lattice = populateFrame(objects, row, *frame, cellSize, factory, queue);
+    for (int refinement = 0; refinement < mostRefinements; ++refinement) {
+        if (!leavesSkinUncarried(lattice, *frame, *objects.vertexData, row))
+            break;
+        const float finer = 0.5f * cellSize;
+        std::optional<LatticeFrame> finerFrame = frameAround(objects.bounds[row], finer, factory.getDevice(), false);
+        if (!finerFrame)
+            break;
+        cellSize = finer;
+        frame = std::move(finerFrame);
+        lattice = populateFrame(objects, row, *frame, cellSize, factory, queue);
+    }
+    if (cellSize != objects.cellSize[row]) {
+        KY_LOG(QStringLiteral("Parts of %1 are too thin for cells of %2; its cells are %3 apart")
+                   .arg(objects.name[row], QString::number(objects.cellSize[row]), QString::number(cellSize)));
+    }
     return lattice;
 }
 

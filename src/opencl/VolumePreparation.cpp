@@ -47,7 +47,7 @@ void addCell(KyDynamicsVolumeData& cells, const KyDynamicsSceneObjects& objects,
     cells.massDensity.host.push_back(vertices.massDensity[v]);
     cells.cellStretchStiffness.host.push_back(vertices.stretchStiffness[v] * stiffnessScale);
     cells.cellShearStiffness.host.push_back(vertices.shearStiffness[v] * stiffnessScale);
-    cells.sphereRadius.host.push_back(objects.cellSize[row] * vertices.scale[v]);
+    cells.sphereRadius.host.push_back(lattice.cellSize * vertices.scale[v]);
     cells.cellScale.host.push_back(vertices.sphereColliderScale[v]);
     cells.compressionResistance.host.push_back(vertices.compressionResistance[v]);
     ++cells.cellCount;
@@ -80,13 +80,13 @@ void addLinks(KyDynamicsVolumeData& cells, const KyDynamicsVertexData& vertices,
 void addVolume(KyDynamicsVolumeData& cells, KyDynamicsSceneObjects& objects, int row, const VolumeLattice& lattice)
 {
     KyDynamicsVertexData& vertices = *objects.vertexData;
-    objects.cellArea[row] = cellAreaOf(objects.cellSize[row]);
+    objects.cellArea[row] = cellAreaOf(lattice.cellSize);
     objects.firstCell[row] = cells.cellCount;
 
     std::vector<int> cellOfPoint(lattice.pointCount(), -1);
     for (int point = 0; point < lattice.pointCount(); ++point) {
         if (lattice.isCell(point)) {
-            vertices.vertSphereRadius[lattice.nearestVertex[point]] = vertexRadiusScale * objects.cellSize[row];
+            vertices.vertSphereRadius[lattice.nearestVertex[point]] = vertexRadiusScale * lattice.cellSize;
             cellOfPoint[point] = cells.cellCount;
             addCell(cells, objects, row, lattice, point);
         }

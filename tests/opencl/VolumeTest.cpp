@@ -244,3 +244,94 @@ TEST_F(Volume, ACubeWithAPlainBottomRestsLikeAnyOtherInEveryMode)
         EXPECT_NEAR(number("highest(node, 30)"), 20, 1) << mode;
     }
 }
+
+TEST_F(Volume, ABodyOnThinLegsLandsWithoutGainingEnergyInEveryMode)
+{
+    // A 32 x 16 x 32 box on four legs 7 cm thick and 16 cm long, dropped 10 cm. At a cell size of 4 a leg holds a
+    // single column of lattice points, too loosely linked to be cells, so the lattice is made finer for this body: else
+    // the legs' skin rides on the body's cells 16 cm away, and the floor's push acts on them through that lever.
+    run(R"(var node;
+           function build() {
+               var size = [32, 16, 32], n = 4, legHeight = 16, r = 3.5, drop = 10, rows = 4, segments = 8;
+               var mesh = Meshes.box({size: size, divisions: n, center: [0, drop + legHeight + size[1] / 2, 0]});
+               var bottom = drop + legHeight, step = size[0] / n, faces = [];
+               mesh.faces.forEach(function (face) {
+                   var c = [0, 2].map(function (k) {
+                       return face.reduce(function (s, v) { return s + mesh.vertices[v][k]; }, 0) / 4;
+                   });
+                   var atCorner = c.every(function (x) { return Math.abs(Math.abs(x) - (size[0] - step) / 2) < 1e-6; });
+                   var below = face.every(function (v) { return Math.abs(mesh.vertices[v][1] - bottom) < 1e-6; });
+                   if (!atCorner || !below) {
+                       faces.push(face);
+                       return;
+                   }
+                   // The quad's corners by angle about its centre, joined to rings of the leg.
+                   var corners = face.slice().sort(function (a, b) {
+                       var p = mesh.vertices[a], q = mesh.vertices[b];
+                       return Math.atan2(p[2] - c[1], p[0] - c[0]) - Math.atan2(q[2] - c[1], q[0] - c[0]);
+                   });
+                   var ring = mesh.vertices.length;
+                   for (var row = 0; row <= rows; ++row) {
+                       for (var k = 0; k < segments; ++k) {
+                           var a = -Math.PI + 2 * Math.PI / segments * (k + 0.5);
+                           var y = bottom - legHeight * row / rows;
+                           mesh.vertices.push([c[0] + r * Math.cos(a), y, c[1] + r * Math.sin(a)]);
+                           mesh.uvs.push([0, 0]);
+                       }
+                   }
+                   for (var j = 0; j < 4; ++j) {
+                       var r0 = ring + 2 * j, r1 = r0 + 1, r2 = ring + (2 * j + 2) % segments;
+                       faces.push([r1, r0, corners[j]]);
+                       faces.push([corners[(j + 1) % 4], r2, r1, corners[j]]);
+                   }
+                   for (var row = 1; row <= rows; ++row) {
+                       for (var k = 0; k < segments; ++k) {
+                           var p = ring + (row - 1) * segments + k;
+                           var q = ring + (row - 1) * segments + (k + 1) % segments;
+                           faces.push([p, q, q + segments, p + segments]);
+                       }
+                   }
+                   var tip = mesh.vertices.length, last = ring + rows * segments;
+                   mesh.vertices.push([c[0], drop, c[1]]);
+                   mesh.uvs.push([0, 0]);
+                   for (var k = 0; k < segments; ++k)
+                       faces.push([tip, last + k, last + (k + 1) % segments]);
+               });
+               mesh.faces = faces;
+               node = Scene.createMesh("legs", mesh);
+               engine.addModifier(node, 3);
+               surfaceOf(node).setSimulationType(1);
+               engine.findMobrixModifierOnNode(node).setCellSize(4);
+               floor();
+           }
+           // The largest excess of the kinetic energy per unit mass, from a frame's mean squared move, over what the
+           // fall has released by then, in the frames after the first touch of the floor.
+           function largestGain(last) {
+               var g = 980.665, fps = 30, start = mean(node, 0), touched = false, worst = -Infinity;
+               Scene.setFrame(0);
+               var before = Scene.getVertices(node);
+               for (var frame = 1; frame <= last; ++frame) {
+                   Scene.setFrame(frame);
+                   var now = Scene.getVertices(node);
+                   var moved = now.reduce(function (sum, v, i) {
+                       return sum + v.reduce(function (s, x, k) {
+                           return s + (x - before[i][k]) * (x - before[i][k]);
+                       }, 0);
+                   }, 0) / now.length;
+                   if (touched)
+                       worst = Math.max(worst, 0.5 * moved * fps * fps - g * (start - mean(node, frame)));
+                   touched = touched || lowest(node, frame) < 0.5;
+                   before = now;
+               }
+               return worst;
+           })");
+    for (const int mode : {0, 1, 2}) {
+        run(QString("Scene.clear(); build(); settings.setCollisionMode(%1)").arg(mode));
+        const double top = number("highest(node, 0)");
+        ASSERT_EQ(number("simulateTo(20)"), 0) << mode;
+        ASSERT_TRUE(run("allFinite(node, 20)").toBool()) << mode;
+        EXPECT_LT(number("largestGain(20)"), 0) << mode;
+        for (const int frame : {10, 20})
+            EXPECT_LT(number(QString("highest(node, %1)").arg(frame)), top) << mode << " frame " << frame;
+    }
+}
