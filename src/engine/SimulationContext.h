@@ -98,12 +98,12 @@ private:
     void enableAllCollisionItems();
     bool smoothSurfaces();
     void repulse();
-    void collideContinuously();
+    void collideContinuously(SweptResponse response);
     void markTouchedCollisionItems();
     void collideDiscretely();
-    void collideVertices(CollideMode mode);
-    void collideFaces(CollideMode mode);
-    void collideEdges(CollideMode mode);
+    void collideVertices(CollideMode mode, SweptResponse response = SR_STOP_AT_DISTANCE);
+    void collideFaces(CollideMode mode, SweptResponse response = SR_STOP_AT_DISTANCE);
+    void collideEdges(CollideMode mode, SweptResponse response = SR_STOP_AT_DISTANCE);
     void clearCollidedFlags();
     void fill(const cl::Buffer& target, int count, int value);
 

@@ -110,7 +110,7 @@ void SimulationContext::resolveCollisions(KyProgress& progress)
         const bool smoothed = smoothSurfaces();
         if (settings.enableCCDCollision) {
             repulse();
-            collideContinuously();
+            collideContinuously(SR_STOP_AT_DISTANCE);
             // Smoothing moves vertices that touched nothing, so then everything must be tested again.
             if (!smoothed)
                 markTouchedCollisionItems();
@@ -119,6 +119,9 @@ void SimulationContext::resolveCollisions(KyProgress& progress)
         }
         progress.step();
     }
+    // The stops above leave points where no pass has looked; what still crosses anything is turned back for good.
+    if (settings.enableCCDCollision)
+        collideContinuously(SR_CANCEL_STEP);
     if (hasHair())
         exchangeHair(enqueueUpdateStrandsFromCollision);
 }
@@ -165,16 +168,16 @@ void SimulationContext::repulse()
     }
 }
 
-void SimulationContext::collideContinuously()
+void SimulationContext::collideContinuously(SweptResponse response)
 {
     KyDynamicsSceneObjects& objects = *sceneObjects;
     faceTree->refit(objects, factory, queue);
-    collideVertices(CM_DYNAMIC_COLLIDE_POINT);
+    collideVertices(CM_DYNAMIC_COLLIDE_POINT, response);
     vertexTree->refit(objects, factory, queue);
-    collideFaces(CM_DYNAMIC_COLLIDE);
+    collideFaces(CM_DYNAMIC_COLLIDE, response);
     if (edgeTree) {
         edgeTree->refit(objects, factory, queue);
-        collideEdges(CM_DYNAMIC_COLLIDE_EDGE);
+        collideEdges(CM_DYNAMIC_COLLIDE_EDGE, response);
     }
 }
 
@@ -185,21 +188,22 @@ void SimulationContext::collideDiscretely()
     collideFaces(CM_DYNAMIC_COLLIDE);
 }
 
-void SimulationContext::collideVertices(CollideMode mode)
+void SimulationContext::collideVertices(CollideMode mode, SweptResponse response)
 {
-    enqueueVertTriCollision(settings, mode, *vertexTree, *faceTree, groupSize, *sceneObjects, factory, queue);
+    enqueueVertTriCollision(settings, mode, response, *vertexTree, *faceTree, groupSize, *sceneObjects, factory, queue);
     enqueueCollisionSum(mode, *sceneObjects, groupSize, settings, factory, queue);
 }
 
-void SimulationContext::collideFaces(CollideMode mode)
+void SimulationContext::collideFaces(CollideMode mode, SweptResponse response)
 {
-    enqueueTriVertCollision(settings, mode, vertexTree.get(), *faceTree, groupSize, *sceneObjects, factory, queue);
+    enqueueTriVertCollision(settings, mode, response, vertexTree.get(), *faceTree, groupSize, *sceneObjects, factory,
+                            queue);
     enqueueCollisionSum(mode, *sceneObjects, groupSize, settings, factory, queue);
 }
 
-void SimulationContext::collideEdges(CollideMode mode)
+void SimulationContext::collideEdges(CollideMode mode, SweptResponse response)
 {
-    enqueueEdgeCollision(settings, mode, *edgeTree, groupSize, *sceneObjects, factory, queue);
+    enqueueEdgeCollision(settings, mode, response, *edgeTree, groupSize, *sceneObjects, factory, queue);
     enqueueCollisionSum(mode, *sceneObjects, groupSize, settings, factory, queue);
 }
 

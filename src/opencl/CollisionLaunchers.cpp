@@ -26,9 +26,10 @@ void enqueueLineFaceCollide(const FaceGpuBVHTree& tree, int workGroupSize, const
 
 } // namespace
 
-void enqueueVertTriCollision(const SimulationSettings& settings, CollideMode mode, const VertexGpuBVHTree& vertexTree,
-                             const FaceGpuBVHTree& faceTree, int workGroupSize, const KyDynamicsSceneObjects& objects,
-                             KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue)
+void enqueueVertTriCollision(const SimulationSettings& settings, CollideMode mode, SweptResponse response,
+                             const VertexGpuBVHTree& vertexTree, const FaceGpuBVHTree& faceTree, int workGroupSize,
+                             const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
+                             const cl::CommandQueue& queue)
 {
     const KyDynamicsVertexData& v = *objects.vertexData;
     const KyDynamicsTriangleData& f = *objects.triangleData;
@@ -36,7 +37,7 @@ void enqueueVertTriCollision(const SimulationSettings& settings, CollideMode mod
                                                            : Kernel::calcVertTriCollisionCollidePoint;
     const WorkItems items{v.dynamicVertexCount, workGroupSize};
     launch(queue, factory, kernel, items, items.count, faceTree.internalCount, settings.repulseDepthRatio,
-           settings.repulseStiffness, vertexTree.sortedIndices,
+           settings.repulseStiffness, int(response), vertexTree.sortedIndices,
            localMemory(factory, kernel, items, scratchBytesPerItem), f.triangles, f.excludeVertex, f.faceFriction,
            f.faceCollisionLayer, f.faceCollisionOffset, v.friction, v.collisionLayer, v.objectId, v.collisionOffset,
            v.vertMass, v.weight, faceTree.nodesMinLeft, faceTree.nodesMaxRight, faceTree.childIndicies, v.velocity,
@@ -44,9 +45,10 @@ void enqueueVertTriCollision(const SimulationSettings& settings, CollideMode mod
            v.vHasRepulsed);
 }
 
-void enqueueTriVertCollision(const SimulationSettings& settings, CollideMode mode, const VertexGpuBVHTree* vertexTree,
-                             const FaceGpuBVHTree& faceTree, int workGroupSize, const KyDynamicsSceneObjects& objects,
-                             KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue)
+void enqueueTriVertCollision(const SimulationSettings& settings, CollideMode mode, SweptResponse response,
+                             const VertexGpuBVHTree* vertexTree, const FaceGpuBVHTree& faceTree, int workGroupSize,
+                             const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
+                             const cl::CommandQueue& queue)
 {
     if (!settings.enableCCDCollision) {
         enqueueLineFaceCollide(faceTree, workGroupSize, objects, factory, queue);
@@ -58,16 +60,17 @@ void enqueueTriVertCollision(const SimulationSettings& settings, CollideMode mod
         mode == CM_DYNAMIC_REPULSE ? Kernel::calcTriVertCollisionRepulseFace : Kernel::calcTriVertCollisionCollideFace;
     const WorkItems items{f.dynamicTriangleCount, workGroupSize};
     launch(queue, factory, kernel, items, items.count, vertexTree->internalCount, settings.repulseDepthRatio,
-           settings.repulseStiffness, faceTree.sortedIndices, localMemory(factory, kernel, items, scratchBytesPerItem),
-           f.triangles, f.excludeVertex, f.faceFriction, f.faceCollisionLayer, f.faceCollisionOffset, v.friction,
-           v.collisionLayer, v.collisionOffset, v.visFlags, v.vertMass, v.weight, vertexTree->nodesMinLeft,
-           vertexTree->nodesMaxRight, vertexTree->childIndicies, v.velocity, v.pastPosition, v.currentPosition,
-           f.faceFlags, f.faceVelocityResults, f.faceHitpointResults, v.enableByOther, f.enable, v.vHasRepulsed);
+           settings.repulseStiffness, int(response), faceTree.sortedIndices,
+           localMemory(factory, kernel, items, scratchBytesPerItem), f.triangles, f.excludeVertex, f.faceFriction,
+           f.faceCollisionLayer, f.faceCollisionOffset, v.friction, v.collisionLayer, v.collisionOffset, v.visFlags,
+           v.vertMass, v.weight, vertexTree->nodesMinLeft, vertexTree->nodesMaxRight, vertexTree->childIndicies,
+           v.velocity, v.pastPosition, v.currentPosition, f.faceFlags, f.faceVelocityResults, f.faceHitpointResults,
+           v.enableByOther, f.enable, v.vHasRepulsed);
 }
 
-void enqueueEdgeCollision(const SimulationSettings& settings, CollideMode mode, const EdgeGpuBVHTree& edgeTree,
-                          int workGroupSize, const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
-                          const cl::CommandQueue& queue)
+void enqueueEdgeCollision(const SimulationSettings& settings, CollideMode mode, SweptResponse response,
+                          const EdgeGpuBVHTree& edgeTree, int workGroupSize, const KyDynamicsSceneObjects& objects,
+                          KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue)
 {
     const KyDynamicsVertexData& v = *objects.vertexData;
     const KyDynamicsEdgeData& e = *objects.edgeData;
@@ -75,10 +78,11 @@ void enqueueEdgeCollision(const SimulationSettings& settings, CollideMode mode, 
         mode == CM_DYNAMIC_REPULSE_EDGE ? Kernel::calcEdgeCollisionRepulseEdge : Kernel::calcEdgeCollisionCollideEdge;
     const WorkItems items{e.dynamicEdgeCount, workGroupSize};
     launch(queue, factory, kernel, items, items.count, edgeTree.internalCount, settings.repulseDepthRatio,
-           settings.repulseStiffness, localMemory(factory, kernel, items, scratchBytesPerItem), e.collisionEdges,
-           v.collisionOffset, v.vertMass, v.weight, v.friction, v.collisionLayer, edgeTree.nodesMinLeft,
-           edgeTree.nodesMaxRight, edgeTree.childIndicies, v.velocity, v.pastPosition, v.currentPosition, v.visFlags,
-           e.edgeVelocityResults, e.edgeHitpointResults, v.enableByOther, e.enable, v.vHasRepulsed);
+           settings.repulseStiffness, int(response), localMemory(factory, kernel, items, scratchBytesPerItem),
+           e.collisionEdges, v.collisionOffset, v.vertMass, v.weight, v.friction, v.collisionLayer,
+           edgeTree.nodesMinLeft, edgeTree.nodesMaxRight, edgeTree.childIndicies, v.velocity, v.pastPosition,
+           v.currentPosition, v.visFlags, e.edgeVelocityResults, e.edgeHitpointResults, v.enableByOther, e.enable,
+           v.vHasRepulsed);
 }
 
 void enqueueCollisionSum(CollideMode mode, const KyDynamicsSceneObjects& objects, int workGroupSize,

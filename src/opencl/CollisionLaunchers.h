@@ -27,20 +27,30 @@ enum CollideMode : int {
     CM_DIRECT_DETANGLE_EDGES = 6, ///< no pass has this mode
 };
 
+/// How a collide pass answers a swept contact; repulse passes ignore it. Stopping at the collision distance keeps the
+/// motion before the contact but takes the point where the pass has not looked, so a pass after which nothing checks
+/// again cancels the step's normal displacement instead.
+enum SweptResponse : int {
+    SR_STOP_AT_DISTANCE = 0,
+    SR_CANCEL_STEP = 1,
+};
+
 /// Vertices against the face tree. Of the vertex tree it needs only the sorted leaves.
-void enqueueVertTriCollision(const SimulationSettings& settings, CollideMode mode, const VertexGpuBVHTree& vertexTree,
-                             const FaceGpuBVHTree& faceTree, int workGroupSize, const KyDynamicsSceneObjects& objects,
-                             KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue);
+void enqueueVertTriCollision(const SimulationSettings& settings, CollideMode mode, SweptResponse response,
+                             const VertexGpuBVHTree& vertexTree, const FaceGpuBVHTree& faceTree, int workGroupSize,
+                             const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
+                             const cl::CommandQueue& queue);
 
 /// Faces against the vertex tree. Without continuous collision this is the discrete pass of vertices against the face
 /// tree instead, whatever the mode, and `vertexTree` may be null.
-void enqueueTriVertCollision(const SimulationSettings& settings, CollideMode mode, const VertexGpuBVHTree* vertexTree,
-                             const FaceGpuBVHTree& faceTree, int workGroupSize, const KyDynamicsSceneObjects& objects,
-                             KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue);
+void enqueueTriVertCollision(const SimulationSettings& settings, CollideMode mode, SweptResponse response,
+                             const VertexGpuBVHTree* vertexTree, const FaceGpuBVHTree& faceTree, int workGroupSize,
+                             const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
+                             const cl::CommandQueue& queue);
 
-void enqueueEdgeCollision(const SimulationSettings& settings, CollideMode mode, const EdgeGpuBVHTree& edgeTree,
-                          int workGroupSize, const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
-                          const cl::CommandQueue& queue);
+void enqueueEdgeCollision(const SimulationSettings& settings, CollideMode mode, SweptResponse response,
+                          const EdgeGpuBVHTree& edgeTree, int workGroupSize, const KyDynamicsSceneObjects& objects,
+                          KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue);
 
 void enqueueCollisionSum(CollideMode mode, const KyDynamicsSceneObjects& objects, int workGroupSize,
                          const SimulationSettings& settings, KyOpenCLKernelFactory& factory,

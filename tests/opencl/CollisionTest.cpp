@@ -4,6 +4,44 @@
 
 using Collision = RunScene;
 
+namespace {
+
+/// `wedge(x, height, halfAngle, length)`: a closed wedge standing on y = 0, its ridge along z at `x` and `height`.
+/// `verticesInside(cloth, shapes, meshes, frame)`: the cloth's vertices inside the closed shapes at `frame`, those from
+/// which a ray crosses a shape's faces an odd number of times.
+constexpr const char* sharpShapes = R"(
+    function wedge(x, height, halfAngle, length) {
+        var w = height * Math.tan(halfAngle * Math.PI / 180), l = length / 2;
+        return {vertices: [[x, height, -l], [x, height, l], [x - w, 0, -l], [x - w, 0, l], [x + w, 0, -l], [x + w, 0, l]],
+                faces: [[0, 2, 3, 1], [0, 1, 5, 4], [2, 4, 5, 3], [0, 4, 2], [1, 3, 5]]};
+    }
+    function verticesInside(cloth, shapes, meshes, frame) {
+        Scene.setFrame(frame);
+        var ray = [0.5773, 0.6173, 0.5345], count = 0;
+        function sub(a, b) { return [a[0] - b[0], a[1] - b[1], a[2] - b[2]]; }
+        function dot(a, b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+        function cross(a, b) { return [a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]]; }
+        var points = Scene.getVertices(cloth);
+        shapes.forEach(function (shape, i) {
+            var corners = Scene.getVertices(shape), triangles = [];
+            meshes[i].faces.forEach(function (f) {
+                for (var k = 1; k + 1 < f.length; ++k)
+                    triangles.push([corners[f[0]], corners[f[k]], corners[f[k + 1]]]);
+            });
+            points.forEach(function (p) {
+                var crossings = triangles.filter(function (t) {
+                    var e1 = sub(t[1], t[0]), e2 = sub(t[2], t[0]), h = cross(ray, e2), det = dot(e1, h);
+                    var s = sub(p, t[0]), u = dot(s, h) / det, q = cross(s, e1), v = dot(ray, q) / det;
+                    return u >= 0 && v >= 0 && u + v <= 1 && dot(e2, q) / det > 0;
+                }).length;
+                count += crossings % 2;
+            });
+        });
+        return count;
+    })";
+
+} // namespace
+
 TEST_F(Collision, ClothRestsOnTheFloorAtTheOffsetsOfEachMode)
 {
     // The two continuous modes stop at the sum of both halved offsets; the discrete one at the vertex's full offset.
@@ -284,6 +322,7 @@ TEST_F(Collision, ASheetDroppedOnAConeAWedgeAndABoxCornerEndsOutsideThemInEveryM
     // of a box, each 20 cm high under a sheet of 64 by 64 vertices. Vertices must stay outside in every mode; only the
     // full mode also keeps the features' edges out from between the cloth's vertices, so only it keeps the cloth from
     // catching on them.
+    run(sharpShapes);
     run(R"(function cone(apex, radius, height, segments) {
                var mesh = {vertices: [apex, [apex[0], apex[1] - height, apex[2]]], faces: []};
                for (var k = 0; k < segments; ++k) {
@@ -293,12 +332,6 @@ TEST_F(Collision, ASheetDroppedOnAConeAWedgeAndABoxCornerEndsOutsideThemInEveryM
                    mesh.faces.push([0, 2 + k, 2 + (k + 1) % segments], [1, 2 + (k + 1) % segments, 2 + k]);
                }
                return mesh;
-           }
-           function wedge(x, height, halfAngle, length) {
-               var w = height * Math.tan(halfAngle * Math.PI / 180), l = length / 2;
-               return {vertices: [[x, height, -l], [x, height, l], [x - w, 0, -l], [x - w, 0, l], [x + w, 0, -l],
-                                  [x + w, 0, l]],
-                       faces: [[0, 2, 3, 1], [0, 1, 5, 4], [2, 4, 5, 3], [0, 4, 2], [1, 3, 5]]};
            }
            var meshes = [cone([-30, 20, 0], 8, 20, 24), wedge(0, 20, 10, 30), Meshes.box({size: [16, 16, 16]})];
            var shapes = meshes.map(function (mesh, i) { return Scene.createMesh("shape" + i, mesh); });
@@ -330,34 +363,7 @@ TEST_F(Collision, ASheetDroppedOnAConeAWedgeAndABoxCornerEndsOutsideThemInEveryM
                    return distance(now[e[0]], now[e[1]]) / distance(sheetMesh.vertices[e[0]], sheetMesh.vertices[e[1]]);
                })) - 1;
            }
-           // Cloth vertices inside the closed shapes: those from which a ray crosses a shape's faces an odd number
-           // of times.
-           function inside(frame) {
-               Scene.setFrame(frame);
-               var ray = [0.5773, 0.6173, 0.5345], count = 0;
-               function sub(a, b) { return [a[0] - b[0], a[1] - b[1], a[2] - b[2]]; }
-               function dot(a, b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-               function cross(a, b) {
-                   return [a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]];
-               }
-               var points = Scene.getVertices(cloth);
-               shapes.forEach(function (shape, i) {
-                   var corners = Scene.getVertices(shape), triangles = [];
-                   meshes[i].faces.forEach(function (f) {
-                       for (var k = 1; k + 1 < f.length; ++k)
-                           triangles.push([corners[f[0]], corners[f[k]], corners[f[k + 1]]]);
-                   });
-                   points.forEach(function (p) {
-                       var crossings = triangles.filter(function (t) {
-                           var e1 = sub(t[1], t[0]), e2 = sub(t[2], t[0]), h = cross(ray, e2), det = dot(e1, h);
-                           var s = sub(p, t[0]), u = dot(s, h) / det, q = cross(s, e1), v = dot(ray, q) / det;
-                           return u >= 0 && v >= 0 && u + v <= 1 && dot(e2, q) / det > 0;
-                       }).length;
-                       count += crossings % 2;
-                   });
-               });
-               return count;
-           })");
+           function inside(frame) { return verticesInside(cloth, shapes, meshes, frame); })");
     for (const int mode : {0, 1, 2}) {
         run(QString("settings.setCollisionMode(%1)").arg(mode));
         ASSERT_EQ(number("drop(10)"), 0) << mode;
@@ -366,4 +372,27 @@ TEST_F(Collision, ASheetDroppedOnAConeAWedgeAndABoxCornerEndsOutsideThemInEveryM
             EXPECT_LT(number("worstStretch(10)"), 1);
         }
     }
+}
+
+TEST_F(Collision, ClothThatSlidesOffTheEndOfAWedgesRidgeStaysOutOfTheWedge)
+{
+    // A vertex of the sheet lands right above the end of the ridge, with no air to slow it. Stopped short of one face,
+    // it slides on along it into the next; what the last pass still finds crossing must be turned back.
+    run(sharpShapes);
+    run(R"(var meshes = [wedge(0, 20, 10, 30)], shapes = [Scene.createMesh("wedge", meshes[0])];
+           var cloth = Scene.createMesh("sheet", Meshes.sheet({columns: 40, rows: 40, width: 80, depth: 80,
+                                                                center: [0, 23, 15]}));
+           engine.addModifier(cloth, 1);
+           settings.setAirResistance(0);
+           settings.setCollisionMode(1);
+           settings.setFramesToSimulate(2);
+           settings.setSimulationRange([0, 10]);
+           function insideInAnyFrame(last) {
+               var count = 0;
+               for (var frame = 1; frame <= last; ++frame)
+                   count = Math.max(count, verticesInside(cloth, shapes, meshes, frame));
+               return count;
+           })");
+    ASSERT_EQ(number("engine.simulate()"), 0);
+    EXPECT_EQ(number("insideInAnyFrame(10)"), 0);
 }

@@ -12,7 +12,7 @@ FORCE_INLINE bool shareVertex(int2 a, int2 b)
 }
 
 __kernel void EDGE_KERNEL(int dynamicLeafCount, int leafOffset, float repulseDepthRatio, float repulseStiffness,
-                          __local SmallFixedFloatArray* scratchArrays, __global const int2* eindices,
+                          int cancelsStep, __local SmallFixedFloatArray* scratchArrays, __global const int2* eindices,
                           __global const float* vertCollisionOffsets, __global const float* vertMass,
                           __global const float* vertexWeight, __global const float* vertFriction,
                           __global const int* vertCollisionLayer, __global const float4* nodesMinLeft,
@@ -35,7 +35,8 @@ __kernel void EDGE_KERNEL(int dynamicLeafCount, int leafOffset, float repulseDep
 
     const VertexColumns vertices = {velocity,     pastPositions,        currentPositions, vertMass,
                                     vertexWeight, vertCollisionOffsets, vertFriction};
-    const ResponseSettings settings = {repulseDepthRatio, repulseStiffness, scratchOfWorkItem(scratchArrays)};
+    const ResponseSettings settings = {repulseDepthRatio, repulseStiffness, scratchOfWorkItem(scratchArrays),
+                                       cancelsStep};
     const int ignoredObject = testCanSelfCollide(flags) ? -1 : decodeObjectID(leafWord(edgeTree, ownLeaf));
     CollisionEdgeData edge;
     initEdgeData(&edge, vertices, ends, false);

@@ -7,9 +7,9 @@
 #endif
 
 __kernel void VERT_TRI_KERNEL(
-    int numVerts, int leafOffset, float repulseDepthRatio, float repulseStiffness, __global const int* sortedItemList,
-    __local SmallFixedFloatArray* scratchArrays, __global const int4* findices, __global const int* excludeVertIndicies,
-    __global const float* faceFriction, __global const int* faceCollisionLayer,
+    int numVerts, int leafOffset, float repulseDepthRatio, float repulseStiffness, int cancelsStep,
+    __global const int* sortedItemList, __local SmallFixedFloatArray* scratchArrays, __global const int4* findices,
+    __global const int* excludeVertIndicies, __global const float* faceFriction, __global const int* faceCollisionLayer,
     __global const float* faceCollisionOffsets, __global const float* vertFriction,
     __global const int* vertCollisionLayer, __global const int* parentObjectIds,
     __global const float* vertCollisionOffsets, __global const float* vertMass, __global const float* vertexWeight,
@@ -27,7 +27,8 @@ __kernel void VERT_TRI_KERNEL(
     const Tree faceTree = {leafOffset, nodesMinLeft, nodesMaxRight, childIndicies};
     const VertexColumns vertices = {velocity,     pastPositions,        currentPositions, vertMass,
                                     vertexWeight, vertCollisionOffsets, vertFriction};
-    const ResponseSettings settings = {repulseDepthRatio, repulseStiffness, scratchOfWorkItem(scratchArrays)};
+    const ResponseSettings settings = {repulseDepthRatio, repulseStiffness, scratchOfWorkItem(scratchArrays),
+                                       cancelsStep};
     const int ignoredObject = testCanSelfCollide(k_visFlags[v]) ? -1 : parentObjectIds[v];
     CollisionVertData vertex;
     initVertData(&vertex, vertices, v);

@@ -17,11 +17,13 @@
 /// The rounding that grows with the distance from the origin, per centimetre of it.
 #define c_clearGapGrowth 2e-6f
 
-/// How a pass responds. Repulse passes use the two numbers and collide passes the scratch.
+/// How a pass responds. Repulse passes use the two numbers and collide passes the scratch and `cancelsStep`: 0 stops a
+/// swept contact at the collision distance, 1 cancels the whole step's normal displacement.
 typedef struct {
     float repulseDepthRatio;
     float repulseStiffness;
     __local SmallFixedFloatArray* scratch;
+    int cancelsStep;
 } ResponseSettings;
 
 FORCE_INLINE Contact contactOf(const CollisionPoint* a, const CollisionPoint* b, const CollisionPoint* c,
@@ -231,6 +233,19 @@ FORCE_INLINE Stop stopAtDistance(float displacement, float time, float distance)
     return (Stop){magnitude, min(1.0f, magnitude / -displacement)};
 }
 
+/// A friction that takes all the sliding, however small the normal impulse.
+#define c_holdingFriction 1e30f
+
+/// Stopping at the collision distance moves a point on along the surface to where no other face has looked, so only a
+/// pass that is checked again may do it. The last pass cancels the whole normal displacement instead, which only ever
+/// turns the point back towards its start, where it was clear.
+FORCE_INLINE Stop sweptStop(ResponseSettings settings, float displacement, float time, float distance)
+{
+    if (settings.cancelsStep)
+        return (Stop){calculateImpluse(displacement, c_stepLength), 1.0f};
+    return stopAtDistance(displacement, time, distance);
+}
+
 FORCE_INLINE MovingPoints movingPointsOf(const CollisionPoint* a, const CollisionPoint* b, const CollisionPoint* c,
                                          const CollisionPoint* d)
 {
@@ -276,8 +291,12 @@ FORCE_INLINE bool collideVertWithOtherFace(ResponseSettings settings, CollisionV
     if (closest.distance < g_degen_normal_epsilon && side * dotF3(closest.normal, face->m_vNormal) < 0.0f)
         closest.normal = -closest.normal;
     Contact contact = pointTriangleContact(vertex, face, closest);
-    const Stop stop = stopAtDistance(calcRelativeNormalDisplacement(&contact), hit.time,
-                                     vertex->m_collisionOffset + face->m_collisionOffset);
+    // In the last pass the vertex also keeps none of its sliding across the face: it ends where it started, as seen
+    // from the face, whichever face it meets first, and so where the faces walked before it had found it clear.
+    if (settings.cancelsStep)
+        contact.friction = c_holdingFriction;
+    const Stop stop = sweptStop(settings, calcRelativeNormalDisplacement(&contact), hit.time,
+                                vertex->m_collisionOffset + face->m_collisionOffset);
     apply_triangle_point_impulse(vertex, face, &contact, stop.magnitude, stop.slidingShare, true);
     return true;
 }
@@ -294,8 +313,8 @@ FORCE_INLINE bool collideSingleEdgeToEdge(ResponseSettings settings, CollisionEd
         return false;
 
     Contact contact = edgeEdgeContact(edge, other, hit.closest);
-    const Stop stop = stopAtDistance(calcRelativeNormalDisplacement(&contact), hit.time,
-                                     edge->m_collisionOffset + other->m_collisionOffset);
+    const Stop stop = sweptStop(settings, calcRelativeNormalDisplacement(&contact), hit.time,
+                                edge->m_collisionOffset + other->m_collisionOffset);
     apply_edge_edge_impulse(edge, &contact, stop.magnitude, stop.slidingShare);
     return true;
 }
