@@ -5,8 +5,7 @@
 
 void KyImageSampler::setImage(std::shared_ptr<const QImage> image)
 {
-    const bool isRead = !image || image->format() == QImage::Format_Grayscale8 ||
-                        image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32;
+    const bool isRead = !image || readsAsItIs(image->format());
     m_image = isRead ? std::move(image) : std::make_shared<const QImage>(image->convertToFormat(QImage::Format_RGB32));
 }
 

@@ -9,7 +9,13 @@
 class KyImageSampler
 {
 public:
-    /// Grey, or 32-bit colour with or without alpha, as `kyReadMapImage` gives; other forms are converted.
+    /// Whether the sampler reads images of this form as they are: grey, or 32-bit colour with or without alpha.
+    static bool readsAsItIs(QImage::Format format)
+    {
+        return format == QImage::Format_Grayscale8 || format == QImage::Format_RGB32 || format == QImage::Format_ARGB32;
+    }
+
+    /// Takes an image of a form that `readsAsItIs`, as `kyReadMapImage` gives; other forms are converted.
     void setImage(std::shared_ptr<const QImage> image);
     bool hasImage() const { return m_image && !m_image->isNull(); }
 

@@ -1,6 +1,7 @@
 #include "kycore/properties/KyTexture.h"
 
 #include "kycore/base/KyMemory.h"
+#include "kycore/properties/KyImageSampler.h"
 
 #include <QDir>
 #include <QImageReader>
@@ -25,8 +26,7 @@ QString causeOf(const QImageReader& reader)
 /// What the samplers read: grey, or 32-bit colour with or without alpha. Alpha is kept for the layers.
 QImage toSampledForm(QImage image)
 {
-    const QImage::Format format = image.format();
-    if (format != QImage::Format_Grayscale8 && format != QImage::Format_RGB32 && format != QImage::Format_ARGB32)
+    if (!KyImageSampler::readsAsItIs(image.format()))
         image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.format() != QImage::Format_Grayscale8 && !image.hasAlphaChannel() && image.allGray())
         image.convertTo(QImage::Format_Grayscale8);
