@@ -343,8 +343,9 @@ TEST_F(Volume, ABallDroppedStraightDownStaysWhereItFellInEveryMode)
 {
     // A ball of radius 12 on a lattice of 4 cm cells, dropped 5 cm onto its pole. Nothing pushes it sideways, so it
     // lands and stays where it fell, and it gains no energy. While its cells took the floor's push where the skin was
-    // not held, it rolled 8 cm by frame 45 and on. With the edge pass on (mode 0) it still rocks by a few millimetres:
-    // near the pressed pole, edges of the skin two triangles apart come within the collision distance of each other.
+    // not held, it rolled 8 cm by frame 45 and on. In the continuous modes it still rocks by a millimetre or two, and
+    // with the edge pass on (mode 0) it does not settle: near the pressed pole, edges of the skin two triangles apart
+    // come within the collision distance of each other.
     run(R"(var node;
            function build() {
                node = Scene.createMesh("ball", Meshes.ball({radius: 12, segments: 20, center: [0, 17, 0]}));
