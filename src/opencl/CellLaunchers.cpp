@@ -15,8 +15,9 @@ void enqueueVolUpdateCellPositions(const KyDynamicsSceneObjects& objects, KyOpen
     const KyDynamicsVertexData& v = *objects.vertexData;
     launch(queue, factory, Kernel::VolUpdateCellPositions, {c.cellCount, groupSize}, c.cellCount, c.cellPosition,
            c.cellVelocity, c.cellPastPosition, c.cellWeight, c.cellSurfaceUVW, c.nearestFace,
-           objects.triangleData->triangles, v.currentPosition, v.velocity, settings.gravityPerStep, c.isExterior,
-           v.collidedLastUpdate, int(settings.enableCCDCollision), c.cellNearestVert, c.skinPlacement);
+           objects.triangleData->triangles, v.currentPosition, v.velocity, settings.gravityPerStep,
+           v.collidedLastUpdate, int(settings.enableCCDCollision), c.cellNearestVert, c.skinPlacement, c.skinStart,
+           c.skinVertex, c.skinWeight, c.sphereRadius);
 }
 
 void enqueueVolCellSelfCollide(const CellGpuBVHTree& cellTree, const VertexGpuBVHTree& vertexTree, int groupSize,

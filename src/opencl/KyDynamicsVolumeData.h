@@ -25,6 +25,10 @@ struct KyDynamicsVolumeData {
     DeviceArray<int> cellSurfacePlane;  ///< three zeros a cell, which nothing reads
     DeviceArray<int> surfaceType;       ///< `SurfaceType`
     DeviceArray<int> isExterior;        ///< 1 when some neighbour is missing
+    /// The skin that rides on each cell: entries `skinStart`[cell] to `skinStart`[cell + 1] of `skinVertex` and
+    /// `skinWeight`, the cell's weight in the vertex's place. `skinStart` has `cellCount` + 1 entries.
+    DeviceArray<int> skinStart, skinVertex;
+    DeviceArray<float> skinWeight;
 
     // State
     DeviceArray<float4> cellPosition, cellPastPosition, cellVelocity;

@@ -5,6 +5,7 @@
 #include "opencl/KyDynamicsSceneObjects.h"
 #include "opencl/KyDynamicsVolumeData.h"
 #include "opencl/Launch.h"
+#include "opencl/SkinOfCells.h"
 #include "opencl/VolumeLattice.h"
 
 #include <nanoflann.hpp>
@@ -285,6 +286,7 @@ try {
     cells->skinPlacement.upload(factory.getContext());
     uploadArrays(factory.getContext(), objects.vertexData->vertSphereRadius, objects.cellArea);
     enqueueRestState(*cells, *objects.vertexData, factory, queue);
+    listSkinOfCells(*cells, *objects.vertexData, factory.getContext(), queue);
     objects.volumeData = cells;
     return true;
 } catch (const std::bad_alloc&) {

@@ -4,7 +4,8 @@ using testing::HasSubstr;
 
 namespace {
 
-/// Scripts also get `cube(side, cellSize)`: a closed box of 5 by 5 quads a side, 20 cm up, simulated as a volume.
+/// Scripts also get `cube(side, cellSize)`: a closed box of 5 by 5 quads a side, 20 cm up, simulated as a volume, and
+/// `largestGain(node, last)`, `lowestEver(node, last)` and `lowestCell(frame)`.
 class Volume : public RunScene
 {
 protected:
@@ -19,6 +20,41 @@ protected:
                    surfaceOf(node).setSimulationType(1);
                    engine.findMobrixModifierOnNode(node).setCellSize(cellSize);
                    return node;
+               }
+               // The largest excess of the kinetic energy per unit mass, from a frame's mean squared move, over what
+               // the fall has released by then, in the frames after the node first touches the floor.
+               function largestGain(node, last) {
+                   var g = 980.665, fps = 30, start = mean(node, 0), touched = false, worst = -Infinity;
+                   Scene.setFrame(0);
+                   var before = Scene.getVertices(node);
+                   for (var frame = 1; frame <= last; ++frame) {
+                       Scene.setFrame(frame);
+                       var now = Scene.getVertices(node);
+                       var moved = now.reduce(function (sum, v, i) {
+                           return sum + v.reduce(function (s, x, k) {
+                               return s + (x - before[i][k]) * (x - before[i][k]);
+                           }, 0);
+                       }, 0) / now.length;
+                       if (touched)
+                           worst = Math.max(worst, 0.5 * moved * fps * fps - g * (start - mean(node, frame)));
+                       touched = touched || lowest(node, frame) < 0.5;
+                       before = now;
+                   }
+                   return worst;
+               }
+               // The lowest skin over frames 1 to `last`.
+               function lowestEver(node, last) {
+                   var all = [];
+                   for (var frame = 1; frame <= last; ++frame)
+                       all.push(lowest(node, frame));
+                   return Math.min.apply(null, all);
+               }
+               // The lowest cell centre at a frame that the run shows the cells at.
+               function lowestCell(frame) {
+                   var top = Scene.findNodeByLabel("VisualizeCells"), all = [];
+                   for (var i = 0; i < top.getNumNodeChildren(); ++i)
+                       all = all.concat(heights(top.getNodeChild(i), frame));
+                   return Math.min.apply(null, all) + 0.2; // the drawn box's half size
                }
                // The vertex and facet counts of each prop under "VisualizeCells", as "label vertices facets".
                function props() {
@@ -221,26 +257,14 @@ TEST_F(Volume, ACubeWithAPlainBottomRestsLikeAnyOtherInEveryMode)
                surfaceOf(node).setSimulationType(1);
                floor();
                settings.setVisualizeCellFrames([30, -1]);
-           }
-           function lowestCell() {
-               var top = Scene.findNodeByLabel("VisualizeCells"), all = [];
-               for (var i = 0; i < top.getNumNodeChildren(); ++i)
-                   all = all.concat(heights(top.getNodeChild(i), 30));
-               return Math.min.apply(null, all) + 0.2; // the drawn box's half size
-           }
-           function lowestEver() {
-               var all = [];
-               for (var frame = 1; frame <= 30; ++frame)
-                   all.push(lowest(node, frame));
-               return Math.min.apply(null, all);
            })");
     for (const int mode : {0, 1, 2}) {
         run(QString("Scene.clear(); build(); settings.setCollisionMode(%1)").arg(mode));
         ASSERT_EQ(number("surfaceOf(node, 'Bottom').getSimulationType()"), 0);
         ASSERT_EQ(number("simulateTo(30)"), 0) << mode;
         EXPECT_TRUE(run("allFinite(node, 30)").toBool()) << mode;
-        EXPECT_GE(number("lowestEver()"), -0.3) << mode;
-        EXPECT_GE(number("lowestCell()"), -0.3) << mode;
+        EXPECT_GE(number("lowestEver(node, 30)"), -0.3) << mode;
+        EXPECT_GE(number("lowestCell(30)"), -0.3) << mode;
         EXPECT_NEAR(number("highest(node, 30)"), 20, 1) << mode;
     }
 }
@@ -303,35 +327,65 @@ TEST_F(Volume, ABodyOnThinLegsLandsWithoutGainingEnergyInEveryMode)
                surfaceOf(node).setSimulationType(1);
                engine.findMobrixModifierOnNode(node).setCellSize(4);
                floor();
-           }
-           // The largest excess of the kinetic energy per unit mass, from a frame's mean squared move, over what the
-           // fall has released by then, in the frames after the first touch of the floor.
-           function largestGain(last) {
-               var g = 980.665, fps = 30, start = mean(node, 0), touched = false, worst = -Infinity;
-               Scene.setFrame(0);
-               var before = Scene.getVertices(node);
-               for (var frame = 1; frame <= last; ++frame) {
-                   Scene.setFrame(frame);
-                   var now = Scene.getVertices(node);
-                   var moved = now.reduce(function (sum, v, i) {
-                       return sum + v.reduce(function (s, x, k) {
-                           return s + (x - before[i][k]) * (x - before[i][k]);
-                       }, 0);
-                   }, 0) / now.length;
-                   if (touched)
-                       worst = Math.max(worst, 0.5 * moved * fps * fps - g * (start - mean(node, frame)));
-                   touched = touched || lowest(node, frame) < 0.5;
-                   before = now;
-               }
-               return worst;
            })");
     for (const int mode : {0, 1, 2}) {
         run(QString("Scene.clear(); build(); settings.setCollisionMode(%1)").arg(mode));
         const double top = number("highest(node, 0)");
         ASSERT_EQ(number("simulateTo(20)"), 0) << mode;
         ASSERT_TRUE(run("allFinite(node, 20)").toBool()) << mode;
-        EXPECT_LT(number("largestGain(20)"), 0) << mode;
+        EXPECT_LT(number("largestGain(node, 20)"), 0) << mode;
         for (const int frame : {10, 20})
             EXPECT_LT(number(QString("highest(node, %1)").arg(frame)), top) << mode << " frame " << frame;
+    }
+}
+
+TEST_F(Volume, ABallDroppedStraightDownStaysWhereItFellInEveryMode)
+{
+    // A ball of radius 12 on a lattice of 4 cm cells, dropped 5 cm onto its pole. Nothing pushes it sideways, so it
+    // lands and stays where it fell, and it gains no energy. While its cells took the floor's push where the skin was
+    // not held, it rolled 8 cm by frame 45 and on. In the continuous modes it still rocks by a millimetre or two, and
+    // with the edge pass on (mode 0) it does not settle: near the pressed pole, edges of the skin two triangles apart
+    // come within the collision distance of each other.
+    run(R"(var node;
+           function build() {
+               node = Scene.createMesh("ball", Meshes.ball({radius: 12, segments: 20, center: [0, 17, 0]}));
+               engine.addModifier(node, 3);
+               surfaceOf(node).setSimulationType(1);
+               engine.findMobrixModifierOnNode(node).setCellSize(4);
+               floor();
+               settings.setVisualizeCellFrames([90, -1]);
+           }
+           function centre(frame) {
+               Scene.setFrame(frame);
+               var all = Scene.getVertices(node);
+               return [0, 1, 2].map(function (k) {
+                   return all.reduce(function (sum, v) { return sum + v[k]; }, 0) / all.length;
+               });
+           }
+           // The length of the centre's path from one frame to another.
+           function travel(from, to) {
+               var length = 0, before = centre(from);
+               for (var frame = from + 1; frame <= to; ++frame) {
+                   var now = centre(frame);
+                   length += Math.sqrt(now.reduce(function (s, x, k) { return s + (x - before[k]) * (x - before[k]); }, 0));
+                   before = now;
+               }
+               return length;
+           }
+           function sideways(frame) {
+               var start = centre(0), now = centre(frame);
+               return Math.sqrt(Math.pow(now[0] - start[0], 2) + Math.pow(now[2] - start[2], 2));
+           })");
+    for (const int mode : {0, 1, 2}) {
+        run(QString("Scene.clear(); build(); settings.setCollisionMode(%1)").arg(mode));
+        ASSERT_EQ(number("simulateTo(90)"), 0) << mode;
+        ASSERT_TRUE(run("allFinite(node, 90)").toBool()) << mode;
+        EXPECT_LT(number("largestGain(node, 90)"), 0) << mode;
+        if (mode != 0) {
+            EXPECT_LT(number("travel(70, 90)"), 0.5) << mode << ": it has come to rest";
+        }
+        EXPECT_LT(number("sideways(90)"), 1) << mode;
+        EXPECT_GE(number("lowestEver(node, 90)"), -0.3) << mode;
+        EXPECT_GE(number("lowestCell(90)"), -0.3) << mode;
     }
 }

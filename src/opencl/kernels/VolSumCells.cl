@@ -1,8 +1,10 @@
 // Turns the force on each simulated cell into a change of position and velocity, and clears it.
+//
+// Every force counts, however small: the links hand equal and opposite forces to the two cells, and dropping the
+// smaller share of a pair leaves the other unanswered. Under its own weight a lattice near rest is all small forces;
+// without them it sagged and crept over the floor.
 
 #include "include/VectorMath.h"
-
-#define c_smallestForce 1e-5f
 
 __kernel void VolSumCells(int numCells, __global float4* d_currentCellPosition, __global float4* d_cellResultPosition,
                           __global float4* d_cellVelocity, __global const int* d_simCellIndex,
@@ -14,8 +16,6 @@ __kernel void VolSumCells(int numCells, __global float4* d_currentCellPosition, 
     const int i = d_simCellIndex[get_global_id(0)];
     const float3 force = d_cellResultPosition[i].xyz;
     d_cellResultPosition[i].xyz = (float3)(0.0f);
-    if (lengthF3(force) <= c_smallestForce)
-        return;
 
     const float3 change = force * d_cellArea[d_parentObjectIndex[i]] / d_cellMass[i];
     d_currentCellPosition[i].xyz += change;

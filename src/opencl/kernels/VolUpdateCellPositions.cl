@@ -1,22 +1,63 @@
-// Advances the cells by one sub-frame. A simulated cell flies freely, unless the skin next to it has just collided:
+// Advances the cells by one sub-frame. A simulated cell flies freely, unless skin that it carries has just collided:
 // that is how collisions reach the lattice. Any other cell follows its bone.
 //
-// With continuous collision the cell takes the change that the collisions made to its face, as a change of both
-// position and velocity, just as the skin vertices took it. Placing the cell where its face coordinates put it on the
-// collided skin would also undo the lattice's own deformation, since the skin rides on other cells: a stiff pull that
-// moves with the lattice and feeds energy in wherever the lattice and the skin are not aligned. The change is spread
-// by the face weights alone; through the cell's depth below the face a turn of the face would act as a lever.
+// A cell takes the collisions of the skin vertices that ride on it, each by the cell's weight in the vertex's place,
+// averaged over those that collided. Were they handed to the cells near the collided face instead, which carry other
+// skin, the correction would not move the skin that needed it: the cells would place it in the floor again, and the
+// same push would come back each sub-frame, a steady force acting where nothing holds the skin. Under a ball at rest
+// that force, fed by friction, set it rolling.
+//
+// With continuous collision the cell takes the mean change that the collisions made to its skin, as a change of both
+// position and velocity, just as the skin vertices took it. Placing the cell where the skin puts it would also undo
+// the lattice's own deformation. With the discrete test the cell takes the mean velocity of its collided skin.
 
 #include "include/FaceCoordinates.h"
+
+/// What the collisions did to the skin that a cell carries; a weight of 0 when none of it collided.
+typedef struct {
+    float3 change; ///< of position, in cm
+    float3 velocity;
+    float weight;
+} CarriedSkin;
+
+/// A lattice crushed flat can place its skin far from anywhere a collision may put it back. A cell takes at most its
+/// own sphere radius of such a change in one sub-frame: whole, it would throw the lattice about.
+FORCE_INLINE CarriedSkin collisionsOfCarriedSkin(int cell, float reach, __global const int* d_skinStart,
+                                                 __global const int* d_skinVertex, __global const float* d_skinWeight,
+                                                 __global const int* d_collidedLastUpdate,
+                                                 __global const float4* d_vertPosition,
+                                                 __global const float4* d_vertVelocity,
+                                                 __global const float4* d_skinPlacement)
+{
+    CarriedSkin sum = {(float3)(0.0f), (float3)(0.0f), 0.0f};
+    for (int k = d_skinStart[cell]; k < d_skinStart[cell + 1]; ++k) {
+        const int v = d_skinVertex[k];
+        if (!d_collidedLastUpdate[v])
+            continue;
+        const float weight = d_skinWeight[k];
+        sum.change += weight * (d_vertPosition[v].xyz - d_skinPlacement[v].xyz);
+        sum.velocity += weight * d_vertVelocity[v].xyz;
+        sum.weight += weight;
+    }
+    if (sum.weight > 0.0f) {
+        sum.change /= sum.weight;
+        sum.velocity /= sum.weight;
+        const float size = lengthF3(sum.change);
+        if (size > reach)
+            sum.change *= reach / size;
+    }
+    return sum;
+}
 
 __kernel void VolUpdateCellPositions(int numCells, __global float4* d_cellPosition, __global float4* d_cellVelocity,
                                      __global float4* d_cellPastPosition, __global const float* d_cellWeight,
                                      __global const float4* d_cellSurfaceUVW, __global const int* d_nearestFace,
                                      __global const int4* d_fIndices, __global const float4* d_vertPosition,
                                      __global const float4* d_vertVelocity, float gravity,
-                                     __global const int* d_isExterior, __global const int* d_collidedLastUpdate,
-                                     int enableCCD, __global const int* d_nearestSurfaceVert,
-                                     __global const float4* d_skinPlacement)
+                                     __global const int* d_collidedLastUpdate, int enableCCD,
+                                     __global const int* d_nearestSurfaceVert, __global const float4* d_skinPlacement,
+                                     __global const int* d_skinStart, __global const int* d_skinVertex,
+                                     __global const float* d_skinWeight, __global const float* d_cellSphereRadius)
 {
     const int i = get_global_id(0);
     if (i >= numCells)
@@ -25,33 +66,26 @@ __kernel void VolUpdateCellPositions(int numCells, __global float4* d_cellPositi
     float3 velocity = d_cellVelocity[i].xyz;
     d_cellPastPosition[i] = (float4)(position, 0.0f);
 
-    const bool isSimulated = d_cellWeight[i] > 0.0f;
-    const bool hasFace = d_nearestFace[i] >= 0;
-    const int3 face = hasFace ? d_fIndices[d_nearestFace[i]].xyz : (int3)(0);
-    const bool skinCollided =
-        hasFace && d_isExterior[i] &&
-        d_collidedLastUpdate[face.x] + d_collidedLastUpdate[face.y] + d_collidedLastUpdate[face.z] > 0;
-
-    if (isSimulated && skinCollided && enableCCD) {
-        const float3 weights = d_cellSurfaceUVW[i].xyz;
-        const float3 change = interpolate(loadTriangle(d_vertPosition, face), weights) -
-                              interpolate(loadTriangle(d_skinPlacement, face), weights);
-        velocity += change;
-        position += change + velocity;
-    } else if (isSimulated ? skinCollided : hasFace) {
-        velocity = interpolate(loadTriangle(d_vertVelocity, face), d_cellSurfaceUVW[i].xyz);
-        if (isSimulated)
-            position += velocity;
-        else
-            position = fromFaceCoordinates(loadTriangle(d_vertPosition, face), d_cellSurfaceUVW[i]);
-    } else if (isSimulated) {
+    if (d_cellWeight[i] > 0.0f) {
+        const CarriedSkin skin =
+            collisionsOfCarriedSkin(i, d_cellSphereRadius[i], d_skinStart, d_skinVertex, d_skinWeight,
+                                    d_collidedLastUpdate, d_vertPosition, d_vertVelocity, d_skinPlacement);
+        if (skin.weight > 0.0f && enableCCD) {
+            velocity += skin.change;
+            position += skin.change;
+        } else if (skin.weight > 0.0f) {
+            velocity = skin.velocity;
+        }
         position += velocity;
+        velocity.y -= gravity;
+    } else if (d_nearestFace[i] >= 0) {
+        const int3 face = d_fIndices[d_nearestFace[i]].xyz;
+        velocity = interpolate(loadTriangle(d_vertVelocity, face), d_cellSurfaceUVW[i].xyz);
+        position = fromFaceCoordinates(loadTriangle(d_vertPosition, face), d_cellSurfaceUVW[i]);
     } else {
         position = d_vertPosition[d_nearestSurfaceVert[i]].xyz;
         velocity = d_vertVelocity[d_nearestSurfaceVert[i]].xyz;
     }
-    if (isSimulated)
-        velocity.y -= gravity;
 
     d_cellPosition[i] = (float4)(position, 0.0f);
     d_cellVelocity[i] = (float4)(velocity, 0.0f);
