@@ -1,6 +1,7 @@
 // The discrete collision mode. A vertex is pushed out of spheres around the faces of its own cloth, then its way
 // through the step is tested against the faces of other objects, and a vertex that began within the collision offset
-// of a face is put back to it. Nothing recovers a vertex that got behind a face.
+// of a face is put back to it. Where a collider's face would come through one of the vertex's edges, or a corner of
+// it through one of its triangles, the vertex is held where it began. Nothing recovers a vertex that got behind a face.
 
 #include "include/ChordCrossing.h"
 #include "include/ItemFlags.h"
@@ -213,8 +214,9 @@ FORCE_INLINE bool findFaceThroughFan(const LineFaceScene* scene, const LineFaceQ
     const int first = scene->fans.firstOfVertex[v], end = scene->fans.firstOfVertex[v + 1];
     if (first == end)
         return false;
+    const Box reach = fanReach(scene, v);
     PairWalk walk = beginPairWalk(scene->faceTree, stack);
-    for (int leaf; (leaf = nextPairLeaf(&walk, fanReach(scene, v)));) {
+    for (int leaf; (leaf = nextPairLeaf(&walk, reach));) {
         const int4 corners = scene->findices[leafItem(scene->faceTree, leaf)];
         if (decodeObjectID(corners.w) == query->object)
             continue;
