@@ -101,9 +101,10 @@ TEST_F(Collision, FrictionHoldsClothOnAGentleSlopeAndBrakesItOnASteepOne)
     }
 }
 
-TEST_F(Collision, OnlyTheFullModeCatchesAnEdgeOnABlade)
+TEST_F(Collision, TheFullAndTheDiscreteModesCatchAnEdgeOnABlade)
 {
-    // A static blade in the plane x = 0 with its top at y = 0: the quad falls across it with no vertex above a face.
+    // A static blade in the plane x = 0 with its top at y = 0: the quad falls across it with no vertex above a face,
+    // its edges moving down in the blade's plane where they cross it.
     run(R"(var blade = Scene.createMesh("blade", Meshes.sheet({width: 100, depth: 50, columns: 1, rows: 1, upright: true,
                                                                 center: [0, -25, 0]}));
            blade.getYRotControl().setValue(90);
@@ -111,10 +112,31 @@ TEST_F(Collision, OnlyTheFullModeCatchesAnEdgeOnABlade)
     run("settings.setCollisionMode(1)");
     ASSERT_EQ(number("simulateTo(5)"), 0);
     EXPECT_NEAR(number("mean(cloth, 5)"), 1 - freeFall(5), 0.01);
-    run("settings.setCollisionMode(0)");
-    ASSERT_EQ(number("simulateTo(5)"), 0);
-    EXPECT_GE(number("mean(cloth, 5)"), 0);
-    EXPECT_LE(number("mean(cloth, 5)"), 0.5);
+    for (const int mode : {0, 2}) {
+        run(QString("settings.setCollisionMode(%1)").arg(mode));
+        ASSERT_EQ(number("simulateTo(5)"), 0) << mode;
+        EXPECT_GE(number("mean(cloth, 5)"), 0) << mode;
+        EXPECT_LE(number("mean(cloth, 5)"), 0.5) << mode;
+    }
+}
+
+TEST_F(Collision, ASheetDroppedOnTheTipOfASpikeRestsOnItInEveryMode)
+{
+    // The tip is in the middle of a quad of the sheet, 1 cm under it, so no vertex of the sheet ever comes near it.
+    run(R"(var spike = {vertices: [[0, 10, 0], [0, 0, 0]], faces: []};
+           for (var k = 0; k < 8; ++k) {
+               var angle = Math.PI * k / 4;
+               spike.vertices.push([0.5 * Math.sin(angle), 0, 0.5 * Math.cos(angle)]);
+               spike.faces.push([0, 2 + k, 2 + (k + 1) % 8], [1, 2 + (k + 1) % 8, 2 + k]);
+           }
+           Scene.createMesh("spike", spike);
+           var cloth = sheet(11);)");
+    for (const int mode : {0, 1, 2}) {
+        run(QString("settings.setCollisionMode(%1)").arg(mode));
+        ASSERT_EQ(number("simulateTo(10)"), 0) << mode;
+        EXPECT_GE(number("highest(cloth, 10)"), 10) << mode;
+        EXPECT_LE(number("highest(cloth, 10)"), 10.3) << mode;
+    }
 }
 
 TEST_F(Collision, LayersDecideWhetherTheBackOfAFaceIsTested)
@@ -198,7 +220,7 @@ TEST_F(Collision, ABallThatSweepsThroughDrapedClothLeavesNoVertexInsideIt)
                }
                return count;
            })");
-    for (const int mode : {0, 1}) {
+    for (const int mode : {0, 1, 2}) {
         run(QString("settings.setCollisionMode(%1)").arg(mode));
         ASSERT_EQ(number("simulateTo(14)"), 0) << mode;
         EXPECT_EQ(number("inside(14, 0.15)"), 0) << mode;

@@ -51,6 +51,8 @@ typedef struct {
 
 /// How far outside a face, as a share of its size, a vertex's way still meets it.
 #define c_borderSlack 1e-3f
+/// Centimetres: what comes in no further from a surface than this comes in along it, for rounding.
+#define c_alongSurface 1e-4f
 
 FORCE_INLINE bool isVolumeSurface(int surfaceType)
 {
@@ -172,22 +174,27 @@ FORCE_INLINE Box fanReach(const LineFaceScene* scene, int vertex)
     return reach;
 }
 
-FORCE_INLINE bool meetsSide(const LineFaceScene* scene, int vertex, int colliderVertex, int side)
+/// Whether the layers let the vertex meet a collider from the side that `side` gives, in centimetres: positive in
+/// front, negative behind, and within c_alongSurface of zero where it came in along the collider's surface, which
+/// either side stops.
+FORCE_INLINE bool meetsSide(const LineFaceScene* scene, int vertex, int colliderVertex, float side)
 {
     const int layer = scene->layer[vertex], colliderLayer = scene->layer[colliderVertex];
     const bool isVolume = isVolumeSurface(scene->surfaceType[colliderVertex]);
-    return (side > 0 && (isVolume || layer >= colliderLayer)) || (side < 0 && !isVolume && layer <= colliderLayer);
+    return (side >= -c_alongSurface && (isVolume || layer >= colliderLayer)) ||
+           (side <= c_alongSurface && !isVolume && layer <= colliderLayer);
 }
 
 FORCE_INLINE bool edgeComesThrough(const LineFaceScene* scene, int vertex, int other, MovingFace face, int4 corners,
                                    float3* faceMotion)
 {
     float3 weights;
-    const int side = other < 0 ? 0
-                               : chordComesThrough(face.current, face.past, scene->currentPosition[vertex].xyz,
-                                                   scene->currentPosition[other].xyz, scene->pastPosition[vertex].xyz,
-                                                   scene->pastPosition[other].xyz, &weights);
-    if (!meetsSide(scene, vertex, corners.x, side))
+    float side;
+    if (other < 0 ||
+        !chordComesThrough(face.current, face.past, scene->currentPosition[vertex].xyz,
+                           scene->currentPosition[other].xyz, scene->pastPosition[vertex].xyz,
+                           scene->pastPosition[other].xyz, &weights, &side) ||
+        !meetsSide(scene, vertex, corners.x, side))
         return false;
     *faceMotion = interpolate(face.current, weights) - interpolate(face.past, weights);
     return true;
@@ -197,8 +204,9 @@ FORCE_INLINE bool cornerComesThrough(const LineFaceScene* scene, int vertex, int
                                      float3* faceMotion)
 {
     const float3 point = scene->currentPosition[corner].xyz, pastPoint = scene->pastPosition[corner].xyz;
-    const int side = pointComesThrough(fan, pastFan, point, pastPoint, scene->vertNormal[corner].xyz);
-    if (!meetsSide(scene, vertex, corner, side))
+    float side;
+    if (!pointComesThrough(fan, pastFan, point, pastPoint, scene->vertNormal[corner].xyz, &side) ||
+        !meetsSide(scene, vertex, corner, side))
         return false;
     *faceMotion = point - pastPoint;
     return true;

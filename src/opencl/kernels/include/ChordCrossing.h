@@ -28,39 +28,39 @@ FORCE_INLINE float4 segmentCrossing(Triangle face, float3 start, float3 end)
     return isInsideTriangle(weights) ? (float4)(weights, share) : NO_CROSSING;
 }
 
-/// An edge that passes through a face at the end of the step and did not at its start. The result is 1 when the edge
-/// came from the face's front, -1 from its back, and 0 when it did not come through. `crossing` gets the weights of
-/// the point of the face that the edge passes.
-FORCE_INLINE int chordComesThrough(Triangle face, Triangle pastFace, float3 start, float3 end, float3 pastStart,
-                                   float3 pastEnd, float3* crossing)
+/// Whether an edge passes through a face at the end of the step and did not at its start. `crossing` gets the weights
+/// of the point of the face that it passes, and `side` the height of that point of the edge above the face before, in
+/// centimetres and positive in front: about zero where the edge came in along the face's plane, over one of its
+/// borders.
+FORCE_INLINE bool chordComesThrough(Triangle face, Triangle pastFace, float3 start, float3 end, float3 pastStart,
+                                    float3 pastEnd, float3* crossing, float* side)
 {
     const float4 now = segmentCrossing(face, start, end);
     if (now.w < 0.0f || segmentCrossing(pastFace, pastStart, pastEnd).w >= 0.0f)
-        return 0;
+        return false;
     *crossing = now.xyz;
-    // The side that the point of the edge now in the face was on before.
-    const float height = dotF3(pastStart + now.w * (pastEnd - pastStart) - pastFace.a, areaNormal(pastFace));
-    return height > 0.0f ? 1 : (height < 0.0f ? -1 : 0);
+    *side = dotF3(pastStart + now.w * (pastEnd - pastStart) - pastFace.a, normalizeF3(areaNormal(pastFace)));
+    return true;
 }
 
-/// A point that passes through a moving triangle in the step, taking both as moving straight. The result is 1 when
-/// the triangle met the point moving against `side`, a direction at the point, -1 when moving along it, and 0 when the
-/// point did not come through.
-FORCE_INLINE int pointComesThrough(Triangle face, Triangle pastFace, float3 point, float3 pastPoint, float3 side)
+/// Whether a point passes through a moving triangle in the step, taking both as moving straight. `side` gets the
+/// triangle's motion against the point's unit `normal` there, in centimetres: positive when the triangle met the point
+/// from the side that the normal points to.
+FORCE_INLINE bool pointComesThrough(Triangle face, Triangle pastFace, float3 point, float3 pastPoint, float3 normal,
+                                    float* side)
 {
     const float startHeight = dotF3(pastPoint - pastFace.a, areaNormal(pastFace));
     const float endHeight = dotF3(point - face.a, areaNormal(face));
     if (!((startHeight > 0.0f && endHeight < 0.0f) || (startHeight < 0.0f && endHeight > 0.0f)))
-        return 0;
+        return false;
     const float share = startHeight / (startHeight - endHeight);
     const Triangle then = {mix(pastFace.a, face.a, share), mix(pastFace.b, face.b, share),
                            mix(pastFace.c, face.c, share)};
     const float3 weights = getBarycentric(then, mix(pastPoint, point, share));
     if (!isInsideTriangle(weights))
-        return 0;
-    const float3 motion = interpolate(face, weights) - interpolate(pastFace, weights) - (point - pastPoint);
-    const float along = dotF3(motion, side);
-    return along < 0.0f ? 1 : (along > 0.0f ? -1 : 0);
+        return false;
+    *side = -dotF3(interpolate(face, weights) - interpolate(pastFace, weights) - (point - pastPoint), normal);
+    return true;
 }
 
 #endif
