@@ -21,7 +21,8 @@ void enqueueLineFaceCollide(const FaceGpuBVHTree& tree, int workGroupSize, const
            v.currentPosition, v.pastPosition, v.velocity, v.resultPosition, v.resultVelocity, v.collisionOffset,
            v.friction, v.vertNormal, v.pastNormal, v.vertMass, v.simIndex, v.weight, v.vertSphereRadius,
            v.collisionLayer, v.objectId, objects.triangleData->triangles, tree.nodesMinLeft, tree.nodesMaxRight,
-           tree.childIndicies, v.visFlags, v.surfaceType, v.collidedLastUpdate);
+           tree.childIndicies, v.visFlags, v.surfaceType, v.collidedLastUpdate, v.attachedFaces.offsets,
+           v.attachedFaces.items);
 }
 
 } // namespace

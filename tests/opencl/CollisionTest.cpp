@@ -101,9 +101,10 @@ TEST_F(Collision, FrictionHoldsClothOnAGentleSlopeAndBrakesItOnASteepOne)
     }
 }
 
-TEST_F(Collision, OnlyTheFullModeCatchesAnEdgeOnABlade)
+TEST_F(Collision, TheFullAndTheDiscreteModesCatchAnEdgeOnABlade)
 {
-    // A static blade in the plane x = 0 with its top at y = 0: the quad falls across it with no vertex above a face.
+    // A static blade in the plane x = 0 with its top at y = 0: the quad falls across it with no vertex above a face,
+    // its edges moving down in the blade's plane where they cross it.
     run(R"(var blade = Scene.createMesh("blade", Meshes.sheet({width: 100, depth: 50, columns: 1, rows: 1, upright: true,
                                                                 center: [0, -25, 0]}));
            blade.getYRotControl().setValue(90);
@@ -111,10 +112,31 @@ TEST_F(Collision, OnlyTheFullModeCatchesAnEdgeOnABlade)
     run("settings.setCollisionMode(1)");
     ASSERT_EQ(number("simulateTo(5)"), 0);
     EXPECT_NEAR(number("mean(cloth, 5)"), 1 - freeFall(5), 0.01);
-    run("settings.setCollisionMode(0)");
-    ASSERT_EQ(number("simulateTo(5)"), 0);
-    EXPECT_GE(number("mean(cloth, 5)"), 0);
-    EXPECT_LE(number("mean(cloth, 5)"), 0.5);
+    for (const int mode : {0, 2}) {
+        run(QString("settings.setCollisionMode(%1)").arg(mode));
+        ASSERT_EQ(number("simulateTo(5)"), 0) << mode;
+        EXPECT_GE(number("mean(cloth, 5)"), 0) << mode;
+        EXPECT_LE(number("mean(cloth, 5)"), 0.5) << mode;
+    }
+}
+
+TEST_F(Collision, ASheetDroppedOnTheTipOfASpikeRestsOnItInEveryMode)
+{
+    // The tip is in the middle of a quad of the sheet, 1 cm under it, so no vertex of the sheet ever comes near it.
+    run(R"(var spike = {vertices: [[0, 10, 0], [0, 0, 0]], faces: []};
+           for (var k = 0; k < 8; ++k) {
+               var angle = Math.PI * k / 4;
+               spike.vertices.push([0.5 * Math.sin(angle), 0, 0.5 * Math.cos(angle)]);
+               spike.faces.push([0, 2 + k, 2 + (k + 1) % 8], [1, 2 + (k + 1) % 8, 2 + k]);
+           }
+           Scene.createMesh("spike", spike);
+           var cloth = sheet(11);)");
+    for (const int mode : {0, 1, 2}) {
+        run(QString("settings.setCollisionMode(%1)").arg(mode));
+        ASSERT_EQ(number("simulateTo(10)"), 0) << mode;
+        EXPECT_GE(number("highest(cloth, 10)"), 10) << mode;
+        EXPECT_LE(number("highest(cloth, 10)"), 10.3) << mode;
+    }
 }
 
 TEST_F(Collision, LayersDecideWhetherTheBackOfAFaceIsTested)
@@ -198,7 +220,7 @@ TEST_F(Collision, ABallThatSweepsThroughDrapedClothLeavesNoVertexInsideIt)
                }
                return count;
            })");
-    for (const int mode : {0, 1}) {
+    for (const int mode : {0, 1, 2}) {
         run(QString("settings.setCollisionMode(%1)").arg(mode));
         ASSERT_EQ(number("simulateTo(14)"), 0) << mode;
         EXPECT_EQ(number("inside(14, 0.15)"), 0) << mode;
@@ -319,9 +341,9 @@ TEST_F(Collision, OneStepWithoutADynamicCollisionEdge)
 TEST_F(Collision, ASheetDroppedOnAConeAWedgeAndABoxCornerEndsOutsideThemInEveryMode)
 {
     // Sharp features that a ball does not have: a cone's point, a wedge's ridge of half-angle 10 degrees and a corner
-    // of a box, each 20 cm high under a sheet of 64 by 64 vertices. Vertices must stay outside in every mode; only the
-    // full mode also keeps the features' edges out from between the cloth's vertices, so only it keeps the cloth from
-    // catching on them.
+    // of a box, each 20 cm high under a sheet of 64 by 64 vertices. Vertices must stay outside in every mode. The full
+    // mode keeps the features' edges out from between the cloth's vertices, and the discrete one the cloth's edges out
+    // of the features, so in these the cloth rests on the features and does not slide down around them.
     run(sharpShapes);
     run(R"(function cone(apex, radius, height, segments) {
                var mesh = {vertices: [apex, [apex[0], apex[1] - height, apex[2]]], faces: []};
@@ -368,8 +390,8 @@ TEST_F(Collision, ASheetDroppedOnAConeAWedgeAndABoxCornerEndsOutsideThemInEveryM
         run(QString("settings.setCollisionMode(%1)").arg(mode));
         ASSERT_EQ(number("drop(10)"), 0) << mode;
         EXPECT_EQ(number("inside(10)"), 0) << mode;
-        if (mode == 0) {
-            EXPECT_LT(number("worstStretch(10)"), 1);
+        if (mode != 1) {
+            EXPECT_LT(number("worstStretch(10)"), 1) << mode;
         }
     }
 }
@@ -377,14 +399,14 @@ TEST_F(Collision, ASheetDroppedOnAConeAWedgeAndABoxCornerEndsOutsideThemInEveryM
 TEST_F(Collision, ClothThatSlidesOffTheEndOfAWedgesRidgeStaysOutOfTheWedge)
 {
     // A vertex of the sheet lands right above the end of the ridge, with no air to slow it. Stopped short of one face,
-    // it slides on along it into the next; what the last pass still finds crossing must be turned back.
+    // it slides on along it into the next; what the last pass still finds crossing must be turned back. A row of
+    // vertices falls right onto the ridge, the edge that the two sides share, which neither side may miss.
     run(sharpShapes);
     run(R"(var meshes = [wedge(0, 20, 10, 30)], shapes = [Scene.createMesh("wedge", meshes[0])];
            var cloth = Scene.createMesh("sheet", Meshes.sheet({columns: 40, rows: 40, width: 80, depth: 80,
                                                                 center: [0, 23, 15]}));
            engine.addModifier(cloth, 1);
            settings.setAirResistance(0);
-           settings.setCollisionMode(1);
            settings.setFramesToSimulate(2);
            settings.setSimulationRange([0, 10]);
            function insideInAnyFrame(last) {
@@ -393,6 +415,24 @@ TEST_F(Collision, ClothThatSlidesOffTheEndOfAWedgesRidgeStaysOutOfTheWedge)
                    count = Math.max(count, verticesInside(cloth, shapes, meshes, frame));
                return count;
            })");
-    ASSERT_EQ(number("engine.simulate()"), 0);
-    EXPECT_EQ(number("insideInAnyFrame(10)"), 0);
+    for (const int mode : {1, 2}) {
+        run(QString("settings.setCollisionMode(%1)").arg(mode));
+        ASSERT_EQ(number("engine.simulate()"), 0) << mode;
+        EXPECT_EQ(number("insideInAnyFrame(10)"), 0) << mode;
+    }
+}
+
+TEST_F(Collision, ClothThatStartsOnTheFloorOrWithinItsOffsetStaysOnItInEveryMode)
+{
+    // No way through the step begins in front of the floor's offset here, and yet the cloth must not pass the floor.
+    run("var cloth;");
+    for (const double y : {0.0, 0.1}) {
+        run(QString("Scene.clear(); floor(); cloth = sheet(%1);").arg(y));
+        for (const int mode : {0, 1, 2}) {
+            run(QString("settings.setCollisionMode(%1)").arg(mode));
+            ASSERT_EQ(number("simulateTo(10)"), 0) << mode << " " << y;
+            EXPECT_GE(number("lowest(cloth, 10)"), -0.005) << mode << " " << y;
+            EXPECT_LE(number("highest(cloth, 10)"), 0.23) << mode << " " << y;
+        }
+    }
 }

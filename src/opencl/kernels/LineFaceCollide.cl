@@ -1,9 +1,18 @@
 // The discrete collision mode. A vertex is pushed out of spheres around the faces of its own cloth, then its way
-// through the step is tested against the faces of other objects. Nothing recovers a vertex that got behind a face.
+// through the step is tested against the faces of other objects, and a vertex that began within the collision offset
+// of a face is put back to it. Where a collider's face would come through one of the vertex's edges, or a corner of
+// it through one of its triangles, the vertex is held where it began. Nothing recovers a vertex that got behind a face.
 
+#include "include/ChordCrossing.h"
 #include "include/ItemFlags.h"
 #include "include/LineFaceTest.h"
 #include "include/TreeWalk.h"
+
+/// The rows of the triangles around each vertex.
+typedef struct {
+    __global const int* firstOfVertex; ///< Vertex count + 1 offsets into `rows`.
+    __global const int* rows;
+} FanTable;
 
 typedef struct {
     __global const float4* currentPosition;
@@ -15,7 +24,9 @@ typedef struct {
     __global const int* layer;
     __global const int* surfaceType;
     __global const int4* findices;
+    __global const int* flags;
     Tree faceTree;
+    FanTable fans;
 } LineFaceScene;
 
 typedef struct {
@@ -37,6 +48,11 @@ typedef struct {
     float count; ///< 1 when the spheres overlap, else all is zero.
     float squaredDistance;
 } SphereOverlap;
+
+/// How far outside a face, as a share of its size, a vertex's way still meets it.
+#define c_borderSlack 1e-3f
+/// Centimetres: what comes in no further from a surface than this comes in along it, for rounding.
+#define c_alongSurface 1e-4f
 
 FORCE_INLINE bool isVolumeSurface(int surfaceType)
 {
@@ -113,14 +129,16 @@ FORCE_INLINE void testBothSides(const LineFaceScene* scene, const LineFaceQuery*
     const int layer = scene->layer[query->vertex];
     const bool isVolume = isVolumeSurface(scene->surfaceType[corners.x]);
     const float friction = 0.5f * (scene->friction[query->vertex] + scene->friction[corners.x]);
+    const float3 past = query->sphere.past, current = query->sphere.current;
     if (!isVolume && layer <= scene->layer[corners.x]) {
         const MovingFace back = {reversed(face.current), reversed(face.past)};
-        testLineFace(back, areaNormal(back.current), query->sphere.past, query->sphere.current, friction, nearest);
+        testLineFaceWithin(back, areaNormal(back.current), past, current, friction, c_borderSlack, nearest);
     }
     if (isVolume || layer >= scene->layer[corners.x]) {
         const MovingFace front = {raised(face.current, loadTriangle(scene->vertNormal, corners), query->offset),
                                   raised(face.past, loadTriangle(scene->vertNormalPast, corners), query->offset)};
-        testLineFace(front, areaNormal(front.current), query->sphere.past, query->sphere.current, friction, nearest);
+        testLineFaceWithin(front, areaNormal(front.current), past, current, friction, c_borderSlack, nearest);
+        testWithinOffset(face, front, past, current, friction, nearest);
     }
 }
 
@@ -135,6 +153,105 @@ FORCE_INLINE void findCrossing(const LineFaceScene* scene, const LineFaceQuery* 
     }
 }
 
+/// The other two corners of a triangle around the vertex, or -1 for one that does not collide.
+FORCE_INLINE int2 otherCorners(const LineFaceScene* scene, int vertex, int slot)
+{
+    const int4 face = scene->findices[scene->fans.rows[slot]];
+    const int2 others = face.x == vertex ? face.yz : (face.y == vertex ? face.zx : face.xy);
+    return (int2)(testCanCollide(scene->flags[others.x]) ? others.x : -1,
+                  testCanCollide(scene->flags[others.y]) ? others.y : -1);
+}
+
+FORCE_INLINE Box fanReach(const LineFaceScene* scene, int vertex)
+{
+    Box reach = sweptBox(vertex, scene->currentPosition, scene->pastPosition);
+    for (int slot = scene->fans.firstOfVertex[vertex]; slot < scene->fans.firstOfVertex[vertex + 1]; ++slot) {
+        const int4 face = scene->findices[scene->fans.rows[slot]];
+        reach = boxUnion(reach, sweptBox(face.x, scene->currentPosition, scene->pastPosition));
+        reach = boxUnion(reach, sweptBox(face.y, scene->currentPosition, scene->pastPosition));
+        reach = boxUnion(reach, sweptBox(face.z, scene->currentPosition, scene->pastPosition));
+    }
+    return reach;
+}
+
+/// Whether the layers let the vertex meet a collider from the side that `side` gives, in centimetres: positive in
+/// front, negative behind, and within c_alongSurface of zero where it came in along the collider's surface, which
+/// either side stops.
+FORCE_INLINE bool meetsSide(const LineFaceScene* scene, int vertex, int colliderVertex, float side)
+{
+    const int layer = scene->layer[vertex], colliderLayer = scene->layer[colliderVertex];
+    const bool isVolume = isVolumeSurface(scene->surfaceType[colliderVertex]);
+    return (side >= -c_alongSurface && (isVolume || layer >= colliderLayer)) ||
+           (side <= c_alongSurface && !isVolume && layer <= colliderLayer);
+}
+
+FORCE_INLINE bool edgeComesThrough(const LineFaceScene* scene, int vertex, int other, MovingFace face, int4 corners,
+                                   float3* faceMotion)
+{
+    float3 weights;
+    float side;
+    if (other < 0 ||
+        !chordComesThrough(face.current, face.past, scene->currentPosition[vertex].xyz,
+                           scene->currentPosition[other].xyz, scene->pastPosition[vertex].xyz,
+                           scene->pastPosition[other].xyz, &weights, &side) ||
+        !meetsSide(scene, vertex, corners.x, side))
+        return false;
+    *faceMotion = interpolate(face.current, weights) - interpolate(face.past, weights);
+    return true;
+}
+
+FORCE_INLINE bool cornerComesThrough(const LineFaceScene* scene, int vertex, int corner, Triangle fan, Triangle pastFan,
+                                     float3* faceMotion)
+{
+    const float3 point = scene->currentPosition[corner].xyz, pastPoint = scene->pastPosition[corner].xyz;
+    float side;
+    if (!pointComesThrough(fan, pastFan, point, pastPoint, scene->vertNormal[corner].xyz, &side) ||
+        !meetsSide(scene, vertex, corner, side))
+        return false;
+    *faceMotion = point - pastPoint;
+    return true;
+}
+
+/// Whether a face of another object came through one of the vertex's edges in this step, or one of its corners
+/// through one of the vertex's triangles, from a side that the layers let the vertex meet. `faceMotion` gets that
+/// face's motion over the step where it came through.
+FORCE_INLINE bool findFaceThroughFan(const LineFaceScene* scene, const LineFaceQuery* query, int* stack,
+                                     float3* faceMotion)
+{
+    const int v = query->vertex;
+    const int first = scene->fans.firstOfVertex[v], end = scene->fans.firstOfVertex[v + 1];
+    if (first == end)
+        return false;
+    const Box reach = fanReach(scene, v);
+    PairWalk walk = beginPairWalk(scene->faceTree, stack);
+    for (int leaf; (leaf = nextPairLeaf(&walk, reach));) {
+        const int4 corners = scene->findices[leafItem(scene->faceTree, leaf)];
+        if (decodeObjectID(corners.w) == query->object)
+            continue;
+        const MovingFace face = {loadTriangle(scene->currentPosition, corners.xyz),
+                                 loadTriangle(scene->pastPosition, corners.xyz)};
+        if (!hasArea(face.current) || !hasArea(face.past))
+            continue;
+        for (int slot = first; slot < end; ++slot) {
+            const int2 others = otherCorners(scene, v, slot);
+            if (edgeComesThrough(scene, v, others.x, face, corners, faceMotion) ||
+                edgeComesThrough(scene, v, others.y, face, corners, faceMotion))
+                return true;
+            if (others.x < 0 || others.y < 0)
+                continue;
+            const int3 fanCorners = (int3)(v, others.x, others.y);
+            const Triangle fan = loadTriangle(scene->currentPosition, fanCorners);
+            const Triangle pastFan = loadTriangle(scene->pastPosition, fanCorners);
+            if (hasArea(fan) && hasArea(pastFan) &&
+                (cornerComesThrough(scene, v, corners.x, fan, pastFan, faceMotion) ||
+                 cornerComesThrough(scene, v, corners.y, fan, pastFan, faceMotion) ||
+                 cornerComesThrough(scene, v, corners.z, fan, pastFan, faceMotion)))
+                return true;
+        }
+    }
+    return false;
+}
+
 __kernel void
 LineFaceCollide(int numSimVerts, int leafOffset, __global const float4* currentPosition,
                 __global const float4* pastPosition, __global const float4* velocity, __global float4* resultPosition,
@@ -144,7 +261,8 @@ LineFaceCollide(int numSimVerts, int leafOffset, __global const float4* currentP
                 __global const float* vertSphereRadius, __global const int* collisionLayer,
                 __global const int* vertObjectIds, __global const int4* findices, __global const float4* nodesMinLeft,
                 __global const float4* nodesMaxRight, __global const int2* childIndicies,
-                __global const int* k_visFlags, __global const int* d_surfaceType, __global int* d_collidedLastUpdate)
+                __global const int* k_visFlags, __global const int* d_surfaceType, __global int* d_collidedLastUpdate,
+                __global const int* attachedFaceOffsets, __global const int* attachedFaceIndicies)
 {
     if (get_global_id(0) >= numSimVerts)
         return;
@@ -153,8 +271,10 @@ LineFaceCollide(int numSimVerts, int leafOffset, __global const float4* currentP
         return;
 
     const Tree faceTree = {leafOffset, nodesMinLeft, nodesMaxRight, childIndicies};
-    const LineFaceScene scene = {currentPosition,  pastPosition,   vertNormal,    vertNormalPast, frictionA,
-                                 vertSphereRadius, collisionLayer, d_surfaceType, findices,       faceTree};
+    const FanTable fans = {attachedFaceOffsets, attachedFaceIndicies};
+    const LineFaceScene scene = {currentPosition, pastPosition,     vertNormal,     vertNormalPast,
+                                 frictionA,       vertSphereRadius, collisionLayer, d_surfaceType,
+                                 findices,        k_visFlags,       faceTree,       fans};
     LineFaceQuery query = {.reach = boxGrown(sweptBox(v, currentPosition, pastPosition), collisionOffset[v]),
                            .vertex = v,
                            .object = vertObjectIds[v],
@@ -169,6 +289,11 @@ LineFaceCollide(int numSimVerts, int leafOffset, __global const float4* currentP
     query.sphere.current += push;
     LineHit response = {query.sphere.current, normalizeF3(push) * lengthF3(velocity[v].xyz), MAXFLOAT};
     findCrossing(&scene, &query, canSelfCollide && isOnVolume, stack, &response);
+    // The corners of such an edge or triangle all see it alike, so all stay where they began, moving only with the
+    // face that came through. A volume's skin rides on its cells, which holding it would not stop.
+    float3 faceMotion;
+    if (weight[v] > 0.0f && !isOnVolume && findFaceThroughFan(&scene, &query, stack, &faceMotion))
+        response = (LineHit){pastPosition[v].xyz + faceMotion, faceMotion, 0.0f};
 
     if (isPushed || response.distance < MAXFLOAT) {
         resultPosition[v] = (float4)(response.position, 0.0f);

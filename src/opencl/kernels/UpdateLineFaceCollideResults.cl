@@ -1,4 +1,4 @@
-// Applies and clears what LineFaceCollide left. A zero vector means no result.
+// Applies and clears what LineFaceCollide left. A zero position means no result.
 
 #include "include/VectorMath.h"
 
@@ -12,9 +12,9 @@ __kernel void UpdateLineFaceCollideResults(int numSimVerts, __global float4* cur
     if (isZeroF3(results[v].xyz))
         return;
 
+    // A result always comes with its velocity, which is zero where a vertex is held on a face at rest.
     currentPosition[v].xyz = results[v].xyz;
-    if (!isZeroF3(resultVelocity[v].xyz))
-        currentVelocity[v].xyz = resultVelocity[v].xyz;
+    currentVelocity[v].xyz = resultVelocity[v].xyz;
     results[v].xyz = (float3)(0.0f);
     resultVelocity[v].xyz = (float3)(0.0f);
 }

@@ -43,6 +43,11 @@ FORCE_INLINE float3 getBarycentric(Triangle face, float3 point)
     return areas * (squaredArea != 0.0f ? 1.0f / squaredArea : 0.0f);
 }
 
+FORCE_INLINE bool isInsideTriangle(float3 weights)
+{
+    return weights.x >= 0.0f && weights.y >= 0.0f && weights.z >= 0.0f;
+}
+
 FORCE_INLINE float4 toFaceCoordinates(Triangle face, float3 point)
 {
     const float3 normal = normalizeF3(areaNormal(face));

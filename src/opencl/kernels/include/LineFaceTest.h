@@ -42,9 +42,11 @@ FORCE_INLINE Triangle raised(Triangle face, Triangle vertexNormals, float offset
                       raisedCorner(face.c, vertexNormals.c, normal, offset)};
 }
 
-/// Tests the side that `normal`, of the length of areaNormal, points out of. Replaces `nearest` by a nearer hit.
-FORCE_INLINE void testLineFace(MovingFace moving, float3 normal, float3 past, float3 current, float friction,
-                               LineHit* nearest)
+/// Tests the side that `normal`, of the length of areaNormal, points out of. Replaces `nearest` by a nearer hit. A way
+/// that passes within `slack` times the face's size outside its borders also meets it, so that a way through the edge
+/// that two faces share is not missed by both for rounding.
+FORCE_INLINE void testLineFaceWithin(MovingFace moving, float3 normal, float3 past, float3 current, float friction,
+                                     float slack, LineHit* nearest)
 {
     const Triangle face = moving.current;
     const float depth = dotF3(face.a - current, normal);
@@ -61,10 +63,16 @@ FORCE_INLINE void testLineFace(MovingFace moving, float3 normal, float3 past, fl
     const float3 across = crossF3(way, face.a - current);
     const float v = dotF3(face.a - face.c, across);
     const float w = -dotF3(face.a - face.b, across);
-    if (v < 0.0f || v > span || w < 0.0f || v + w > span)
+    const float margin = slack * span;
+    if (v < -margin || v > span + margin || w < -margin || v + w > span + margin)
         return;
 
-    const float3 weights = (float3)(1.0f - v / span - w / span, v / span, w / span);
+    float vs = v / span, ws = w / span;
+    if (slack > 0.0f) {
+        vs = clamp(vs, 0.0f, 1.0f);
+        ws = clamp(ws, 0.0f, 1.0f - vs);
+    }
+    const float3 weights = (float3)(1.0f - vs - ws, vs, ws);
     const float3 hit = interpolate(face, weights);
     const float size = lengthF3(hit - past);
     if (!(size > 0.0f && size < nearest->distance))
@@ -72,6 +80,41 @@ FORCE_INLINE void testLineFace(MovingFace moving, float3 normal, float3 past, fl
     const float3 mirrored = current + 2.0f * dotF3(unitNormal, face.a - current) * unitNormal;
     const float3 response = mirrored + friction * (hit - mirrored);
     *nearest = (LineHit){response, response - hit + (hit - interpolate(moving.past, weights)), size};
+}
+
+FORCE_INLINE void testLineFace(MovingFace moving, float3 normal, float3 past, float3 current, float friction,
+                               LineHit* nearest)
+{
+    testLineFaceWithin(moving, normal, past, current, friction, 0.0f, nearest);
+}
+
+/// A point that was already within the offset in front of a face, between the face and its raised copy, has no way
+/// into the raised face for testLineFace to find. If it moved further in, it is put back onto the raised face, and
+/// keeps its motion along it but for friction; it gains no speed from the lift. A point that was behind the face
+/// itself, or that moves out, is left alone: it may be passing from the back.
+FORCE_INLINE void testWithinOffset(MovingFace bare, MovingFace raisedFace, float3 past, float3 current, float friction,
+                                   LineHit* nearest)
+{
+    const Triangle face = raisedFace.current;
+    if (!hasArea(face) || !hasArea(raisedFace.past) || !hasArea(bare.past))
+        return;
+    const float3 unitNormal = normalizeF3(areaNormal(face));
+    const float depth = dotF3(face.a - current, unitNormal);
+    const float4 start = toFaceCoordinates(raisedFace.past, past);
+    if (!(depth > 0.0f && start.w <= 0.0f && depth > -start.w && isInsideTriangle(start.xyz)) ||
+        dotF3(past - bare.past.a, areaNormal(bare.past)) < 0.0f)
+        return;
+    const float3 landing = current + depth * unitNormal;
+    if (!isInsideTriangle(getBarycentric(face, landing)))
+        return;
+
+    // Ranked as a hit where the way begins, ahead of any crossing further on.
+    const float size = max(-start.w, FLT_MIN);
+    if (!(size < nearest->distance))
+        return;
+    const float3 held = interpolate(face, start.xyz);
+    const float3 response = landing + friction * (held - landing);
+    *nearest = (LineHit){response, response - interpolate(raisedFace.past, start.xyz), size};
 }
 
 #endif
