@@ -24,6 +24,16 @@ typedef struct {
     float radius;
 } MovingSphere;
 
+/// In centimetres: far more than the rounding of a point in a face's plane, for faces of metres.
+#define c_inPlaneTolerance 0.001f
+
+/// Moved back along its normal by `depth`.
+FORCE_INLINE Triangle lowered(Triangle face, float depth)
+{
+    const float3 shift = normalizeF3(areaNormal(face)) * depth;
+    return (Triangle){face.a - shift, face.b - shift, face.c - shift};
+}
+
 typedef struct {
     MovingSphere sphere;
     Box reach;
@@ -121,6 +131,11 @@ FORCE_INLINE void testBothSides(const LineFaceScene* scene, const LineFaceQuery*
         const MovingFace front = {raised(face.current, loadTriangle(scene->vertNormal, corners), query->offset),
                                   raised(face.past, loadTriangle(scene->vertNormalPast, corners), query->offset)};
         testLineFace(front, areaNormal(front.current), query->sphere.past, query->sphere.current, friction, nearest);
+        // One that was already within the offset, in front, is held by the face itself: the raised face lies behind
+        // it and would let it sink through. The face is lowered by a little, so that one lying in its plane is in front
+        // however its coordinates round.
+        const MovingFace held = {lowered(face.current, c_inPlaneTolerance), lowered(face.past, c_inPlaneTolerance)};
+        testLineFace(held, areaNormal(held.current), query->sphere.past, query->sphere.current, friction, nearest);
     }
 }
 

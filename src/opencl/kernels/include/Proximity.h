@@ -92,10 +92,17 @@ FORCE_INLINE PointTriangleProximity check_point_triangle_proximity_with_hit_data
     if (!(weights.x >= 0.0f && weights.y >= 0.0f && weights.z >= 0.0f))
         return closestOnBorder(x0, x1, x2, x3, weights);
 
+    // Over the inside the gap runs along the face's normal. What it has across comes from rounding the weighted sum, a
+    // float's precision times the face's size: a point that lies in a large face's plane would otherwise meet it
+    // sideways, and the contact would neither hold nor lift it.
     const float3 gap = x0 - weightedSum(weights, x1, x2, x3);
-    const float size = lengthF3(gap);
-    const float3 normal = size > g_degen_normal_epsilon ? gap / size : directionOrZero(triangleNormal(x1, x2, x3));
-    return (PointTriangleProximity){normal, weights, size, true};
+    const float3 faceNormal = directionOrZero(triangleNormal(x1, x2, x3));
+    if (isZeroF3(faceNormal)) {
+        const float size = lengthF3(gap);
+        return (PointTriangleProximity){size > g_degen_normal_epsilon ? gap / size : faceNormal, weights, size, true};
+    }
+    const float height = dotF3(gap, faceNormal);
+    return (PointTriangleProximity){height < 0.0f ? -faceNormal : faceNormal, weights, fabs(height), true};
 }
 
 /// Weights of x0 and x2 at the closest points of the two infinite lines, by one QR step.
