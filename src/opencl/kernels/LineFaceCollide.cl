@@ -125,17 +125,21 @@ FORCE_INLINE void testBothSides(const LineFaceScene* scene, const LineFaceQuery*
     const float friction = 0.5f * (scene->friction[query->vertex] + scene->friction[corners.x]);
     if (!isVolume && layer <= scene->layer[corners.x]) {
         const MovingFace back = {reversed(face.current), reversed(face.past)};
-        testLineFace(back, areaNormal(back.current), query->sphere.past, query->sphere.current, friction, nearest);
+        testLineFace(back, areaNormal(back.current), query->sphere.past, query->sphere.current, friction, 1.0f, 0.0f,
+                     nearest);
     }
     if (isVolume || layer >= scene->layer[corners.x]) {
         const MovingFace front = {raised(face.current, loadTriangle(scene->vertNormal, corners), query->offset),
                                   raised(face.past, loadTriangle(scene->vertNormalPast, corners), query->offset)};
-        testLineFace(front, areaNormal(front.current), query->sphere.past, query->sphere.current, friction, nearest);
+        testLineFace(front, areaNormal(front.current), query->sphere.past, query->sphere.current, friction, 1.0f, 0.0f,
+                     nearest);
         // One that was already within the offset, in front, is held by the face itself: the raised face lies behind
-        // it and would let it sink through. The face is lowered by a little, so that one lying in its plane is in front
-        // however its coordinates round.
+        // it and would let it sink through. The test is against the face lowered by a little, so that one lying in its
+        // plane is in front however its coordinates round, and it ends on the face itself. What rests there does not
+        // bounce: a mirror image would throw back all that the step carried it through, however deep.
         const MovingFace held = {lowered(face.current, c_inPlaneTolerance), lowered(face.past, c_inPlaneTolerance)};
-        testLineFace(held, areaNormal(held.current), query->sphere.past, query->sphere.current, friction, nearest);
+        testLineFace(held, areaNormal(held.current), query->sphere.past, query->sphere.current, friction, 0.0f,
+                     c_inPlaneTolerance, nearest);
     }
 }
 

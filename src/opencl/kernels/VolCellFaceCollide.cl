@@ -32,8 +32,8 @@ __kernel void VolCellFaceCollide(
         const MovingFace face = {loadTriangle(vertPosition, corners.xyz), loadTriangle(vertPositionPast, corners.xyz)};
         const MovingFace front = {raised(face.current, loadTriangle(vertNormal, corners.xyz), offset),
                                   raised(face.past, loadTriangle(vertNormalPast, corners.xyz), offset)};
-        testLineFace(face, -areaNormal(face.current), past, current, frictionA[i], &nearest);
-        testLineFace(front, areaNormal(front.current), past, current, frictionA[i], &nearest);
+        testLineFace(face, -areaNormal(face.current), past, current, frictionA[i], 1.0f, 0.0f, &nearest);
+        testLineFace(front, areaNormal(front.current), past, current, frictionA[i], 1.0f, 0.0f, &nearest);
     }
 
     if (nearest.distance < MAXFLOAT) {

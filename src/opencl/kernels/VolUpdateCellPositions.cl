@@ -1,11 +1,13 @@
 // Advances the cells by one sub-frame. A simulated cell flies freely, unless the skin next to it has just collided:
 // that is how collisions reach the lattice. Any other cell follows its bone.
 //
-// With continuous collision the cell takes the change that the collisions made to its face, as a change of both
-// position and velocity, just as the skin vertices took it. Placing the cell where its face coordinates put it on the
-// collided skin would also undo the lattice's own deformation, since the skin rides on other cells: a stiff pull that
-// moves with the lattice and feeds energy in wherever the lattice and the skin are not aligned. The change is spread
-// by the face weights alone; through the cell's depth below the face a turn of the face would act as a lever.
+// The cell takes the change that the collisions made to its face, as a change of both position and velocity, just as
+// the skin vertices took it. Placing the cell where its face coordinates put it on the collided skin would also undo
+// the lattice's own deformation, since the skin rides on other cells: a stiff pull that moves with the lattice and
+// feeds energy in wherever the lattice and the skin are not aligned. The change is spread by the face weights alone;
+// through the cell's depth below the face a turn of the face would act as a lever. The discrete collisions take the
+// same way: given only the face's velocity, a cell would keep all that it had sunk below a face that stopped its skin,
+// and sink on under the weight above it while the skin stayed on the floor. So `enableCCD` changes nothing here.
 
 #include "include/FaceCoordinates.h"
 
@@ -32,18 +34,15 @@ __kernel void VolUpdateCellPositions(int numCells, __global float4* d_cellPositi
         hasFace && d_isExterior[i] &&
         d_collidedLastUpdate[face.x] + d_collidedLastUpdate[face.y] + d_collidedLastUpdate[face.z] > 0;
 
-    if (isSimulated && skinCollided && enableCCD) {
+    if (isSimulated && skinCollided) {
         const float3 weights = d_cellSurfaceUVW[i].xyz;
         const float3 change = interpolate(loadTriangle(d_vertPosition, face), weights) -
                               interpolate(loadTriangle(d_skinPlacement, face), weights);
         velocity += change;
         position += change + velocity;
-    } else if (isSimulated ? skinCollided : hasFace) {
+    } else if (!isSimulated && hasFace) {
         velocity = interpolate(loadTriangle(d_vertVelocity, face), d_cellSurfaceUVW[i].xyz);
-        if (isSimulated)
-            position += velocity;
-        else
-            position = fromFaceCoordinates(loadTriangle(d_vertPosition, face), d_cellSurfaceUVW[i]);
+        position = fromFaceCoordinates(loadTriangle(d_vertPosition, face), d_cellSurfaceUVW[i]);
     } else if (isSimulated) {
         position += velocity;
     } else {

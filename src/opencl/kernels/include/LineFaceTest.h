@@ -43,8 +43,10 @@ FORCE_INLINE Triangle raised(Triangle face, Triangle vertexNormals, float offset
 }
 
 /// Tests the side that `normal`, of the length of areaNormal, points out of. Replaces `nearest` by a nearer hit.
+/// Without friction the point ends at its mirror image for a `rebound` of 1, and on the face for 0; `lift` moves that
+/// end out along the normal.
 FORCE_INLINE void testLineFace(MovingFace moving, float3 normal, float3 past, float3 current, float friction,
-                               LineHit* nearest)
+                               float rebound, float lift, LineHit* nearest)
 {
     const Triangle face = moving.current;
     const float depth = dotF3(face.a - current, normal);
@@ -69,7 +71,7 @@ FORCE_INLINE void testLineFace(MovingFace moving, float3 normal, float3 past, fl
     const float size = lengthF3(hit - past);
     if (!(size > 0.0f && size < nearest->distance))
         return;
-    const float3 mirrored = current + 2.0f * dotF3(unitNormal, face.a - current) * unitNormal;
+    const float3 mirrored = current + ((1.0f + rebound) * dotF3(unitNormal, face.a - current) + lift) * unitNormal;
     const float3 response = mirrored + friction * (hit - mirrored);
     *nearest = (LineHit){response, response - hit + (hit - interpolate(moving.past, weights)), size};
 }
