@@ -242,30 +242,49 @@ TEST_F(Volume, WithoutCellsTheRunFailsAndAFrozenOneIsACollider)
 
 TEST_F(Volume, ACubeWithAPlainBottomRestsLikeAnyOtherInEveryMode)
 {
-    // The bottom is a group of its own, a plain surface, dropped 30 cm. It is part of the body all the same: no cell
-    // grows below it, it rides on the cells, and the cube rests on the floor in its own shape.
+    // The bottom may be a group of its own, a plain surface. It is part of the body all the same: no cell grows below
+    // it, it rides on the cells, and the cube rests on the floor in its own shape, whether dropped 30 cm or started
+    // on the floor. There the skin lies in the floor's plane, where only rounding tells a side.
     run(R"(var node;
-           function build() {
-               var mesh = Meshes.box({size: [20, 20, 20], divisions: 5, center: [0, 40, 0]});
-               var bottom = mesh.faces.filter(function (f) {
-                   return f.every(function (v) { return mesh.vertices[v][1] === 30; });
-               });
-               mesh.faces = mesh.faces.filter(function (f) { return bottom.indexOf(f) < 0; });
-               mesh.groups = [{material: "Bottom", faces: bottom}];
+           function build(bottom, plain) {
+               var mesh = Meshes.box({size: [20, 20, 20], divisions: 5, center: [0, bottom + 10, 0]});
+               if (plain) {
+                   var faces = mesh.faces.filter(function (f) {
+                       return f.every(function (v) { return mesh.vertices[v][1] === bottom; });
+                   });
+                   mesh.faces = mesh.faces.filter(function (f) { return faces.indexOf(f) < 0; });
+                   mesh.groups = [{material: "Bottom", faces: faces}];
+               }
                node = Scene.createMesh("cube", mesh);
                engine.addModifier(node, 3);
                surfaceOf(node).setSimulationType(1);
                floor();
-               settings.setVisualizeCellFrames([30, -1]);
            })");
-    for (const int mode : {0, 1, 2}) {
-        run(QString("Scene.clear(); build(); settings.setCollisionMode(%1)").arg(mode));
-        ASSERT_EQ(number("surfaceOf(node, 'Bottom').getSimulationType()"), 0);
-        ASSERT_EQ(number("simulateTo(30)"), 0) << mode;
-        EXPECT_TRUE(run("allFinite(node, 30)").toBool()) << mode;
-        EXPECT_GE(number("lowestEver(node, 30)"), -0.3) << mode;
-        EXPECT_GE(number("lowestCell(30)"), -0.3) << mode;
-        EXPECT_NEAR(number("highest(node, 30)"), 20, 1) << mode;
+    // Started on the floor, the skin went through it only with the default iterations.
+    struct Start {
+        int bottom;
+        bool plain;
+        int frames;
+        int iterations;
+    };
+    for (const Start start : {Start{30, true, 30, 8}, Start{0, true, 6, 32}, Start{0, false, 6, 32}}) {
+        for (const int mode : {0, 1, 2}) {
+            const QString scene = QString("bottom %1, plain %2, mode %3").arg(start.bottom).arg(start.plain).arg(mode);
+            run(QString("Scene.clear(); build(%1, %2); settings.setCollisionMode(%3);"
+                        "settings.setVisualizeCellFrames([%4, -1]); iterations = %5;")
+                    .arg(start.bottom)
+                    .arg(start.plain)
+                    .arg(mode)
+                    .arg(start.frames)
+                    .arg(start.iterations));
+            if (start.plain)
+                ASSERT_EQ(number("surfaceOf(node, 'Bottom').getSimulationType()"), 0);
+            ASSERT_EQ(number(QString("simulateTo(%1)").arg(start.frames)), 0) << qPrintable(scene);
+            EXPECT_TRUE(run(QString("allFinite(node, %1)").arg(start.frames)).toBool()) << qPrintable(scene);
+            EXPECT_GE(number(QString("lowestEver(node, %1)").arg(start.frames)), -0.3) << qPrintable(scene);
+            EXPECT_GE(number(QString("lowestCell(%1)").arg(start.frames)), -0.3) << qPrintable(scene);
+            EXPECT_NEAR(number(QString("highest(node, %1)").arg(start.frames)), 20, 1) << qPrintable(scene);
+        }
     }
 }
 
