@@ -9,8 +9,6 @@
 #define g_degen_normal_epsilon 1e-6f
 /// Added to a length so that zero divided by it is zero.
 #define c_tinyLength 1e-30f
-/// The squared doubled area, in cm^4, below which a triangle has no weights of its own.
-#define c_smallestWeighedArea 1e-7f
 
 typedef struct {
     float3 normal;
@@ -40,7 +38,7 @@ FORCE_INLINE float3 alt_barycentric(float3 p, float3 a, float3 b, float3 c)
     const float d00 = dotF3(e0, e0), d01 = dotF3(e0, e1), d11 = dotF3(e1, e1);
     const float d20 = dotF3(e2, e0), d21 = dotF3(e2, e1);
     const float denominator = d00 * d11 - d01 * d01;
-    const float inverse = fabs(denominator) > c_smallestWeighedArea ? 1.0f / denominator : 0.0f;
+    const float inverse = fabs(denominator) > 1e-7f ? 1.0f / denominator : 0.0f;
     const float beta = (d11 * d20 - d01 * d21) * inverse;
     const float gamma = (d00 * d21 - d01 * d20) * inverse;
     return (float3)(1.0f - beta - gamma, beta, gamma);
@@ -94,19 +92,10 @@ FORCE_INLINE PointTriangleProximity check_point_triangle_proximity_with_hit_data
     if (!(weights.x >= 0.0f && weights.y >= 0.0f && weights.z >= 0.0f))
         return closestOnBorder(x0, x1, x2, x3, weights);
 
-    // Over the inside of a face the gap runs along its normal. What it has across comes from rounding the weighted
-    // sum, a float's precision times the face's size: a point that lies in a large face's plane would otherwise meet it
-    // sideways, and the contact would neither hold nor lift it. A face too small for weights counts as its corner.
     const float3 gap = x0 - weightedSum(weights, x1, x2, x3);
-    const float3 areaNormal = triangleNormal(x1, x2, x3);
-    if (!(squareDistanceF3(areaNormal) > c_smallestWeighedArea)) {
-        const float size = lengthF3(gap);
-        const float3 normal = size > g_degen_normal_epsilon ? gap / size : directionOrZero(areaNormal);
-        return (PointTriangleProximity){normal, weights, size, true};
-    }
-    const float3 faceNormal = directionOrZero(areaNormal);
-    const float height = dotF3(gap, faceNormal);
-    return (PointTriangleProximity){height < 0.0f ? -faceNormal : faceNormal, weights, fabs(height), true};
+    const float size = lengthF3(gap);
+    const float3 normal = size > g_degen_normal_epsilon ? gap / size : directionOrZero(triangleNormal(x1, x2, x3));
+    return (PointTriangleProximity){normal, weights, size, true};
 }
 
 /// Weights of x0 and x2 at the closest points of the two infinite lines, by one QR step.
