@@ -92,10 +92,13 @@ private:
     void integrate(int subFrame);
     void updateNormalsAndBounds();
     void applyWind();
-    void relaxSpringsAndCells();
+    void relaxSpringsAndCells(int iterations);
+    int heldSpringIterations() const;
+    void relaxSpringsAroundHeldVertices(int iterations);
     void relaxCells();
     void resolveCollisions(KyProgress& progress);
     void enableAllCollisionItems();
+    void enableCollisionItems();
     bool smoothSurfaces();
     void repulse();
     void collideContinuously(SweptResponse response);

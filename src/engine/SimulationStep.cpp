@@ -9,12 +9,20 @@
 
 namespace KyMobrixSimulation {
 
+namespace {
+
+/// The share of the spring iterations that waits until the first collision iteration has put the vertices that touch
+/// a collider where they may be.
+constexpr int heldSpringIterationShare = 4;
+
+} // namespace
+
 void SimulationContext::step(KyProgress& progress, int subFrame)
 {
     integrate(subFrame);
     updateNormalsAndBounds();
     applyWind();
-    relaxSpringsAndCells();
+    relaxSpringsAndCells(settings.iterations - heldSpringIterations());
     stepHair(subFrame);
     resolveCollisions(progress);
 }
@@ -62,7 +70,7 @@ void SimulationContext::applyWind()
     clearCollidedFlags();
 }
 
-void SimulationContext::relaxSpringsAndCells()
+void SimulationContext::relaxSpringsAndCells(int iterations)
 {
     KyDynamicsSceneObjects& objects = *sceneObjects;
     if (hasVolumes()) {
@@ -71,7 +79,7 @@ void SimulationContext::relaxSpringsAndCells()
         vertexTree->build(objects, factory, queue, false);
         cellTree->build(objects, factory, queue, false);
     }
-    for (int iteration = 0; iteration < settings.iterations; ++iteration) {
+    for (int iteration = 0; iteration < iterations; ++iteration) {
         enqueueSimulatedVertNormals(groupSize, objects, factory, queue);
         if (hasVolumes())
             relaxCells();
@@ -84,6 +92,28 @@ void SimulationContext::relaxSpringsAndCells()
     // again, so a rebuild here would only cost time and leave every frame as it is.
     if (hasVolumes())
         enqueueVolUpdateVertCellUVW(objects, factory, queue, groupSize);
+}
+
+// Springs that run only before the collisions pull a vertex that rests on a point or a ridge into the collider along
+// with the cloth around it, and the collision puts that one vertex back alone: what it stretches is left for the next
+// step, whose springs pull it in again. So the last iterations run after the first collision iteration, with what a
+// collider holds kept where it is, and pull the rest of the cloth to it. Volumes relax their cells with the springs,
+// so they keep every iteration before the collisions.
+int SimulationContext::heldSpringIterations() const
+{
+    if (!settings.enableCCDCollision || settings.collisionIterations < 1 || hasVolumes() || !hasDynamics())
+        return 0;
+    return settings.iterations / heldSpringIterationShare;
+}
+
+void SimulationContext::relaxSpringsAroundHeldVertices(int iterations)
+{
+    KyDynamicsSceneObjects& objects = *sceneObjects;
+    for (int iteration = 0; iteration < iterations; ++iteration) {
+        enqueueSimulatedVertNormals(groupSize, objects, factory, queue);
+        enqueueSpringSim(objects, factory, queue, groupSize);
+        enqueueSumSprings(objects, settings, factory, queue, groupSize, true);
+    }
 }
 
 void SimulationContext::relaxCells()
@@ -106,14 +136,19 @@ void SimulationContext::resolveCollisions(KyProgress& progress)
 
     if (settings.enableCCDCollision)
         enableAllCollisionItems();
+    const int heldIterations = heldSpringIterations();
     for (int iteration = 0; iteration < settings.collisionIterations; ++iteration) {
         const bool smoothed = smoothSurfaces();
         if (settings.enableCCDCollision) {
             repulse();
             collideContinuously(SR_STOP_AT_DISTANCE);
-            // Smoothing moves vertices that touched nothing, so then everything must be tested again.
-            if (!smoothed)
+            // Smoothing and the springs move vertices that touched nothing, so then everything must be tested again.
+            if (iteration == 0 && heldIterations > 0) {
+                relaxSpringsAroundHeldVertices(heldIterations);
+                enableCollisionItems();
+            } else if (!smoothed) {
                 markTouchedCollisionItems();
+            }
         } else {
             collideDiscretely();
         }
@@ -129,12 +164,17 @@ void SimulationContext::resolveCollisions(KyProgress& progress)
 void SimulationContext::enableAllCollisionItems()
 {
     const KyDynamicsVertexData& vertices = *sceneObjects->vertexData;
+    enableCollisionItems();
+    fill(vertices.vHasRepulsed, vertices.simulatedVertexCount, 0);
+    fill(vertices.vHeldFirm, vertices.simulatedVertexCount, 0);
+}
+
+void SimulationContext::enableCollisionItems()
+{
     if (edgeTree)
         fill(sceneObjects->edgeData->enable, sceneObjects->edgeData->itemCount, 1);
     fill(sceneObjects->triangleData->enable, sceneObjects->triangleData->itemCount, 1);
-    fill(vertices.enable, vertices.simulatedVertexCount, 1);
-    fill(vertices.vHasRepulsed, vertices.simulatedVertexCount, 0);
-    fill(vertices.vHeldFirm, vertices.simulatedVertexCount, 0);
+    fill(sceneObjects->vertexData->enable, sceneObjects->vertexData->simulatedVertexCount, 1);
 }
 
 bool SimulationContext::smoothSurfaces()

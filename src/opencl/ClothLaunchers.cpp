@@ -82,7 +82,7 @@ void enqueueSpringSim(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFacto
 }
 
 void enqueueSumSprings(const KyDynamicsSceneObjects& objects, const SimulationSettings& settings,
-                       KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue, int groupSize)
+                       KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue, int groupSize, bool keepHeldFirm)
 {
     if (!objects.simEdgeData)
         return;
@@ -91,7 +91,7 @@ void enqueueSumSprings(const KyDynamicsSceneObjects& objects, const SimulationSe
     launch(queue, factory, Kernel::SumSprings, {count, groupSize}, count, v.currentPosition, v.interpolatedPosition,
            v.springSimResultPosition, v.springSimResultStart, v.springSimResultCount, v.weight, settings.velocityLimit,
            v.simVertIndex, v.stretchDamping, v.vertNormal, v.vertMass, v.velocity, settings.airDensityPerIteration,
-           v.vertArea);
+           v.vertArea, int(keepHeldFirm), v.vHeldFirm);
 }
 
 void enqueueVelSmoothSurface(const KyDynamicsSceneObjects& objects, int groupSize, KyOpenCLKernelFactory& factory,

@@ -36,9 +36,11 @@ void enqueueSimulatedVertNormals(int groupSize, const KyDynamicsSceneObjects& ob
 void enqueueSpringSim(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
                       const cl::CommandQueue& queue, int groupSize);
 
-/// Moves every surface vertex by the sum of its slots, the pull of its animation and the air.
+/// Moves every surface vertex by the sum of its slots, the pull of its animation and the air. With `keepHeldFirm`, a
+/// vertex that a collider or a pinned vertex has moved in this step (`vHeldFirm`) stays where that put it.
 void enqueueSumSprings(const KyDynamicsSceneObjects& objects, const SimulationSettings& settings,
-                       KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue, int groupSize);
+                       KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue, int groupSize,
+                       bool keepHeldFirm = false);
 
 /// One pass of velocity smoothing, over entry `group` of `velocitySmoothingGroups`.
 void enqueueVelSmoothSurface(const KyDynamicsSceneObjects& objects, int groupSize, KyOpenCLKernelFactory& factory,

@@ -8,7 +8,8 @@ namespace {
 
 /// `wedge(x, height, halfAngle, length)`: a closed wedge standing on y = 0, its ridge along z at `x` and `height`.
 /// `verticesInside(cloth, shapes, meshes, frame)`: the cloth's vertices inside the closed shapes at `frame`, those from
-/// which a ray crosses a shape's faces an odd number of times.
+/// which a ray crosses a shape's faces an odd number of times. `drop(frames)` runs the engine at its defaults from
+/// frame 0, and `worstStretch(cloth, mesh, frame)` measures the cloth's edges against those of its rest `mesh`.
 constexpr const char* sharpShapes = R"(
     function wedge(x, height, halfAngle, length) {
         var w = height * Math.tan(halfAngle * Math.PI / 180), l = length / 2;
@@ -38,6 +39,29 @@ constexpr const char* sharpShapes = R"(
             });
         });
         return count;
+    }
+    // The engine's defaults: fewer spring iterations stretch the cloth without any help from the shapes.
+    function drop(frames) {
+        settings.setFramesToSimulate(2);
+        settings.setSimulationRange([0, frames]);
+        return engine.simulate();
+    }
+    // How much longer than at rest the cloth's longest edge is at `frame`, as a share of its rest length.
+    function worstStretch(cloth, mesh, frame) {
+        Scene.setFrame(frame);
+        var now = Scene.getVertices(cloth), worst = 0;
+        function distance(a, b) {
+            var x = a[0] - b[0], y = a[1] - b[1], z = a[2] - b[2];
+            return Math.sqrt(x * x + y * y + z * z);
+        }
+        for (var f = 0; f < mesh.faces.length; ++f) {
+            var face = mesh.faces[f];
+            for (var i = 0; i < face.length; ++i) {
+                var v = face[i], w = face[(i + 1) % face.length];
+                worst = Math.max(worst, distance(now[v], now[w]) / distance(mesh.vertices[v], mesh.vertices[w]) - 1);
+            }
+        }
+        return worst;
     })";
 
 } // namespace
@@ -341,9 +365,8 @@ TEST_F(Collision, OneStepWithoutADynamicCollisionEdge)
 TEST_F(Collision, ASheetDroppedOnAConeAWedgeAndABoxCornerEndsOutsideThemInEveryMode)
 {
     // Sharp features that a ball does not have: a cone's point, a wedge's ridge of half-angle 10 degrees and a corner
-    // of a box, each 20 cm high under a sheet of 64 by 64 vertices. Vertices must stay outside in every mode. The full
-    // mode keeps the features' edges out from between the cloth's vertices, and the discrete one the cloth's edges out
-    // of the features, so in these the cloth rests on the features and does not slide down around them.
+    // of a box, each 20 cm high under a sheet of 64 by 64 vertices. In every mode the vertices must stay outside, and
+    // the cloth must rest on the features without being torn open around them: no edge stretched to twice its length.
     run(sharpShapes);
     run(R"(function cone(apex, radius, height, segments) {
                var mesh = {vertices: [apex, [apex[0], apex[1] - height, apex[2]]], faces: []};
@@ -365,35 +388,45 @@ TEST_F(Collision, ASheetDroppedOnAConeAWedgeAndABoxCornerEndsOutsideThemInEveryM
            var sheetMesh = Meshes.sheet({columns: 63, rows: 63, center: [0, 23, 0]});
            var cloth = Scene.createMesh("sheet", sheetMesh);
            engine.addModifier(cloth, 1);
-           // At the engine's defaults: fewer spring iterations stretch the cloth without any help from the shapes.
-           function drop(frames) {
-               settings.setFramesToSimulate(2);
-               settings.setSimulationRange([0, frames]);
-               return engine.simulate();
-           }
-           var edges = [];
-           sheetMesh.faces.forEach(function (face) {
-               face.forEach(function (v, i) { edges.push([v, face[(i + 1) % face.length]]); });
-           });
-           function distance(a, b) {
-               return Math.sqrt(a.reduce(function (s, x, k) { return s + (x - b[k]) * (x - b[k]); }, 0));
-           }
-           function worstStretch(frame) {
-               Scene.setFrame(frame);
-               var now = Scene.getVertices(cloth);
-               return Math.max.apply(null, edges.map(function (e) {
-                   return distance(now[e[0]], now[e[1]]) / distance(sheetMesh.vertices[e[0]], sheetMesh.vertices[e[1]]);
-               })) - 1;
-           }
            function inside(frame) { return verticesInside(cloth, shapes, meshes, frame); })");
     for (const int mode : {0, 1, 2}) {
         run(QString("settings.setCollisionMode(%1)").arg(mode));
         ASSERT_EQ(number("drop(10)"), 0) << mode;
         EXPECT_EQ(number("inside(10)"), 0) << mode;
-        if (mode != 1) {
-            EXPECT_LT(number("worstStretch(10)"), 1) << mode;
-        }
+        EXPECT_LT(number("worstStretch(cloth, sheetMesh, 10)"), 1) << mode;
     }
+}
+
+TEST_F(Collision, ClothFallingOnTheTipOfAConeRestsOnItWithoutPullingATent)
+{
+    // The cone stands on a ball, and its flat tip, 1.2 cm across at y = 50, is narrower than the cloth's cells of
+    // 1.6 cm: one face of the cloth rests on it, and the cloth around hangs from that face. The tip must hold the
+    // cloth where it lies on it, not lift it higher step by step, and must not leave the edges that hang from the
+    // face to the springs alone, which pull that face into the cone again in every step.
+    run(sharpShapes);
+    run(R"(Scene.createMesh("ball", Meshes.ball({radius: 22, segments: 48, center: [0, 24, 0]}));
+           Scene.createMesh("cone", Meshes.tube({radius: 0.6, bottomRadius: 1.6, height: 5, segments: 16, rows: 2,
+                                                 closed: true, center: [5.25, 47.5, -13.3]}));
+           var sheetMesh = Meshes.sheet({columns: 63, rows: 63, center: [0, 55, 0]});
+           var cloth = Scene.createMesh("sheet", sheetMesh);
+           engine.addModifier(cloth, 1);
+           // Over the frames from `first` to `last`.
+           function highestOver(first, last) {
+               var all = [];
+               for (var frame = first; frame <= last; ++frame)
+                   all.push(highest(cloth, frame));
+               return Math.max.apply(null, all);
+           }
+           function worstStretchOver(first, last) {
+               var all = [];
+               for (var frame = first; frame <= last; ++frame)
+                   all.push(worstStretch(cloth, sheetMesh, frame));
+               return Math.max.apply(null, all);
+           })");
+    ASSERT_EQ(number("drop(30)"), 0);
+    // The cloth reaches the tip at frame 3; its vertices there rest 0.2 above it, at the collision offset.
+    EXPECT_LT(number("highestOver(5, 30)"), 50.6);
+    EXPECT_LT(number("worstStretchOver(1, 30)"), 1);
 }
 
 TEST_F(Collision, ClothThatSlidesOffTheEndOfAWedgesRidgeStaysOutOfTheWedge)

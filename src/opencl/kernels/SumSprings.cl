@@ -4,13 +4,13 @@ __kernel void SumSprings(int nSimVerts, __global float4* currentPosition, __glob
                          __global const int* springSimResultCount, __global const float* weight, float velocityLimit,
                          __global const int* simIndex, __global const float* damping, __global const float4* normals,
                          __global const float* vMass, __global float4* velocity, float airDensity,
-                         __global const float* vertArea)
+                         __global const float* vertArea, int keepHeldFirm, __global const int* vHeldFirm)
 {
     const int item = get_global_id(0);
     if (item >= nSimVerts)
         return;
     const int i = simIndex[item];
-    if (weight[i] <= 0.0f)
+    if (weight[i] <= 0.0f || (keepHeldFirm && vHeldFirm[i]))
         return;
 
     float4 force = 0.0f;
