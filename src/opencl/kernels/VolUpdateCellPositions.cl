@@ -9,7 +9,10 @@
 //
 // With continuous collision the cell takes the mean change that the collisions made to its skin, as a change of both
 // position and velocity, just as the skin vertices took it. Placing the cell where the skin puts it would also undo
-// the lattice's own deformation. With the discrete test the cell takes the mean velocity of its collided skin.
+// the lattice's own deformation. With the discrete test the cell is moved by that mean change too, but its velocity
+// becomes that of its collided skin: the discrete response mirrors a point through the face, and taken as velocity
+// that rebound would throw the lattice up. Given the velocity alone, a cell kept all it had sunk below a face that
+// stopped its skin, and the feet of a body on thin legs ended centimetres in the floor.
 
 #include "include/FaceCoordinates.h"
 
@@ -74,6 +77,7 @@ __kernel void VolUpdateCellPositions(int numCells, __global float4* d_cellPositi
             velocity += skin.change;
             position += skin.change;
         } else if (skin.weight > 0.0f) {
+            position += skin.change;
             velocity = skin.velocity;
         }
         position += velocity;
