@@ -73,12 +73,9 @@ __kernel void VolUpdateCellPositions(int numCells, __global float4* d_cellPositi
         const CarriedSkin skin =
             collisionsOfCarriedSkin(i, d_cellSphereRadius[i], d_skinStart, d_skinVertex, d_skinWeight,
                                     d_collidedLastUpdate, d_vertPosition, d_vertVelocity, d_skinPlacement);
-        if (skin.weight > 0.0f && enableCCD) {
-            velocity += skin.change;
+        if (skin.weight > 0.0f) {
             position += skin.change;
-        } else if (skin.weight > 0.0f) {
-            position += skin.change;
-            velocity = skin.velocity;
+            velocity = enableCCD ? velocity + skin.change : skin.velocity;
         }
         position += velocity;
         velocity.y -= gravity;
