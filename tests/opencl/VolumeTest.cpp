@@ -347,6 +347,8 @@ TEST_F(Volume, ABodyOnThinLegsLandsWithoutGainingEnergyInEveryMode)
                engine.findMobrixModifierOnNode(node).setCellSize(4);
                floor();
            })");
+    // In the discrete mode the crushed legs put their own skin in the way of the floor, and the skin went 1.5 cm into
+    // it.
     for (const int mode : {0, 1, 2}) {
         run(QString("Scene.clear(); build(); settings.setCollisionMode(%1)").arg(mode));
         const double top = number("highest(node, 0)");
@@ -355,6 +357,8 @@ TEST_F(Volume, ABodyOnThinLegsLandsWithoutGainingEnergyInEveryMode)
         EXPECT_LT(number("largestGain(node, 20)"), 0) << mode;
         for (const int frame : {10, 20})
             EXPECT_LT(number(QString("highest(node, %1)").arg(frame)), top) << mode << " frame " << frame;
+        if (mode == 2)
+            EXPECT_GE(number("lowestEver(node, 20)"), -0.3);
     }
 }
 
