@@ -157,17 +157,16 @@ FORCE_INLINE void findCrossings(const LineFaceScene* scene, const LineFaceQuery*
     }
 }
 
-/// A face of another object outranks the vertex's own faces, however much nearer they are met. Where a crushed part
-/// of a body puts its own faces in the way, the response to them may take the skin behind a collider, where nothing
-/// finds it again: so the way on to that response is tested against the other objects' faces once more, and one
-/// that it crosses gives the response. Skin that passes through its own body is placed by its cells again in the
-/// next sub-frame.
+/// Where a crushed part of a body puts its own faces in the way, the response to the nearest of them may take the skin
+/// behind a collider, where nothing finds it again. So the way on to that response is tested against the other
+/// objects' faces once more, and one that it crosses gives the response. Skin that passes through its own body is
+/// placed by its cells again in the next sub-frame.
 FORCE_INLINE void findCrossing(const LineFaceScene* scene, const LineFaceQuery* query, bool meetsOwnFaces, int* stack,
                                LineHit* nearest)
 {
     LineHit own = *nearest;
     findCrossings(scene, query, meetsOwnFaces, stack, nearest, &own);
-    if (nearest->distance < MAXFLOAT || !(own.distance < MAXFLOAT))
+    if (!(own.distance < nearest->distance))
         return;
     LineFaceQuery onward = *query;
     onward.sphere.current = own.position;
