@@ -90,8 +90,14 @@ void SimulationContext::relaxSpringsAndCells(int iterations)
     }
     // The cell tree is not rebuilt after the cells moved: nothing reads it before the next step sorts and builds it
     // again, so a rebuild here would only cost time and leave every frame as it is.
-    if (hasVolumes())
+    if (hasVolumes()) {
+        // The discrete mode's skin reaches only the cells that carry it, so there the cells meet colliders as well.
+        if (!settings.enableCCDCollision && settings.collisionIterations > 0) {
+            faceTree->build(objects, factory, queue);
+            enqueueVolCellFaceCollide(*faceTree, objects, factory, queue, groupSize);
+        }
         enqueueVolUpdateVertCellUVW(objects, factory, queue, groupSize);
+    }
 }
 
 // Springs that run only before the collisions pull a vertex that rests on a point or a ridge into the collider along

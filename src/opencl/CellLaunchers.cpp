@@ -54,6 +54,18 @@ void enqueueVolSumCells(const KyDynamicsSceneObjects& objects, const SimulationS
            c.cellVelocity, c.simCellIndex, c.cellMass, settings.velocityLimit, objects.cellArea, c.cellParent);
 }
 
+void enqueueVolCellFaceCollide(const FaceGpuBVHTree& faceTree, const KyDynamicsSceneObjects& objects,
+                               KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue, int groupSize)
+{
+    const KyDynamicsVolumeData& c = *objects.volumeData;
+    const KyDynamicsVertexData& v = *objects.vertexData;
+    const int count = c.simCellIndex.size();
+    launch(queue, factory, Kernel::VolCellFaceCollide, {count, groupSize}, count, c.simCellIndex, c.cellPosition,
+           c.cellPastPosition, c.cellVelocity, c.cellNearestVert, v.currentPosition, v.pastPosition, v.vertNormal,
+           v.pastNormal, v.collisionOffset, v.friction, v.weight, v.objectId, objects.triangleData->triangles,
+           faceTree.internalCount, faceTree.nodesMinLeft, faceTree.nodesMaxRight, faceTree.childIndicies);
+}
+
 void enqueueVolUpdateVertCellUVW(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
                                  const cl::CommandQueue& queue, int groupSize)
 {

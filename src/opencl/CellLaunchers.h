@@ -6,6 +6,7 @@
 namespace KyMobrixSimulation {
 
 class CellGpuBVHTree;
+class FaceGpuBVHTree;
 class KyOpenCLKernelFactory;
 class VertexGpuBVHTree;
 struct KyDynamicsSceneObjects;
@@ -27,6 +28,11 @@ void enqueueVolSimCells(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFac
 /// Applies the force that one of the two launchers above has found.
 void enqueueVolSumCells(const KyDynamicsSceneObjects& objects, const SimulationSettings& settings,
                         KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue, int groupSize);
+
+/// Stops the simulated cells whose way through the sub-frame comes into a collider's face, for the discrete mode.
+/// `faceTree` must be built over the present positions.
+void enqueueVolCellFaceCollide(const FaceGpuBVHTree& faceTree, const KyDynamicsSceneObjects& objects,
+                               KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue, int groupSize);
 
 /// Moves the skin to where the cells carry it.
 void enqueueVolUpdateVertCellUVW(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,

@@ -21,23 +21,43 @@ protected:
                    engine.findMobrixModifierOnNode(node).setCellSize(cellSize);
                    return node;
                }
-               // The largest excess of the kinetic energy per unit mass, from a frame's mean squared move, over what
-               // the fall has released by then, in the frames after the node first touches the floor.
+               // The kinetic energy per unit mass of a frame, from its vertices' mean squared move since the frame
+               // before, in cm²/s².
+               function kinetic(before, now) {
+                   var fps = 30, moved = now.reduce(function (sum, v, i) {
+                       return sum + v.reduce(function (s, x, k) {
+                           return s + (x - before[i][k]) * (x - before[i][k]);
+                       }, 0);
+                   }, 0) / now.length;
+                   return 0.5 * moved * fps * fps;
+               }
+               // The largest excess of the kinetic energy over what the fall has released by then, in the frames
+               // after the node first touches the floor.
                function largestGain(node, last) {
-                   var g = 980.665, fps = 30, start = mean(node, 0), touched = false, worst = -Infinity;
+                   var g = 980.665, start = mean(node, 0), touched = false, worst = -Infinity;
                    Scene.setFrame(0);
                    var before = Scene.getVertices(node);
                    for (var frame = 1; frame <= last; ++frame) {
                        Scene.setFrame(frame);
                        var now = Scene.getVertices(node);
-                       var moved = now.reduce(function (sum, v, i) {
-                           return sum + v.reduce(function (s, x, k) {
-                               return s + (x - before[i][k]) * (x - before[i][k]);
-                           }, 0);
-                       }, 0) / now.length;
+                       var ys = now.map(function (v) { return v[1]; });
+                       var height = ys.reduce(function (sum, y) { return sum + y; }, 0) / ys.length;
                        if (touched)
-                           worst = Math.max(worst, 0.5 * moved * fps * fps - g * (start - mean(node, frame)));
-                       touched = touched || lowest(node, frame) < 0.5;
+                           worst = Math.max(worst, kinetic(before, now) - g * (start - height));
+                       touched = touched || Math.min.apply(null, ys) < 0.5;
+                       before = now;
+                   }
+                   return worst;
+               }
+               // The largest kinetic energy over frames 1 to `last`.
+               function largestKinetic(node, last) {
+                   var worst = 0;
+                   Scene.setFrame(0);
+                   var before = Scene.getVertices(node);
+                   for (var frame = 1; frame <= last; ++frame) {
+                       Scene.setFrame(frame);
+                       var now = Scene.getVertices(node);
+                       worst = Math.max(worst, kinetic(before, now));
                        before = now;
                    }
                    return worst;
@@ -284,6 +304,15 @@ TEST_F(Volume, ACubeWithAPlainBottomRestsLikeAnyOtherInEveryMode)
             EXPECT_GE(number(QString("lowestEver(node, %1)").arg(start.frames)), -0.3) << qPrintable(scene);
             EXPECT_GE(number(QString("lowestCell(%1)").arg(start.frames)), -0.3) << qPrintable(scene);
             EXPECT_NEAR(number(QString("highest(node, %1)").arg(start.frames)), 20, 1) << qPrintable(scene);
+            // Started on the floor, the body releases nothing. Lifting the bottom from the floor's plane to the
+            // collision offset of 0.2 cm raises it, which is a correction of place, and must not set it moving: taken
+            // as velocity within a sub-frame, that lift alone would give 1,150 cm²/s². What the lattice does under its
+            // own weight moves it by hundredths of a millimetre; the bound is what a fall of 0.05 mm would release.
+            if (start.bottom == 0)
+                EXPECT_LT(number(QString("largestKinetic(node, %1)").arg(start.frames)), 980.665 * 0.005)
+                    << qPrintable(scene);
+            else
+                EXPECT_LT(number(QString("largestGain(node, %1)").arg(start.frames)), 0) << qPrintable(scene);
         }
     }
 }
@@ -347,8 +376,11 @@ TEST_F(Volume, ABodyOnThinLegsLandsWithoutGainingEnergyInEveryMode)
                engine.findMobrixModifierOnNode(node).setCellSize(4);
                floor();
            })");
+    // In the discrete mode the crushed legs put their own skin in the way of the floor, and the skin went 1.5 cm into
+    // it; the cells in the feet that carry no skin were squeezed 5 cm into it.
     for (const int mode : {0, 1, 2}) {
-        run(QString("Scene.clear(); build(); settings.setCollisionMode(%1)").arg(mode));
+        run(QString("Scene.clear(); build(); settings.setCollisionMode(%1); settings.setVisualizeCellFrames([8, 20])")
+                .arg(mode));
         const double top = number("highest(node, 0)");
         ASSERT_EQ(number("simulateTo(20)"), 0) << mode;
         ASSERT_TRUE(run("allFinite(node, 20)").toBool()) << mode;
@@ -362,6 +394,10 @@ TEST_F(Volume, ABodyOnThinLegsLandsWithoutGainingEnergyInEveryMode)
             ASSERT_EQ(number("iterations = 32; simulateTo(60)"), 0); // the settings' own iterations
             EXPECT_GT(number("highest(node, 60)"), 0.8 * height);
             run("iterations = 8");
+        }
+        if (mode == 2) {
+            EXPECT_GE(number("lowestEver(node, 20)"), -0.3);
+            EXPECT_GE(number("lowestCell(20)"), -0.3);
         }
     }
 }

@@ -142,15 +142,39 @@ FORCE_INLINE void testBothSides(const LineFaceScene* scene, const LineFaceQuery*
     }
 }
 
-FORCE_INLINE void findCrossing(const LineFaceScene* scene, const LineFaceQuery* query, bool meetsOwnFaces, int* stack,
-                               LineHit* nearest)
+/// Tests the way against the faces that it may meet: those of other objects for `nearest`, and the vertex's own, where
+/// it meets them, for `own`.
+FORCE_INLINE void findCrossings(const LineFaceScene* scene, const LineFaceQuery* query, bool meetsOwnFaces, int* stack,
+                                LineHit* nearest, LineHit* own)
 {
     PairWalk walk = beginPairWalk(scene->faceTree, stack);
     for (int leaf; (leaf = nextPairLeaf(&walk, query->reach));) {
         const int4 face = scene->findices[leafItem(scene->faceTree, leaf)];
-        if (decodeObjectID(face.w) != query->object || (meetsOwnFaces && !isCornerOf(query->vertex, face)))
+        if (decodeObjectID(face.w) != query->object)
             testBothSides(scene, query, face.xyz, nearest);
+        else if (meetsOwnFaces && !isCornerOf(query->vertex, face))
+            testBothSides(scene, query, face.xyz, own);
     }
+}
+
+/// Where a crushed part of a body puts its own faces in the way, the response to the nearest of them may take the skin
+/// behind a collider, where nothing finds it again. So the way on to that response is tested against the other
+/// objects' faces once more, and one that it crosses gives the response. Skin that passes through its own body is
+/// placed by its cells again in the next sub-frame.
+FORCE_INLINE void findCrossing(const LineFaceScene* scene, const LineFaceQuery* query, bool meetsOwnFaces, int* stack,
+                               LineHit* nearest)
+{
+    LineHit own = *nearest;
+    findCrossings(scene, query, meetsOwnFaces, stack, nearest, &own);
+    if (!(own.distance < nearest->distance))
+        return;
+    LineFaceQuery onward = *query;
+    onward.sphere.current = own.position;
+    onward.reach = boxGrown(boxOf(query->sphere.past, own.position), query->offset);
+    *nearest = (LineHit){own.position, own.velocity, MAXFLOAT};
+    findCrossings(scene, &onward, false, stack, nearest, &own);
+    if (!(nearest->distance < MAXFLOAT))
+        *nearest = own;
 }
 
 /// The other two corners of a triangle around the vertex, or -1 for one that does not collide.
