@@ -297,8 +297,9 @@ TEST_F(Volume, ACubeWithAPlainBottomRestsLikeAnyOtherInEveryMode)
                     .arg(mode)
                     .arg(start.frames)
                     .arg(start.iterations));
-            if (start.plain)
+            if (start.plain) {
                 ASSERT_EQ(number("surfaceOf(node, 'Bottom').getSimulationType()"), 0);
+            }
             ASSERT_EQ(number(QString("simulateTo(%1)").arg(start.frames)), 0) << qPrintable(scene);
             EXPECT_TRUE(run(QString("allFinite(node, %1)").arg(start.frames)).toBool()) << qPrintable(scene);
             EXPECT_GE(number(QString("lowestEver(node, %1)").arg(start.frames)), -0.3) << qPrintable(scene);
@@ -308,11 +309,12 @@ TEST_F(Volume, ACubeWithAPlainBottomRestsLikeAnyOtherInEveryMode)
             // collision offset of 0.2 cm raises it, which is a correction of place, and must not set it moving: taken
             // as velocity within a sub-frame, that lift alone would give 1,150 cm²/s². What the lattice does under its
             // own weight moves it by hundredths of a millimetre; the bound is what a fall of 0.05 mm would release.
-            if (start.bottom == 0)
+            if (start.bottom == 0) {
                 EXPECT_LT(number(QString("largestKinetic(node, %1)").arg(start.frames)), 980.665 * 0.005)
                     << qPrintable(scene);
-            else
+            } else {
                 EXPECT_LT(number(QString("largestGain(node, %1)").arg(start.frames)), 0) << qPrintable(scene);
+            }
         }
     }
 }
