@@ -355,6 +355,14 @@ TEST_F(Volume, ABodyOnThinLegsLandsWithoutGainingEnergyInEveryMode)
         EXPECT_LT(number("largestGain(node, 20)"), 0) << mode;
         for (const int frame : {10, 20})
             EXPECT_LT(number(QString("highest(node, %1)").arg(frame)), top) << mode << " frame " << frame;
+        // At the default settings it comes to rest standing: the lattice made finer for the legs keeps the stiffness
+        // of the cells asked for. It lay at 56 % of its height when the finer lattice was softer.
+        if (mode == 1) {
+            const double height = top - 10;
+            ASSERT_EQ(number("iterations = 32; simulateTo(60)"), 0); // the settings' own iterations
+            EXPECT_GT(number("highest(node, 60)"), 0.8 * height);
+            run("iterations = 8");
+        }
     }
 }
 
