@@ -7,13 +7,8 @@
 // same push would come back each sub-frame, a steady force acting where nothing holds the skin. Under a ball at rest
 // that force, fed by friction, set it rolling.
 //
-// With continuous collision the cell takes the change that the collisions made to its skin, as a change of both
-// position and velocity, just as the skin vertices took it. Each vertex's change is shared among its cells by their
-// weights in it, and a cell that carries less than one whole vertex of collided skin takes only that part: so the
-// lattice as a whole takes each change once, with the same push and the same turn as the skin. Given the mean change
-// of its collided skin, a cell at the edge of a contact that carried a sliver of it took the change whole, so that the
-// body took more from some vertices than from others; the push of one part of the skin on another then no longer
-// cancelled out, and a ball kept rocking on the floor. Placing the cell where the skin puts it would also undo
+// With continuous collision the cell takes the mean change that the collisions made to its skin, as a change of both
+// position and velocity, just as the skin vertices took it. Placing the cell where the skin puts it would also undo
 // the lattice's own deformation. With the discrete test the cell is moved by that mean change too, but its velocity
 // becomes that of its collided skin: the discrete response mirrors a point through the face, and taken as velocity
 // that rebound would throw the lattice up. Given the velocity alone, a cell kept all it had sunk below a face that
@@ -30,7 +25,7 @@ typedef struct {
 
 /// A lattice crushed flat can place its skin far from anywhere a collision may put it back. A cell takes at most its
 /// own sphere radius of such a change in one sub-frame: whole, it would throw the lattice about.
-FORCE_INLINE CarriedSkin collisionsOfCarriedSkin(int cell, float reach, bool shared, __global const int* d_skinStart,
+FORCE_INLINE CarriedSkin collisionsOfCarriedSkin(int cell, float reach, __global const int* d_skinStart,
                                                  __global const int* d_skinVertex, __global const float* d_skinWeight,
                                                  __global const int* d_collidedLastUpdate,
                                                  __global const float4* d_vertPosition,
@@ -48,7 +43,7 @@ FORCE_INLINE CarriedSkin collisionsOfCarriedSkin(int cell, float reach, bool sha
         sum.weight += weight;
     }
     if (sum.weight > 0.0f) {
-        sum.change /= shared ? max(sum.weight, 1.0f) : sum.weight;
+        sum.change /= sum.weight;
         sum.velocity /= sum.weight;
         const float size = lengthF3(sum.change);
         if (size > reach)
@@ -76,7 +71,7 @@ __kernel void VolUpdateCellPositions(int numCells, __global float4* d_cellPositi
 
     if (d_cellWeight[i] > 0.0f) {
         const CarriedSkin skin =
-            collisionsOfCarriedSkin(i, d_cellSphereRadius[i], enableCCD, d_skinStart, d_skinVertex, d_skinWeight,
+            collisionsOfCarriedSkin(i, d_cellSphereRadius[i], d_skinStart, d_skinVertex, d_skinWeight,
                                     d_collidedLastUpdate, d_vertPosition, d_vertVelocity, d_skinPlacement);
         if (skin.weight > 0.0f) {
             position += skin.change;
