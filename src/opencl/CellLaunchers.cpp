@@ -32,7 +32,8 @@ void enqueueVolCellSelfCollide(const CellGpuBVHTree& cellTree, const VertexGpuBV
            vertexTree.internalCount, c.simCellIndex, c.cellPosition, c.cellVelocity, v.currentPosition, v.velocity,
            c.cellResultPosition, c.cellResultVelocity, c.cellWeight, c.cellMass, c.sphereRadius, v.vertSphereRadius,
            c.compressionResistance, v.weight, contactDamping, cellTree.childIndicies, cellTree.nodesMinLeft,
-           cellTree.nodesMaxRight, vertexTree.childIndicies, vertexTree.nodesMinLeft, vertexTree.nodesMaxRight);
+           cellTree.nodesMaxRight, vertexTree.childIndicies, vertexTree.nodesMinLeft, vertexTree.nodesMaxRight,
+           c.isExterior);
 }
 
 void enqueueVolSimCells(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,

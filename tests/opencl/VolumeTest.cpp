@@ -408,16 +408,19 @@ TEST_F(Volume, ABallDroppedStraightDownStaysWhereItFellInEveryMode)
 {
     // A ball of radius 12 on a lattice of 4 cm cells, dropped 5 cm onto its pole. Nothing pushes it sideways, so it
     // lands and stays where it fell, and it gains no energy. While its cells took the floor's push where the skin was
-    // not held, it rolled 8 cm by frame 45 and on. In the continuous modes it still rocks by a millimetre or two, and
-    // with the edge pass on (mode 0) it does not settle: near the pressed pole, edges of the skin two triangles apart
-    // come within the collision distance of each other.
+    // not held, it rolled 8 cm by frame 45 and on. While a floor vertex under it pushed its outer cells as well, it
+    // rolled 2 to 4 cm off that vertex. In the continuous modes it still rocks by a millimetre or two, a little more
+    // on the finer floor, and with the edge pass on (mode 0) it does not settle: near the pressed pole, edges of the
+    // skin two triangles apart come within the collision distance of each other.
     run(R"(var node;
-           function build() {
+           // On a floor of `squares` × `squares` quads; of 20, a floor vertex lies right under the ball.
+           function build(squares) {
                node = Scene.createMesh("ball", Meshes.ball({radius: 12, segments: 20, center: [0, 17, 0]}));
                engine.addModifier(node, 3);
                surfaceOf(node).setSimulationType(1);
                engine.findMobrixModifierOnNode(node).setCellSize(4);
-               floor();
+               Scene.createMesh("floor", Meshes.sheet({width: 400, depth: 400, columns: squares, rows: squares,
+                                                      center: [100, 0, 0]}));
                settings.setVisualizeCellFrames([90, -1]);
            }
            function centre(frame) {
@@ -441,16 +444,18 @@ TEST_F(Volume, ABallDroppedStraightDownStaysWhereItFellInEveryMode)
                var start = centre(0), now = centre(frame);
                return Math.sqrt(Math.pow(now[0] - start[0], 2) + Math.pow(now[2] - start[2], 2));
            })");
-    for (const int mode : {0, 1, 2}) {
-        run(QString("Scene.clear(); build(); settings.setCollisionMode(%1)").arg(mode));
-        ASSERT_EQ(number("simulateTo(90)"), 0) << mode;
-        ASSERT_TRUE(run("allFinite(node, 90)").toBool()) << mode;
-        EXPECT_LT(number("largestGain(node, 90)"), 0) << mode;
-        if (mode != 0) {
-            EXPECT_LT(number("travel(70, 90)"), 0.5) << mode << ": it has come to rest";
+    for (const int squares : {1, 20}) {
+        for (const int mode : {0, 1, 2}) {
+            run(QString("Scene.clear(); build(%1); settings.setCollisionMode(%2)").arg(squares).arg(mode));
+            ASSERT_EQ(number("simulateTo(90)"), 0) << mode;
+            ASSERT_TRUE(run("allFinite(node, 90)").toBool()) << mode;
+            EXPECT_LT(number("largestGain(node, 90)"), 0) << mode;
+            if (mode != 0 && squares == 1) {
+                EXPECT_LT(number("travel(70, 90)"), 0.5) << mode << ": it has come to rest";
+            }
+            EXPECT_LT(number("sideways(90)"), 1) << mode << " on " << squares;
+            EXPECT_GE(number("lowestEver(node, 90)"), -0.3) << mode << " on " << squares;
+            EXPECT_GE(number("lowestCell(90)"), -0.3) << mode << " on " << squares;
         }
-        EXPECT_LT(number("sideways(90)"), 1) << mode;
-        EXPECT_GE(number("lowestEver(node, 90)"), -0.3) << mode;
-        EXPECT_GE(number("lowestCell(90)"), -0.3) << mode;
     }
 }

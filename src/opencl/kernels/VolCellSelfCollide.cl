@@ -1,4 +1,5 @@
-// The force on each simulated cell from the cells and the pinned vertices that press into its sphere.
+// The force on each simulated cell from the cells, and on an inner one from the pinned vertices, that press into its
+// sphere.
 
 #include "include/CellSpring.h"
 #include "include/TreeWalk.h"
@@ -18,18 +19,16 @@ FORCE_INLINE float3 contactForce(PressedCell cell, float4 position, float4 veloc
     return cellSpringForce(gap, cell.velocity - velocity.xyz, reach, cell.stiffness, cell.damping);
 }
 
-__kernel void VolCellSelfCollide(int numSimCells, int cellLeafOffset, int vertLeafOffset,
-                                 __global const int* d_simCellIndex, __global const float4* d_cellPosition,
-                                 __global const float4* d_cellVelocity, __global const float4* d_vertPosition,
-                                 __global const float4* d_vertVelocity, __global float4* d_resultPosition,
-                                 __global const float4* d_resultVelocity, __global const float* d_cellWeight,
-                                 __global const float* d_cellMass, __global const float* d_cellSphereRadius,
-                                 __global const float* d_vertSphereRadius,
-                                 __global const float* d_compressionResistance,
-                                 __global const float* d_vertDynamicsStrength, float damp,
-                                 __global const int2* d_cellChildIndicies, __global const float4* d_cellNodesMinLeft,
-                                 __global const float4* d_cellNodesMaxRight, __global const int2* d_vertChildIndicies,
-                                 __global const float4* d_vertNodesMinLeft, __global const float4* d_vertNodesMaxRight)
+__kernel void VolCellSelfCollide(
+    int numSimCells, int cellLeafOffset, int vertLeafOffset, __global const int* d_simCellIndex,
+    __global const float4* d_cellPosition, __global const float4* d_cellVelocity, __global const float4* d_vertPosition,
+    __global const float4* d_vertVelocity, __global float4* d_resultPosition, __global const float4* d_resultVelocity,
+    __global const float* d_cellWeight, __global const float* d_cellMass, __global const float* d_cellSphereRadius,
+    __global const float* d_vertSphereRadius, __global const float* d_compressionResistance,
+    __global const float* d_vertDynamicsStrength, float damp, __global const int2* d_cellChildIndicies,
+    __global const float4* d_cellNodesMinLeft, __global const float4* d_cellNodesMaxRight,
+    __global const int2* d_vertChildIndicies, __global const float4* d_vertNodesMinLeft,
+    __global const float4* d_vertNodesMaxRight, __global const int* d_isExterior)
 {
     if (get_global_id(0) >= numSimCells)
         return;
@@ -51,13 +50,18 @@ __kernel void VolCellSelfCollide(int numSimCells, int cellLeafOffset, int vertLe
             sum += contactForce(cell, d_cellPosition[j], d_cellVelocity[j], radius + d_cellSphereRadius[j]);
     }
 
-    // A vertex takes the cell's own radius.
-    const Tree vertexTree = {vertLeafOffset, d_vertNodesMinLeft, d_vertNodesMaxRight, d_vertChildIndicies};
-    walk = beginPairWalk(vertexTree, stack);
-    for (int leaf; (leaf = nextPairLeaf(&walk, box));) {
-        const int v = leafItem(vertexTree, leaf);
-        if (d_vertDynamicsStrength[v] == 0.0f)
-            sum += contactForce(cell, d_vertPosition[v], d_vertVelocity[v], 2.0f * radius);
+    // A vertex takes the cell's own radius. Only an inner cell meets the pinned vertices: what the skin touches, its
+    // collisions already keep off the outer cells that carry it, and a pinned vertex under an outer cell pushed it
+    // up and aside as well, so that a ball on a floor rolled off every floor vertex beneath it. A vertex reaches an
+    // inner cell only through the skin.
+    if (!d_isExterior[i]) {
+        const Tree vertexTree = {vertLeafOffset, d_vertNodesMinLeft, d_vertNodesMaxRight, d_vertChildIndicies};
+        walk = beginPairWalk(vertexTree, stack);
+        for (int leaf; (leaf = nextPairLeaf(&walk, box));) {
+            const int v = leafItem(vertexTree, leaf);
+            if (d_vertDynamicsStrength[v] == 0.0f)
+                sum += contactForce(cell, d_vertPosition[v], d_vertVelocity[v], 2.0f * radius);
+        }
     }
     d_resultPosition[i] = (float4)(sum, 0.0f);
 }
