@@ -40,11 +40,9 @@ protected:
                    for (var frame = 1; frame <= last; ++frame) {
                        Scene.setFrame(frame);
                        var now = Scene.getVertices(node);
-                       var ys = now.map(function (v) { return v[1]; });
-                       var height = ys.reduce(function (sum, y) { return sum + y; }, 0) / ys.length;
                        if (touched)
-                           worst = Math.max(worst, kinetic(before, now) - g * (start - height));
-                       touched = touched || Math.min.apply(null, ys) < 0.5;
+                           worst = Math.max(worst, kinetic(before, now) - g * (start - mean(node, frame)));
+                       touched = touched || lowest(node, frame) < 0.5;
                        before = now;
                    }
                    return worst;
