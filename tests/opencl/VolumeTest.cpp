@@ -5,7 +5,7 @@ using testing::HasSubstr;
 namespace {
 
 /// Scripts also get `cube(side, cellSize)`: a closed box of 5 by 5 quads a side, 20 cm up, simulated as a volume, and
-/// `largestGain(node, last)`, `lowestEver(node, last)` and `lowestCell(frame)`.
+/// `largestGain(node, last)`, `lowestEver(node, last)`, `lowestCell(frame)` and `travel(node, from, to)`.
 class Volume : public RunScene
 {
 protected:
@@ -66,6 +66,25 @@ protected:
                    for (var frame = 1; frame <= last; ++frame)
                        all.push(lowest(node, frame));
                    return Math.min.apply(null, all);
+               }
+               function centreOf(node, frame) {
+                   Scene.setFrame(frame);
+                   var all = Scene.getVertices(node);
+                   return [0, 1, 2].map(function (k) {
+                       return all.reduce(function (sum, v) { return sum + v[k]; }, 0) / all.length;
+                   });
+               }
+               // The length of the path of the node's centre from one frame to another.
+               function travel(node, from, to) {
+                   var length = 0, before = centreOf(node, from);
+                   for (var frame = from + 1; frame <= to; ++frame) {
+                       var now = centreOf(node, frame);
+                       length += Math.sqrt(now.reduce(function (s, x, k) {
+                           return s + (x - before[k]) * (x - before[k]);
+                       }, 0));
+                       before = now;
+                   }
+                   return length;
                }
                // The lowest cell centre at a frame that the run shows the cells at.
                function lowestCell(frame) {
@@ -379,8 +398,9 @@ TEST_F(Volume, ABodyOnThinLegsLandsWithoutGainingEnergyInEveryMode)
     // In the discrete mode the crushed legs put their own skin in the way of the floor, and the skin went 1.5 cm into
     // it; the cells in the feet that carry no skin were squeezed 5 cm into it.
     for (const int mode : {0, 1, 2}) {
-        run(QString("Scene.clear(); build(); settings.setCollisionMode(%1); settings.setVisualizeCellFrames([8, 20])")
-                .arg(mode));
+        // The cells drawn in a run are props, which the next run meets like any other: each run starts afresh.
+        const QString fresh = QString("Scene.clear(); build(); settings.setCollisionMode(%1);").arg(mode);
+        run(fresh + "settings.setVisualizeCellFrames([8, 20])");
         const double top = number("highest(node, 0)");
         ASSERT_EQ(number("simulateTo(20)"), 0) << mode;
         ASSERT_TRUE(run("allFinite(node, 20)").toBool()) << mode;
@@ -391,13 +411,17 @@ TEST_F(Volume, ABodyOnThinLegsLandsWithoutGainingEnergyInEveryMode)
         // of the cells asked for. It lay at 56 % of its height when the finer lattice was softer.
         if (mode == 1) {
             const double height = top - 10;
-            ASSERT_EQ(number("iterations = 32; simulateTo(60)"), 0); // the settings' own iterations
+            ASSERT_EQ(number(fresh + "iterations = 32; simulateTo(60)"), 0); // the settings' own iterations
             EXPECT_GT(number("highest(node, 60)"), 0.8 * height);
             run("iterations = 8");
         }
         if (mode == 2) {
             EXPECT_GE(number("lowestEver(node, 20)"), -0.3);
             EXPECT_GE(number("lowestCell(20)"), -0.3);
+            // Where the crushed skin met its own faces, only the skin vertex was put back and its cells took that
+            // push, with nothing pushing the other way: the body walked across the floor, 9 cm in frames 40 to 60.
+            ASSERT_EQ(number(fresh + "simulateTo(60)"), 0);
+            EXPECT_LT(number("travel(node, 40, 60)"), 1.5) << "it has come to rest";
         }
     }
 }
@@ -421,25 +445,8 @@ TEST_F(Volume, ABallDroppedStraightDownStaysWhereItFellInEveryMode)
                                                       center: [100, 0, 0]}));
                settings.setVisualizeCellFrames([90, -1]);
            }
-           function centre(frame) {
-               Scene.setFrame(frame);
-               var all = Scene.getVertices(node);
-               return [0, 1, 2].map(function (k) {
-                   return all.reduce(function (sum, v) { return sum + v[k]; }, 0) / all.length;
-               });
-           }
-           // The length of the centre's path from one frame to another.
-           function travel(from, to) {
-               var length = 0, before = centre(from);
-               for (var frame = from + 1; frame <= to; ++frame) {
-                   var now = centre(frame);
-                   length += Math.sqrt(now.reduce(function (s, x, k) { return s + (x - before[k]) * (x - before[k]); }, 0));
-                   before = now;
-               }
-               return length;
-           }
            function sideways(frame) {
-               var start = centre(0), now = centre(frame);
+               var start = centreOf(node, 0), now = centreOf(node, frame);
                return Math.sqrt(Math.pow(now[0] - start[0], 2) + Math.pow(now[2] - start[2], 2));
            })");
     for (const int squares : {1, 20}) {
@@ -449,7 +456,7 @@ TEST_F(Volume, ABallDroppedStraightDownStaysWhereItFellInEveryMode)
             ASSERT_TRUE(run("allFinite(node, 90)").toBool()) << mode;
             EXPECT_LT(number("largestGain(node, 90)"), 0) << mode;
             if (mode != 0 && squares == 1) {
-                EXPECT_LT(number("travel(70, 90)"), 0.5) << mode << ": it has come to rest";
+                EXPECT_LT(number("travel(node, 70, 90)"), 0.5) << mode << ": it has come to rest";
             }
             EXPECT_LT(number("sideways(90)"), 1) << mode << " on " << squares;
             EXPECT_GE(number("lowestEver(node, 90)"), -0.3) << mode << " on " << squares;

@@ -160,21 +160,24 @@ FORCE_INLINE void findCrossings(const LineFaceScene* scene, const LineFaceQuery*
 /// Where a crushed part of a body puts its own faces in the way, the response to the nearest of them may take the skin
 /// behind a collider, where nothing finds it again. So the way on to that response is tested against the other
 /// objects' faces once more, and one that it crosses gives the response. Skin that passes through its own body is
-/// placed by its cells again in the next sub-frame.
-FORCE_INLINE void findCrossing(const LineFaceScene* scene, const LineFaceQuery* query, bool meetsOwnFaces, int* stack,
+/// placed by its cells again in the next sub-frame. Returns whether the response is to the body's own skin alone: that
+/// moves one side of the contact only, so its cells must not take it, else the push would set the whole body moving.
+FORCE_INLINE bool findCrossing(const LineFaceScene* scene, const LineFaceQuery* query, bool meetsOwnFaces, int* stack,
                                LineHit* nearest)
 {
     LineHit own = *nearest;
     findCrossings(scene, query, meetsOwnFaces, stack, nearest, &own);
     if (!(own.distance < nearest->distance))
-        return;
+        return false;
     LineFaceQuery onward = *query;
     onward.sphere.current = own.position;
     onward.reach = boxGrown(boxOf(query->sphere.past, own.position), query->offset);
     *nearest = (LineHit){own.position, own.velocity, MAXFLOAT};
     findCrossings(scene, &onward, false, stack, nearest, &own);
-    if (!(nearest->distance < MAXFLOAT))
-        *nearest = own;
+    if (nearest->distance < MAXFLOAT)
+        return false;
+    *nearest = own;
+    return true;
 }
 
 /// The other two corners of a triangle around the vertex, or -1 for one that does not collide.
@@ -312,7 +315,7 @@ LineFaceCollide(int numSimVerts, int leafOffset, __global const float4* currentP
     const bool isPushed = canSelfCollide && !isOnVolume && findSelfPush(&scene, &query, stack, &push);
     query.sphere.current += push;
     LineHit response = {query.sphere.current, normalizeF3(push) * lengthF3(velocity[v].xyz), MAXFLOAT};
-    findCrossing(&scene, &query, canSelfCollide && isOnVolume, stack, &response);
+    const bool isOwnSkinOnly = findCrossing(&scene, &query, canSelfCollide && isOnVolume, stack, &response);
     // The corners of such an edge or triangle all see it alike, so all stay where they began, moving only with the
     // face that came through. A volume's skin rides on its cells, which holding it would not stop.
     float3 faceMotion;
@@ -322,6 +325,7 @@ LineFaceCollide(int numSimVerts, int leafOffset, __global const float4* currentP
     if (isPushed || response.distance < MAXFLOAT) {
         resultPosition[v] = (float4)(response.position, 0.0f);
         resultVelocity[v] = (float4)(response.velocity, 0.0f);
-        d_collidedLastUpdate[v] = 1;
+        if (!isOwnSkinOnly)
+            d_collidedLastUpdate[v] = 1;
     }
 }
