@@ -402,7 +402,8 @@ TEST_F(Volume, ABodyOnThinLegsLandsWithoutGainingEnergyInEveryMode)
         const QString fresh = QString("Scene.clear(); build(); settings.setCollisionMode(%1);").arg(mode);
         run(fresh + "settings.setVisualizeCellFrames([8, 20])");
         const double top = number("highest(node, 0)");
-        ASSERT_EQ(number("simulateTo(20)"), 0) << mode;
+        // The discrete mode runs on to frame 60 to show that it comes to rest; its first 20 frames are the same.
+        ASSERT_EQ(number(mode == 2 ? "simulateTo(60)" : "simulateTo(20)"), 0) << mode;
         ASSERT_TRUE(run("allFinite(node, 20)").toBool()) << mode;
         EXPECT_LT(number("largestGain(node, 20)"), 0) << mode;
         for (const int frame : {10, 20})
@@ -420,7 +421,6 @@ TEST_F(Volume, ABodyOnThinLegsLandsWithoutGainingEnergyInEveryMode)
             EXPECT_GE(number("lowestCell(20)"), -0.3);
             // Where the crushed skin met its own faces, only the skin vertex was put back and its cells took that
             // push, with nothing pushing the other way: the body walked across the floor, 9 cm in frames 40 to 60.
-            ASSERT_EQ(number(fresh + "simulateTo(60)"), 0);
             EXPECT_LT(number("travel(node, 40, 60)"), 1.5) << "it has come to rest";
         }
     }
