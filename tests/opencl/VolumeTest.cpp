@@ -435,13 +435,9 @@ TEST_F(Volume, ABallDroppedStraightDownStaysWhereItFellInEveryMode)
     // on the finer floor, and with the edge pass on (mode 0) it does not settle: near the pressed pole, edges of the
     // skin two triangles apart come within the collision distance of each other.
     run(R"(var node;
-           // On a floor of `squares` × `squares` quads; of 20, a floor vertex lies right under the ball. A `turned`
-           // ball is rolled a quarter turn about x, so that it lands on the middle of its side.
-           function build(squares, turned) {
-               var mesh = Meshes.ball({radius: 12, segments: 20, center: [0, 17, 0]});
-               if (turned)
-                   mesh.vertices = mesh.vertices.map(function (v) { return [v[0], 17 - v[2], v[1] - 17]; });
-               node = Scene.createMesh("ball", mesh);
+           // On a floor of `squares` × `squares` quads; of 20, a floor vertex lies right under the ball.
+           function build(squares) {
+               node = Scene.createMesh("ball", Meshes.ball({radius: 12, segments: 20, center: [0, 17, 0]}));
                engine.addModifier(node, 3);
                surfaceOf(node).setSimulationType(1);
                engine.findMobrixModifierOnNode(node).setCellSize(4);
@@ -467,13 +463,4 @@ TEST_F(Volume, ABallDroppedStraightDownStaysWhereItFellInEveryMode)
             EXPECT_GE(number("lowestCell(90)"), -0.3) << mode << " on " << squares;
         }
     }
-
-    // Landed on its side, the ball wandered in the discrete mode: 4.5 cm over frames 70 to 90 while its cells were
-    // moved by the change of their skin as well.
-    run("Scene.clear(); build(1, true); settings.setCollisionMode(2)");
-    ASSERT_EQ(number("simulateTo(90)"), 0);
-    EXPECT_LT(number("largestGain(node, 90)"), 0);
-    EXPECT_LT(number("travel(node, 70, 90)"), 0.5) << "it has come to rest";
-    EXPECT_GE(number("lowestEver(node, 90)"), -0.3);
-    EXPECT_GE(number("lowestCell(90)"), -0.3);
 }

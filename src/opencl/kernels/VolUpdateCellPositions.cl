@@ -9,10 +9,10 @@
 //
 // With continuous collision the cell takes the mean change that the collisions made to its skin, as a change of both
 // position and velocity, just as the skin vertices took it. Placing the cell where the skin puts it would also undo
-// the lattice's own deformation. With the discrete test the cell takes the velocity of its collided skin alone: the
-// discrete response mirrors a point through the face, and taken as velocity that rebound would throw the lattice up.
-// Moved by the mean change as well, a ball that landed anywhere but on its pole never came to rest and wandered over
-// the floor. A cell that sinks below a collider's face is stopped there by the discrete mode's guard for the cells.
+// the lattice's own deformation. With the discrete test the cell is moved by that mean change too, but its velocity
+// becomes that of its collided skin: the discrete response mirrors a point through the face, and taken as velocity
+// that rebound would throw the lattice up. Given the velocity alone, a cell kept all it had sunk below a face that
+// stopped its skin, and the feet of a body on thin legs ended centimetres in the floor.
 
 #include "include/FaceCoordinates.h"
 
@@ -73,11 +73,9 @@ __kernel void VolUpdateCellPositions(int numCells, __global float4* d_cellPositi
         const CarriedSkin skin =
             collisionsOfCarriedSkin(i, d_cellSphereRadius[i], d_skinStart, d_skinVertex, d_skinWeight,
                                     d_collidedLastUpdate, d_vertPosition, d_vertVelocity, d_skinPlacement);
-        if (skin.weight > 0.0f && enableCCD) {
+        if (skin.weight > 0.0f) {
             position += skin.change;
-            velocity += skin.change;
-        } else if (skin.weight > 0.0f) {
-            velocity = skin.velocity;
+            velocity = enableCCD ? velocity + skin.change : skin.velocity;
         }
         position += velocity;
         velocity.y -= gravity;
