@@ -23,7 +23,7 @@ void KyDynamicsVertexData::resize()
                 shearStiffness, bendStiffness, bucklingStiffness, bucklingRatio, damping, stretchDamping, shearDamping,
                 bendDamping, compressionResistance, sphereColliderScale);
     assignZeros(vertexCount, collisionOffset, friction, collisionLayer, visFlags, vertSphereRadius, resultPosition,
-                resultVelocity, collidedLastUpdate);
+                resultVelocity, collidedLastUpdate, contactNormal);
     assignZeros(vertexCount, cellUVW, velocitySmoothingWeight, surfaceSmoothingWeight, velocitySmoothingIterations,
                 surfaceSmoothingIterations, springSimResultCount);
     cellPlane.assign(3 * static_cast<size_t>(vertexCount), -1);
@@ -35,7 +35,7 @@ void uploadVertexData(KyDynamicsVertexData& v, const cl::Context& context)
                  v.lumoraPosition, v.lumoraPositionPast, v.interpolatedPosition, v.interpolatedPositionPast);
     uploadArrays(context, v.weight, v.vertMass, v.vertArea, v.scale, v.surfaceType, v.stretchDamping);
     uploadArrays(context, v.collisionOffset, v.friction, v.collisionLayer, v.visFlags, v.vertSphereRadius,
-                 v.resultPosition, v.resultVelocity, v.collidedLastUpdate);
+                 v.resultPosition, v.resultVelocity, v.collidedLastUpdate, v.contactNormal);
     uploadArrays(context, v.cellPlane, v.cellUVW, v.springSimResultCount);
 
     v.positionBefore = createBufferFromVector(context, v.currentPosition.host);

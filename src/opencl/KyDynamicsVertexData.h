@@ -55,9 +55,10 @@ struct KyDynamicsVertexData {
     DeviceArray<int> collisionLayer;
     DeviceArray<int> visFlags; ///< `VisiblityFlags`
     DeviceArray<float> vertSphereRadius;
-    DeviceArray<float4> resultPosition;             ///< hit points of the vertex passes
-    DeviceArray<float4> resultVelocity;             ///< velocity results of the vertex passes
-    DeviceArray<int> collidedLastUpdate;            ///< 1 once wind or a collision has moved the vertex
+    DeviceArray<float4> resultPosition;  ///< hit points of the vertex passes
+    DeviceArray<float4> resultVelocity;  ///< velocity results of the vertex passes
+    DeviceArray<int> collidedLastUpdate; ///< 1 once wind or a collision has moved the vertex
+    DeviceArray<float4> contactNormal;   ///< of the face that the discrete pass last turned a volume's skin back from
     cl::Buffer enable, enableByOther, vHasRepulsed; ///< `simulatedVertexCount` ints each
     cl::Buffer vHeldFirm; ///< `simulatedVertexCount` ints: something that cannot give way moved it in this step
 

@@ -435,9 +435,13 @@ TEST_F(Volume, ABallDroppedStraightDownStaysWhereItFellInEveryMode)
     // on the finer floor, and with the edge pass on (mode 0) it does not settle: near the pressed pole, edges of the
     // skin two triangles apart come within the collision distance of each other.
     run(R"(var node;
-           // On a floor of `squares` × `squares` quads; of 20, a floor vertex lies right under the ball.
-           function build(squares) {
-               node = Scene.createMesh("ball", Meshes.ball({radius: 12, segments: 20, center: [0, 17, 0]}));
+           // On a floor of `squares` × `squares` quads; of 20, a floor vertex lies right under the ball. A `turned`
+           // ball is rolled a quarter turn about x, so that it lands on the middle of its side.
+           function build(squares, turned) {
+               var mesh = Meshes.ball({radius: 12, segments: 20, center: [0, 17, 0]});
+               if (turned)
+                   mesh.vertices = mesh.vertices.map(function (v) { return [v[0], 17 - v[2], v[1] - 17]; });
+               node = Scene.createMesh("ball", mesh);
                engine.addModifier(node, 3);
                surfaceOf(node).setSimulationType(1);
                engine.findMobrixModifierOnNode(node).setCellSize(4);
@@ -463,4 +467,13 @@ TEST_F(Volume, ABallDroppedStraightDownStaysWhereItFellInEveryMode)
             EXPECT_GE(number("lowestCell(90)"), -0.3) << mode << " on " << squares;
         }
     }
+
+    // Landed on its side, the ball wandered over the floor in the discrete mode for good, 2.7 cm over frames 90 to 110,
+    // while its cells were moved by the whole rebound of their skin from the floor.
+    run("Scene.clear(); build(1, true); settings.setCollisionMode(2); settings.setVisualizeCellFrames([110, -1])");
+    ASSERT_EQ(number("simulateTo(110)"), 0);
+    EXPECT_LT(number("largestGain(node, 110)"), 0);
+    EXPECT_LT(number("travel(node, 90, 110)"), 0.5) << "it has come to rest";
+    EXPECT_GE(number("lowestEver(node, 110)"), -0.3);
+    EXPECT_GE(number("lowestCell(110)"), -0.3);
 }

@@ -279,17 +279,16 @@ FORCE_INLINE bool findFaceThroughFan(const LineFaceScene* scene, const LineFaceQ
     return false;
 }
 
-__kernel void
-LineFaceCollide(int numSimVerts, int leafOffset, __global const float4* currentPosition,
-                __global const float4* pastPosition, __global const float4* velocity, __global float4* resultPosition,
-                __global float4* resultVelocity, __global const float* collisionOffset, __global const float* frictionA,
-                __global const float4* vertNormal, __global const float4* vertNormalPast,
-                __global const float* vertMass, __global const int* simIndex, __global const float* weight,
-                __global const float* vertSphereRadius, __global const int* collisionLayer,
-                __global const int* vertObjectIds, __global const int4* findices, __global const float4* nodesMinLeft,
-                __global const float4* nodesMaxRight, __global const int2* childIndicies,
-                __global const int* k_visFlags, __global const int* d_surfaceType, __global int* d_collidedLastUpdate,
-                __global const int* attachedFaceOffsets, __global const int* attachedFaceIndicies)
+__kernel void LineFaceCollide(
+    int numSimVerts, int leafOffset, __global const float4* currentPosition, __global const float4* pastPosition,
+    __global const float4* velocity, __global float4* resultPosition, __global float4* resultVelocity,
+    __global const float* collisionOffset, __global const float* frictionA, __global const float4* vertNormal,
+    __global const float4* vertNormalPast, __global const float* vertMass, __global const int* simIndex,
+    __global const float* weight, __global const float* vertSphereRadius, __global const int* collisionLayer,
+    __global const int* vertObjectIds, __global const int4* findices, __global const float4* nodesMinLeft,
+    __global const float4* nodesMaxRight, __global const int2* childIndicies, __global const int* k_visFlags,
+    __global const int* d_surfaceType, __global int* d_collidedLastUpdate, __global const int* attachedFaceOffsets,
+    __global const int* attachedFaceIndicies, __global float4* d_contactNormal)
 {
     if (get_global_id(0) >= numSimVerts)
         return;
@@ -325,7 +324,9 @@ LineFaceCollide(int numSimVerts, int leafOffset, __global const float4* currentP
     if (isPushed || response.distance < MAXFLOAT) {
         resultPosition[v] = (float4)(response.position, 0.0f);
         resultVelocity[v] = (float4)(response.velocity, 0.0f);
-        if (!isOwnSkinOnly)
+        if (!isOwnSkinOnly) {
             d_collidedLastUpdate[v] = 1;
+            d_contactNormal[v] = (float4)(response.normal, 0.0f);
+        }
     }
 }

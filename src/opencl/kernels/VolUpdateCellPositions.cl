@@ -9,10 +9,12 @@
 //
 // With continuous collision the cell takes the mean change that the collisions made to its skin, as a change of both
 // position and velocity, just as the skin vertices took it. Placing the cell where the skin puts it would also undo
-// the lattice's own deformation. With the discrete test the cell is moved by that mean change too, but its velocity
-// becomes that of its collided skin: the discrete response mirrors a point through the face, and taken as velocity
-// that rebound would throw the lattice up. Given the velocity alone, a cell kept all it had sunk below a face that
-// stopped its skin, and the feet of a body on thin legs ended centimetres in the floor.
+// the lattice's own deformation. With the discrete test the cell's velocity becomes that of its collided skin, and it
+// is moved by the mean change along the faces that turned the skin back: the discrete response mirrors a point
+// through the face, and taken as velocity that rebound would throw the lattice up. Moved by the rebound as well, the
+// cells hopped in every sub-frame, and a ball that landed anywhere but on its pole wandered over the floor for good.
+// Without the move along the face, friction did not reach the cells' places, and a body slid down any slope. What a
+// cell sinks below a collider's face is stopped there by the discrete mode's guard for the cells.
 
 #include "include/FaceCoordinates.h"
 
@@ -30,7 +32,8 @@ FORCE_INLINE CarriedSkin collisionsOfCarriedSkin(int cell, float reach, __global
                                                  __global const int* d_collidedLastUpdate,
                                                  __global const float4* d_vertPosition,
                                                  __global const float4* d_vertVelocity,
-                                                 __global const float4* d_skinPlacement)
+                                                 __global const float4* d_skinPlacement,
+                                                 __global const float4* d_contactNormal, bool alongFaceOnly)
 {
     CarriedSkin sum = {(float3)(0.0f), (float3)(0.0f), 0.0f};
     for (int k = d_skinStart[cell]; k < d_skinStart[cell + 1]; ++k) {
@@ -38,7 +41,10 @@ FORCE_INLINE CarriedSkin collisionsOfCarriedSkin(int cell, float reach, __global
         if (!d_collidedLastUpdate[v])
             continue;
         const float weight = d_skinWeight[k];
-        sum.change += weight * (d_vertPosition[v].xyz - d_skinPlacement[v].xyz);
+        float3 change = d_vertPosition[v].xyz - d_skinPlacement[v].xyz;
+        if (alongFaceOnly)
+            change -= dotF3(change, d_contactNormal[v].xyz) * d_contactNormal[v].xyz;
+        sum.change += weight * change;
         sum.velocity += weight * d_vertVelocity[v].xyz;
         sum.weight += weight;
     }
@@ -60,7 +66,8 @@ __kernel void VolUpdateCellPositions(int numCells, __global float4* d_cellPositi
                                      __global const int* d_collidedLastUpdate, int enableCCD,
                                      __global const int* d_nearestSurfaceVert, __global const float4* d_skinPlacement,
                                      __global const int* d_skinStart, __global const int* d_skinVertex,
-                                     __global const float* d_skinWeight, __global const float* d_cellSphereRadius)
+                                     __global const float* d_skinWeight, __global const float* d_cellSphereRadius,
+                                     __global const float4* d_contactNormal)
 {
     const int i = get_global_id(0);
     if (i >= numCells)
@@ -70,9 +77,9 @@ __kernel void VolUpdateCellPositions(int numCells, __global float4* d_cellPositi
     d_cellPastPosition[i] = (float4)(position, 0.0f);
 
     if (d_cellWeight[i] > 0.0f) {
-        const CarriedSkin skin =
-            collisionsOfCarriedSkin(i, d_cellSphereRadius[i], d_skinStart, d_skinVertex, d_skinWeight,
-                                    d_collidedLastUpdate, d_vertPosition, d_vertVelocity, d_skinPlacement);
+        const CarriedSkin skin = collisionsOfCarriedSkin(i, d_cellSphereRadius[i], d_skinStart, d_skinVertex,
+                                                         d_skinWeight, d_collidedLastUpdate, d_vertPosition,
+                                                         d_vertVelocity, d_skinPlacement, d_contactNormal, !enableCCD);
         if (skin.weight > 0.0f) {
             position += skin.change;
             velocity = enableCCD ? velocity + skin.change : skin.velocity;

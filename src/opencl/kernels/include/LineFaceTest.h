@@ -21,6 +21,7 @@ typedef struct {
     float3 position;
     float3 velocity;
     float distance; ///< MAXFLOAT while there is none.
+    float3 normal;  ///< of the face met, out of the side that the point came from
 } LineHit;
 
 FORCE_INLINE Triangle reversed(Triangle face)
@@ -79,7 +80,7 @@ FORCE_INLINE void testLineFaceWithin(MovingFace moving, float3 normal, float3 pa
         return;
     const float3 mirrored = current + 2.0f * dotF3(unitNormal, face.a - current) * unitNormal;
     const float3 response = mirrored + friction * (hit - mirrored);
-    *nearest = (LineHit){response, response - hit + (hit - interpolate(moving.past, weights)), size};
+    *nearest = (LineHit){response, response - hit + (hit - interpolate(moving.past, weights)), size, unitNormal};
 }
 
 FORCE_INLINE void testLineFace(MovingFace moving, float3 normal, float3 past, float3 current, float friction,
@@ -114,7 +115,7 @@ FORCE_INLINE void testWithinOffset(MovingFace bare, MovingFace raisedFace, float
         return;
     const float3 held = interpolate(face, start.xyz);
     const float3 response = landing + friction * (held - landing);
-    *nearest = (LineHit){response, response - interpolate(raisedFace.past, start.xyz), size};
+    *nearest = (LineHit){response, response - interpolate(raisedFace.past, start.xyz), size, unitNormal};
 }
 
 #endif
