@@ -326,7 +326,8 @@ __kernel void LineFaceCollide(
         resultVelocity[v] = (float4)(response.velocity, 0.0f);
         if (!isOwnSkinOnly) {
             d_collidedLastUpdate[v] = 1;
-            d_contactNormal[v] = (float4)(response.normal, 0.0f);
+            if (isOnVolume)
+                d_contactNormal[v] = (float4)(response.normal, 0.0f);
         }
     }
 }
