@@ -91,10 +91,10 @@ void SimulationContext::relaxSpringsAndCells(int iterations)
     // The cell tree is not rebuilt after the cells moved: nothing reads it before the next step sorts and builds it
     // again, so a rebuild here would only cost time and leave every frame as it is.
     if (hasVolumes()) {
-        // The discrete mode's skin reaches only the cells that carry it, so there the cells meet colliders as well.
-        if (!settings.enableCCDCollision && settings.collisionIterations > 0) {
+        // The skin does not hold every cell, so the cells meet colliders as well.
+        if (settings.collisionIterations > 0) {
             faceTree->build(objects, factory, queue);
-            enqueueVolCellFaceCollide(*faceTree, objects, factory, queue, groupSize);
+            enqueueVolCellFaceCollide(*faceTree, objects, factory, queue, groupSize, settings.enableCCDCollision);
         }
         enqueueVolUpdateVertCellUVW(objects, factory, queue, groupSize);
     }
@@ -161,8 +161,17 @@ void SimulationContext::resolveCollisions(KyProgress& progress)
         progress.step();
     }
     // The stops above leave points where no pass has looked; what still crosses anything is turned back for good.
-    if (settings.enableCCDCollision)
+    if (settings.enableCCDCollision) {
         collideContinuously(SR_CANCEL_STEP);
+        // A volume's crushed skin is pressed hard against its own faces, and the face pass can push a corner that it
+        // turns back through a collider that no pass looks at again: the next sub-frame then keeps the corner on the
+        // wrong side. So what that pass moved meets the faces once more, where a collider's stop comes first.
+        if (hasVolumes()) {
+            markTouchedCollisionItems();
+            faceTree->refit(*sceneObjects, factory, queue);
+            collideVertices(CM_DYNAMIC_COLLIDE_POINT, SR_CANCEL_STEP);
+        }
+    }
     if (hasHair())
         exchangeHair(enqueueUpdateStrandsFromCollision);
 }

@@ -56,7 +56,8 @@ void enqueueVolSumCells(const KyDynamicsSceneObjects& objects, const SimulationS
 }
 
 void enqueueVolCellFaceCollide(const FaceGpuBVHTree& faceTree, const KyDynamicsSceneObjects& objects,
-                               KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue, int groupSize)
+                               KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue, int groupSize,
+                               bool continuous)
 {
     const KyDynamicsVolumeData& c = *objects.volumeData;
     const KyDynamicsVertexData& v = *objects.vertexData;
@@ -64,7 +65,8 @@ void enqueueVolCellFaceCollide(const FaceGpuBVHTree& faceTree, const KyDynamicsS
     launch(queue, factory, Kernel::VolCellFaceCollide, {count, groupSize}, count, c.simCellIndex, c.cellPosition,
            c.cellPastPosition, c.cellVelocity, c.cellNearestVert, v.currentPosition, v.pastPosition, v.vertNormal,
            v.pastNormal, v.collisionOffset, v.friction, v.weight, v.objectId, objects.triangleData->triangles,
-           faceTree.internalCount, faceTree.nodesMinLeft, faceTree.nodesMaxRight, faceTree.childIndicies);
+           faceTree.internalCount, faceTree.nodesMinLeft, faceTree.nodesMaxRight, faceTree.childIndicies,
+           static_cast<int>(continuous));
 }
 
 void enqueueVolUpdateVertCellUVW(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,

@@ -30,10 +30,11 @@ void enqueueVolSimCells(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFac
 void enqueueVolSumCells(const KyDynamicsSceneObjects& objects, const SimulationSettings& settings,
                         KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue, int groupSize);
 
-/// Stops the simulated cells whose way through the sub-frame comes into a collider's face, for the discrete mode.
-/// `faceTree` must be built over the present positions.
+/// Stops the simulated cells whose way through the sub-frame comes into a collider's face, in the manner of the
+/// continuous modes or of the discrete one. `faceTree` must be built over the present positions.
 void enqueueVolCellFaceCollide(const FaceGpuBVHTree& faceTree, const KyDynamicsSceneObjects& objects,
-                               KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue, int groupSize);
+                               KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue, int groupSize,
+                               bool continuous);
 
 /// Moves the skin to where the cells carry it.
 void enqueueVolUpdateVertCellUVW(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,

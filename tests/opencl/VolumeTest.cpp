@@ -406,6 +406,11 @@ TEST_F(Volume, ABodyOnThinLegsLandsWithoutGainingEnergyInEveryMode)
         ASSERT_EQ(number(mode == 2 ? "simulateTo(60)" : "simulateTo(20)"), 0) << mode;
         ASSERT_TRUE(run("allFinite(node, 20)").toBool()) << mode;
         EXPECT_LT(number("largestGain(node, 20)"), 0) << mode;
+        // Where the skin holds them no longer, the cells of the crushed feet went 3 cm into the floor at the landing in
+        // the continuous modes, and stayed half a centimetre in at rest. Once the cells were held, the skin's own faces
+        // pressed it 1.5 cm into the floor, where no pass looked again.
+        EXPECT_GE(number("lowestEver(node, 20)"), -0.3) << mode;
+        EXPECT_GE(number("lowestCell(20)"), -0.3) << mode;
         for (const int frame : {10, 20})
             EXPECT_LT(number(QString("highest(node, %1)").arg(frame)), top) << mode << " frame " << frame;
         // At the default settings it comes to rest standing: the lattice made finer for the legs keeps the stiffness
@@ -417,8 +422,6 @@ TEST_F(Volume, ABodyOnThinLegsLandsWithoutGainingEnergyInEveryMode)
             run("iterations = 8");
         }
         if (mode == 2) {
-            EXPECT_GE(number("lowestEver(node, 20)"), -0.3);
-            EXPECT_GE(number("lowestCell(20)"), -0.3);
             // Where the crushed skin met its own faces, only the skin vertex was put back and its cells took that
             // push, with nothing pushing the other way: the body walked across the floor, 9 cm in frames 40 to 60.
             EXPECT_LT(number("travel(node, 40, 60)"), 1.5) << "it has come to rest";

@@ -1,19 +1,56 @@
-// The discrete mode's guard for the cells of a volume. Collisions reach the lattice through the skin that the cells
-// carry, but a cell that carries none, inside a crushed foot, is held by nothing but its links, and the body's weight
-// squeezes it out through the skin and into the floor. So each simulated cell's way through the sub-frame, from where
-// it began to where the lattice has moved it, is tested against the fronts of the colliders' faces, raised by the
-// collision offset of its skin, and a cell that comes in is put back where the skin's own test would put a point.
-// It keeps its motion along the face but not into it: taken as velocity, a rebound would throw the lattice up.
+// The guard for the cells of a volume. Collisions reach the lattice through the skin that the cells carry, but a cell
+// can come through a collider where that skin does not hold it: inside a crushed foot a cell carries no skin, or
+// carries it on a triangle of cells whose other corners keep the skin above the face. Held only by its links, such a
+// cell was squeezed 3 cm into the floor at the landing of a body on thin legs. So each simulated cell's way through
+// the sub-frame, from where it began to where the lattice has moved it, is tested against the colliders' faces.
+//
+// The discrete test puts a cell that comes into a face's front, raised by the collision offset of its skin, back where
+// the skin's own test would put a point. It keeps its motion along the face but not into it: taken as velocity, a
+// rebound would throw the lattice up.
+//
+// With continuous collision the skin itself keeps to the front of a face, and the cells that carry resting skin lie at
+// it. There the guard stands half an offset behind the face, so that it meets only cells that the skin no longer
+// holds: standing at the face itself, it fought the skin's own response and threw the legged body 60 cm. A cell that
+// comes in is put onto it, and friction brakes its way along the face, in place and in velocity alike: without
+// friction the crushed feet spread over the floor and the legs folded further.
 
 #include "include/ItemFlags.h"
 #include "include/LineFaceTest.h"
 #include "include/TreeWalk.h"
+
+/// How far behind the face that a cell may start its way and still be stopped, for the rounding of a cell that the
+/// guard left on it.
+#define c_guardTolerance 0.05f
+/// In front of the guard, so that the next sub-frame starts on its side.
+#define c_guardClearance 1e-4f
 
 /// Whether none of the face's corners is simulated. Only colliders stop cells: cloth and other bodies meet the skin,
 /// which hands what they do to the cells.
 FORCE_INLINE bool isColliderFace(__global const float* weight, int3 corners)
 {
     return weight[corners.x] <= 0.0f && weight[corners.y] <= 0.0f && weight[corners.z] <= 0.0f;
+}
+
+/// The continuous modes' guard: replaces `nearest` by a nearer stop on the face `guard`, whose corners were at `past`
+/// where the way began. `velocity` of the hit is the braking of friction, to be taken off the cell's velocity.
+FORCE_INLINE void stopOnGuard(Triangle guard, Triangle pastGuard, float3 past, float3 current, float friction,
+                              LineHit* nearest)
+{
+    if (!hasArea(guard) || !hasArea(pastGuard))
+        return;
+    const float3 normal = normalizeF3(areaNormal(guard));
+    const float depth = dotF3(guard.a - current, normal);
+    if (!(depth > 0.0f) || !(dotF3(pastGuard.a - past, normalizeF3(areaNormal(pastGuard))) < c_guardTolerance))
+        return;
+    const float3 landing = current + (depth + c_guardClearance) * normal;
+    const float size = lengthF3(landing - past);
+    if (!isInsideTriangle(getBarycentric(guard, landing)) || !(size < nearest->distance))
+        return;
+    float3 sliding = current - past;
+    sliding -= dotF3(sliding, normal) * normal;
+    const float length = lengthF3(sliding);
+    const float3 braking = length > 0.0f ? min(1.0f, friction * depth / length) * sliding : (float3)(0.0f);
+    *nearest = (LineHit){landing - braking, braking, size, normal};
 }
 
 __kernel void VolCellFaceCollide(int count, __global const int* d_simCellIndex, __global float4* d_cellPosition,
@@ -24,16 +61,18 @@ __kernel void VolCellFaceCollide(int count, __global const int* d_simCellIndex, 
                                  __global const float* d_friction, __global const float* d_weight,
                                  __global const int* d_objectId, __global const int4* d_fIndices, int leafOffset,
                                  __global const float4* nodesMinLeft, __global const float4* nodesMaxRight,
-                                 __global const int2* childIndicies)
+                                 __global const int2* childIndicies, int continuous)
 {
     if (get_global_id(0) >= count)
         return;
     const int i = d_simCellIndex[get_global_id(0)];
     const int skin = d_cellNearestVert[i];
     const float3 past = d_cellPastPosition[i].xyz, current = d_cellPosition[i].xyz;
-    const float offset = d_collisionOffset[skin];
+    // Only the discrete pass computes the normals of the past positions.
+    __global const float4* pastNormals = continuous ? d_vertNormal : d_vertNormalPast;
+    const float offset = continuous ? -0.5f * d_collisionOffset[skin] : d_collisionOffset[skin];
     const int object = d_objectId[skin];
-    const Box reach = boxGrown(boxOf(past, current), offset);
+    const Box reach = boxGrown(boxOf(past, current), fabs(offset) + c_guardTolerance);
 
     LineHit nearest = {current, (float3)(0.0f), MAXFLOAT};
     float3 normal = (float3)(0.0f);
@@ -49,18 +88,22 @@ __kernel void VolCellFaceCollide(int count, __global const int* d_simCellIndex, 
         if (!hasArea(bare.current) || !hasArea(bare.past))
             continue;
         const MovingFace front = {raised(bare.current, loadTriangle(d_vertNormal, corners.xyz), offset),
-                                  raised(bare.past, loadTriangle(d_vertNormalPast, corners.xyz), offset)};
+                                  raised(bare.past, loadTriangle(pastNormals, corners.xyz), offset)};
         const float friction = 0.5f * (d_friction[skin] + d_friction[corners.x]);
         const float before = nearest.distance;
-        testLineFace(front, areaNormal(front.current), past, current, friction, &nearest);
-        testWithinOffset(bare, front, past, current, friction, &nearest);
+        if (continuous) {
+            stopOnGuard(front.current, front.past, past, current, friction, &nearest);
+        } else {
+            testLineFace(front, areaNormal(front.current), past, current, friction, &nearest);
+            testWithinOffset(bare, front, past, current, friction, &nearest);
+        }
         if (nearest.distance < before)
             normal = normalizeF3(areaNormal(front.current));
     }
     if (!(nearest.distance < MAXFLOAT))
         return;
 
-    const float3 velocity = d_cellVelocity[i].xyz;
+    const float3 velocity = d_cellVelocity[i].xyz - (continuous ? nearest.velocity : (float3)(0.0f));
     d_cellPosition[i] = (float4)(nearest.position, 0.0f);
     d_cellVelocity[i] = (float4)(velocity - min(dotF3(velocity, normal), 0.0f) * normal, 0.0f);
 }

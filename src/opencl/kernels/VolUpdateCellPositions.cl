@@ -14,8 +14,7 @@
 // through the face, and taken as velocity that rebound would throw the lattice up. Moved by the rebound as well, the
 // cells hopped in every sub-frame, and a ball that landed anywhere but on its pole wandered over the floor for good.
 // Without the move along the face, friction did not reach the cells' places, and a body slid down a slope three times
-// as fast as with it. What a cell sinks below a collider's face is stopped there by the discrete mode's guard for the
-// cells.
+// as fast as with it. What a cell sinks below a collider's face is stopped there by the guard for the cells.
 
 #include "include/FaceCoordinates.h"
 
