@@ -43,7 +43,7 @@ void enqueueVertTriCollision(const SimulationSettings& settings, CollideMode mod
            f.faceCollisionLayer, f.faceCollisionOffset, v.friction, v.collisionLayer, v.objectId, v.collisionOffset,
            v.vertMass, v.weight, faceTree.nodesMinLeft, faceTree.nodesMaxRight, faceTree.childIndicies, v.velocity,
            v.pastPosition, v.currentPosition, v.visFlags, v.resultVelocity, v.resultPosition, v.enableByOther, v.enable,
-           v.vHasRepulsed);
+           v.vHasRepulsed, v.latticeRest);
 }
 
 void enqueueTriVertCollision(const SimulationSettings& settings, CollideMode mode, SweptResponse response,
@@ -66,7 +66,7 @@ void enqueueTriVertCollision(const SimulationSettings& settings, CollideMode mod
            f.faceCollisionLayer, f.faceCollisionOffset, v.friction, v.collisionLayer, v.collisionOffset, v.visFlags,
            v.vertMass, v.weight, vertexTree->nodesMinLeft, vertexTree->nodesMaxRight, vertexTree->childIndicies,
            v.velocity, v.pastPosition, v.currentPosition, f.faceFlags, f.faceVelocityResults, f.faceHitpointResults,
-           v.enableByOther, f.enable, v.vHasRepulsed);
+           v.enableByOther, f.enable, v.vHasRepulsed, v.latticeRest);
 }
 
 void enqueueEdgeCollision(const SimulationSettings& settings, CollideMode mode, SweptResponse response,
@@ -83,7 +83,7 @@ void enqueueEdgeCollision(const SimulationSettings& settings, CollideMode mode, 
            e.collisionEdges, v.collisionOffset, v.vertMass, v.weight, v.friction, v.collisionLayer,
            edgeTree.nodesMinLeft, edgeTree.nodesMaxRight, edgeTree.childIndicies, v.velocity, v.pastPosition,
            v.currentPosition, v.visFlags, e.edgeVelocityResults, e.edgeHitpointResults, v.enableByOther, e.enable,
-           v.vHasRepulsed);
+           v.vHasRepulsed, v.latticeRest);
 }
 
 void enqueueCollisionSum(CollideMode mode, const KyDynamicsSceneObjects& objects, int workGroupSize,

@@ -24,8 +24,8 @@ void KyDynamicsVertexData::resize()
                 bendDamping, compressionResistance, sphereColliderScale);
     assignZeros(vertexCount, collisionOffset, friction, collisionLayer, visFlags, vertSphereRadius, resultPosition,
                 resultVelocity, collidedLastUpdate, contactNormal);
-    assignZeros(vertexCount, cellUVW, velocitySmoothingWeight, surfaceSmoothingWeight, velocitySmoothingIterations,
-                surfaceSmoothingIterations, springSimResultCount);
+    assignZeros(vertexCount, cellUVW, latticeRest, velocitySmoothingWeight, surfaceSmoothingWeight,
+                velocitySmoothingIterations, surfaceSmoothingIterations, springSimResultCount);
     cellPlane.assign(3 * static_cast<size_t>(vertexCount), -1);
 }
 
@@ -36,7 +36,7 @@ void uploadVertexData(KyDynamicsVertexData& v, const cl::Context& context)
     uploadArrays(context, v.weight, v.vertMass, v.vertArea, v.scale, v.surfaceType, v.stretchDamping);
     uploadArrays(context, v.collisionOffset, v.friction, v.collisionLayer, v.visFlags, v.vertSphereRadius,
                  v.resultPosition, v.resultVelocity, v.collidedLastUpdate, v.contactNormal);
-    uploadArrays(context, v.cellPlane, v.cellUVW, v.springSimResultCount);
+    uploadArrays(context, v.cellPlane, v.cellUVW, v.latticeRest, v.springSimResultCount);
 
     v.positionBefore = createBufferFromVector(context, v.currentPosition.host);
     v.velocityBefore = createBufferFromVector(context, v.velocity.host);

@@ -103,6 +103,12 @@ void addVolume(KyDynamicsVolumeData& cells, KyDynamicsSceneObjects& objects, int
             addLinks(cells, vertices, lattice, point, cellOfPoint, stiffening);
     }
     objects.cellCount[row] = cells.cellCount - objects.firstCell[row];
+    for (int v = 0; v < vertices.vertexCount; ++v) {
+        if (vertices.objectId[v] == row) {
+            const float4 position = vertices.currentPosition.host[v];
+            vertices.latticeRest.host[v] = float4{position.x, position.y, position.z, lattice.cellSize};
+        }
+    }
 }
 
 /// A plain surface that closes a volume with skin is skin like the rest of it: it bounds the cells and rides on them.
@@ -288,6 +294,7 @@ try {
         return false;
 
     uploadCells(*cells, factory.getContext());
+    objects.vertexData->latticeRest.write(queue);
     cells->skinPlacement.host = objects.vertexData->currentPosition.host;
     cells->skinPlacement.upload(factory.getContext());
     uploadArrays(factory.getContext(), objects.vertexData->vertSphereRadius, objects.cellArea);

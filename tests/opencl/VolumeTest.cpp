@@ -435,13 +435,14 @@ TEST_F(Volume, ABallDroppedStraightDownStaysWhereItFellInEveryMode)
     // lands and stays where it fell, and it gains no energy. While its cells took the floor's push where the skin was
     // not held, it rolled 8 cm by frame 45 and on. While a floor vertex under it pushed its outer cells as well, it
     // rolled 2 to 4 cm off that vertex. In the continuous modes it still rocks by a millimetre or two, a little more
-    // on the finer floor, and with the edge pass on (mode 0) it does not settle: near the pressed pole, edges of the
-    // skin two triangles apart come within the collision distance of each other.
+    // on the finer floor. With the edge pass on (mode 0) it did not settle while edges of the skin two triangles apart
+    // near the pressed pole, which its cells hold where they are, met each other.
     run(R"(var node;
            // On a floor of `squares` × `squares` quads; of 20, a floor vertex lies right under the ball. A `turned`
-           // ball is rolled a quarter turn about x, so that it lands on the middle of its side.
-           function build(squares, turned) {
-               var mesh = Meshes.ball({radius: 12, segments: 20, center: [0, 17, 0]});
+           // ball is rolled a quarter turn about x, so that it lands on the middle of its side. Its skin has 20
+           // `segments` around unless given.
+           function build(squares, turned, segments) {
+               var mesh = Meshes.ball({radius: 12, segments: segments || 20, center: [0, 17, 0]});
                if (turned)
                    mesh.vertices = mesh.vertices.map(function (v) { return [v[0], 17 - v[2], v[1] - 17]; });
                node = Scene.createMesh("ball", mesh);
@@ -462,7 +463,7 @@ TEST_F(Volume, ABallDroppedStraightDownStaysWhereItFellInEveryMode)
             ASSERT_EQ(number("simulateTo(90)"), 0) << mode;
             ASSERT_TRUE(run("allFinite(node, 90)").toBool()) << mode;
             EXPECT_LT(number("largestGain(node, 90)"), 0) << mode;
-            if (mode != 0 && squares == 1) {
+            if (squares == 1) {
                 EXPECT_LT(number("travel(node, 70, 90)"), 0.5) << mode << ": it has come to rest";
             }
             EXPECT_LT(number("sideways(90)"), 1) << mode << " on " << squares;
@@ -479,4 +480,15 @@ TEST_F(Volume, ABallDroppedStraightDownStaysWhereItFellInEveryMode)
     EXPECT_LT(number("travel(node, 90, 110)"), 0.5) << "it has come to rest";
     EXPECT_GE(number("lowestEver(node, 110)"), -0.3);
     EXPECT_GE(number("lowestCell(110)"), -0.3);
+
+    // A finer skin, with edges of half a cell, meets its own faces round the pressed pole in every step. The lattice
+    // holds such a pair where it is, one to the other, so the push between them only bent the skin off its cells; it
+    // came back in every step, and the cells took it as a force. This ball rolled away ever faster in the continuous
+    // modes, a metre by frame 130.
+    for (const int mode : {0, 1}) {
+        run(QString("Scene.clear(); build(1, false, 40); settings.setCollisionMode(%1)").arg(mode));
+        ASSERT_EQ(number("simulateTo(60)"), 0) << mode;
+        EXPECT_LT(number("sideways(60)"), 1) << mode;
+        EXPECT_LT(number("travel(node, 40, 60)"), 1.5) << mode << ": it has come to rest";
+    }
 }

@@ -21,7 +21,7 @@ __kernel void EDGE_KERNEL(int dynamicLeafCount, int leafOffset, float repulseDep
                           __global const float4* currentPositions, __global const int* k_visFlags,
                           __global float4* edgeVelocityResults, __global float4* edgeHitpointResults,
                           __global int* vertEnableCollideForOther, __global const int* edgeEnableCollide,
-                          __global const int* vHasRepulsed)
+                          __global const int* vHasRepulsed, __global const float4* latticeRest)
 {
     if (get_global_id(0) >= dynamicLeafCount)
         return;
@@ -50,7 +50,9 @@ __kernel void EDGE_KERNEL(int dynamicLeafCount, int leafOffset, float repulseDep
     for (int leaf; (leaf = nextDescendingLeaf(&walk, edgeBox(&edge)));) {
         const int2 otherEnds = eindices[leafItem(edgeTree, leaf)];
         const int otherWord = leafWord(edgeTree, leaf);
-        if (shareVertex(ends, otherEnds) || decodeObjectID(otherWord) == ignoredObject)
+        if (shareVertex(ends, otherEnds) || decodeObjectID(otherWord) == ignoredObject ||
+            (decodeObjectID(otherWord) == decodeObjectID(leafWord(edgeTree, ownLeaf)) &&
+             edgeHeldByTheLattice(ends, otherEnds, latticeRest)))
             continue;
 
         CollisionEdgeData other;

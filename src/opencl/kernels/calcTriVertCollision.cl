@@ -16,7 +16,8 @@ __kernel void TRI_VERT_KERNEL(
     __global const float4* nodesMinLeft, __global const float4* nodesMaxRight, __global const int2* childIndicies,
     __global const float4* velocity, __global const float4* pastPositions, __global const float4* currentPositions,
     __global const int* k_visFlags, __global float4* faceVelocityResults, __global float4* faceHitpointResults,
-    __global int* vertEnableCollideForOther, __global const int* faceEnableCollide, __global const int* vHasRepulsed)
+    __global int* vertEnableCollideForOther, __global const int* faceEnableCollide, __global const int* vHasRepulsed,
+    __global const float4* latticeRest)
 {
     if (get_global_id(0) >= numFaces)
         return;
@@ -47,7 +48,8 @@ __kernel void TRI_VERT_KERNEL(
         // The word of a vertex leaf is its plain object row.
         const int v = leafItem(vertexTree, leaf);
         if (isCornerOf(v, corners) || v == excludedVertex || leafWord(vertexTree, leaf) == ignoredObject ||
-            !testCanCollide(k_vertVisFlags[v]))
+            !testCanCollide(k_vertVisFlags[v]) ||
+            (leafWord(vertexTree, leaf) == decodeObjectID(corners.w) && faceHeldByTheLattice(v, corners, latticeRest)))
             continue;
 
         CollisionVertData vertex;

@@ -16,7 +16,8 @@ __kernel void VERT_TRI_KERNEL(
     __global const float4* nodesMinLeft, __global const float4* nodesMaxRight, __global const int2* childIndicies,
     __global const float4* velocity, __global const float4* pastPositions, __global const float4* currentPositions,
     __global const int* k_visFlags, __global float4* vertVelocityResults, __global float4* vertHitpointResults,
-    __global int* vertEnableCollideForOther, __global const int* vertEnableCollide, __global const int* vHasRepulsed)
+    __global int* vertEnableCollideForOther, __global const int* vertEnableCollide, __global const int* vHasRepulsed,
+    __global const float4* latticeRest)
 {
     if (get_global_id(0) >= numVerts)
         return;
@@ -38,7 +39,8 @@ __kernel void VERT_TRI_KERNEL(
     for (int leaf; (leaf = nextDescendingLeaf(&walk, vertBox(&vertex)));) {
         const int f = leafItem(faceTree, leaf);
         const int4 corners = findices[f];
-        if (isCornerOf(v, corners) || v == excludeVertIndicies[f] || decodeObjectID(corners.w) == ignoredObject)
+        if (isCornerOf(v, corners) || v == excludeVertIndicies[f] || decodeObjectID(corners.w) == ignoredObject ||
+            (decodeObjectID(corners.w) == parentObjectIds[v] && faceHeldByTheLattice(v, corners, latticeRest)))
             continue;
 
         CollisionFaceData face;

@@ -4,6 +4,7 @@
 #define KY_ITEM_FLAGS_H
 
 #include "DeviceMacros.h"
+#include "VectorMath.h"
 
 // An item word is the object's row above KY_OBJECT_DATA_BITS bits of flags.
 #define KY_OBJECT_DATA_BITS 8
@@ -51,6 +52,33 @@ FORCE_INLINE bool testWindByTangent(int flags)
 FORCE_INLINE bool isCornerOf(int vertex, int4 face)
 {
     return vertex == face.x || vertex == face.y || vertex == face.z;
+}
+
+/// Whether a vertex of a volume and another of the same volume lay within a cell of each other when its lattice was
+/// laid out; `rest` is the first one's row of `latticeRest`. The lattice holds such a pair where it is, one to the
+/// other: a collision between them could only bend the skin off its cells, which place it back in the next step, so the
+/// same push would come back in every step and act on the cells as a force that nothing answers.
+FORCE_INLINE bool heldByTheLattice(float4 rest, int other, __global const float4* latticeRest)
+{
+    if (rest.w <= 0.0f)
+        return false;
+    const float4 q = latticeRest[other];
+    return q.w > 0.0f && squareDistanceF3(rest.xyz - q.xyz) < rest.w * q.w;
+}
+
+FORCE_INLINE bool faceHeldByTheLattice(int vertex, int4 face, __global const float4* latticeRest)
+{
+    const float4 rest = latticeRest[vertex];
+    return heldByTheLattice(rest, face.x, latticeRest) || heldByTheLattice(rest, face.y, latticeRest) ||
+           heldByTheLattice(rest, face.z, latticeRest);
+}
+
+FORCE_INLINE bool edgeHeldByTheLattice(int2 ends, int2 other, __global const float4* latticeRest)
+{
+    const float4 a = latticeRest[ends.x];
+    const float4 b = latticeRest[ends.y];
+    return heldByTheLattice(a, other.x, latticeRest) || heldByTheLattice(a, other.y, latticeRest) ||
+           heldByTheLattice(b, other.x, latticeRest) || heldByTheLattice(b, other.y, latticeRest);
 }
 
 /// A surface's "Simulation Type".
