@@ -37,7 +37,10 @@ __kernel void EDGE_KERNEL(int dynamicLeafCount, int leafOffset, float repulseDep
                                     vertexWeight, vertCollisionOffsets, vertFriction};
     const ResponseSettings settings = {repulseDepthRatio, repulseStiffness, scratchOfWorkItem(scratchArrays),
                                        cancelsStep};
-    const int ignoredObject = testCanSelfCollide(flags) ? -1 : decodeObjectID(leafWord(edgeTree, ownLeaf));
+    const int ownObject = decodeObjectID(leafWord(edgeTree, ownLeaf));
+    const int ignoredObject = testCanSelfCollide(flags) ? -1 : ownObject;
+    const float4 restA = latticeRest[ends.x], restB = latticeRest[ends.y];
+    const bool inALattice = isInALattice(restA) || isInALattice(restB);
     CollisionEdgeData edge;
     initEdgeData(&edge, vertices, ends, false);
 #ifdef KY_IS_REPULSE_PASS
@@ -51,8 +54,8 @@ __kernel void EDGE_KERNEL(int dynamicLeafCount, int leafOffset, float repulseDep
         const int2 otherEnds = eindices[leafItem(edgeTree, leaf)];
         const int otherWord = leafWord(edgeTree, leaf);
         if (shareVertex(ends, otherEnds) || decodeObjectID(otherWord) == ignoredObject ||
-            (decodeObjectID(otherWord) == decodeObjectID(leafWord(edgeTree, ownLeaf)) &&
-             edgeHeldByTheLattice(ends, otherEnds, latticeRest)))
+            (inALattice && decodeObjectID(otherWord) == ownObject &&
+             heldToEdgeByTheLattice(restA, restB, latticeRest[otherEnds.x], latticeRest[otherEnds.y])))
             continue;
 
         CollisionEdgeData other;

@@ -33,6 +33,8 @@ __kernel void TRI_VERT_KERNEL(
     const int4 corners = findices[f];
     const int excludedVertex = excludeVertIndicies[f];
     const int ignoredObject = testCanSelfCollide(k_visFlags[f]) ? -1 : decodeObjectID(corners.w);
+    const float4 restA = latticeRest[corners.x], restB = latticeRest[corners.y], restC = latticeRest[corners.z];
+    const bool inALattice = isInALattice(restA) || isInALattice(restB) || isInALattice(restC);
     CollisionFaceData face;
     initFaceData(&face, vertices, corners, faceCollisionOffsets[f], faceFriction[f], false);
     updateFaceBounds(&face);
@@ -49,7 +51,8 @@ __kernel void TRI_VERT_KERNEL(
         const int v = leafItem(vertexTree, leaf);
         if (isCornerOf(v, corners) || v == excludedVertex || leafWord(vertexTree, leaf) == ignoredObject ||
             !testCanCollide(k_vertVisFlags[v]) ||
-            (leafWord(vertexTree, leaf) == decodeObjectID(corners.w) && faceHeldByTheLattice(v, corners, latticeRest)))
+            (inALattice && leafWord(vertexTree, leaf) == decodeObjectID(corners.w) &&
+             heldToFaceByTheLattice(latticeRest[v], restA, restB, restC)))
             continue;
 
         CollisionVertData vertex;

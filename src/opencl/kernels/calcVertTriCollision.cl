@@ -30,7 +30,9 @@ __kernel void VERT_TRI_KERNEL(
                                     vertexWeight, vertCollisionOffsets, vertFriction};
     const ResponseSettings settings = {repulseDepthRatio, repulseStiffness, scratchOfWorkItem(scratchArrays),
                                        cancelsStep};
-    const int ignoredObject = testCanSelfCollide(k_visFlags[v]) ? -1 : parentObjectIds[v];
+    const int ownObject = parentObjectIds[v];
+    const int ignoredObject = testCanSelfCollide(k_visFlags[v]) ? -1 : ownObject;
+    const float4 rest = latticeRest[v];
     CollisionVertData vertex;
     initVertData(&vertex, vertices, v);
 
@@ -40,7 +42,8 @@ __kernel void VERT_TRI_KERNEL(
         const int f = leafItem(faceTree, leaf);
         const int4 corners = findices[f];
         if (isCornerOf(v, corners) || v == excludeVertIndicies[f] || decodeObjectID(corners.w) == ignoredObject ||
-            (decodeObjectID(corners.w) == parentObjectIds[v] && faceHeldByTheLattice(v, corners, latticeRest)))
+            (isInALattice(rest) && decodeObjectID(corners.w) == ownObject &&
+             heldToFaceByTheLattice(rest, latticeRest[corners.x], latticeRest[corners.y], latticeRest[corners.z])))
             continue;
 
         CollisionFaceData face;

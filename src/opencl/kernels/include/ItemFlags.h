@@ -54,31 +54,30 @@ FORCE_INLINE bool isCornerOf(int vertex, int4 face)
     return vertex == face.x || vertex == face.y || vertex == face.z;
 }
 
-/// Whether a vertex of a volume and another of the same volume lay within a cell of each other when its lattice was
-/// laid out; `rest` is the first one's row of `latticeRest`. The lattice holds such a pair where it is, one to the
-/// other: a collision between them could only bend the skin off its cells, which place it back in the next step, so the
-/// same push would come back in every step and act on the cells as a force that nothing answers.
-FORCE_INLINE bool heldByTheLattice(float4 rest, int other, __global const float4* latticeRest)
+/// Whether two vertices of the same volume lay within a cell of each other when its lattice was laid out, from their
+/// rows of `latticeRest`. The lattice holds such a pair where it is, one to the other: a collision between them could
+/// only bend the skin off its cells, which place it back in the next step, so the same push would come back in every
+/// step and act on the cells as a force that nothing answers.
+FORCE_INLINE bool heldByTheLattice(float4 a, float4 b)
 {
-    if (rest.w <= 0.0f)
-        return false;
-    const float4 q = latticeRest[other];
-    return q.w > 0.0f && squareDistanceF3(rest.xyz - q.xyz) < rest.w * q.w;
+    return a.w > 0.0f && b.w > 0.0f && squareDistanceF3(a.xyz - b.xyz) < a.w * b.w;
 }
 
-FORCE_INLINE bool faceHeldByTheLattice(int vertex, int4 face, __global const float4* latticeRest)
+FORCE_INLINE bool isInALattice(float4 rest)
 {
-    const float4 rest = latticeRest[vertex];
-    return heldByTheLattice(rest, face.x, latticeRest) || heldByTheLattice(rest, face.y, latticeRest) ||
-           heldByTheLattice(rest, face.z, latticeRest);
+    return rest.w > 0.0f;
 }
 
-FORCE_INLINE bool edgeHeldByTheLattice(int2 ends, int2 other, __global const float4* latticeRest)
+/// Of a vertex and a face's three corners.
+FORCE_INLINE bool heldToFaceByTheLattice(float4 vertex, float4 a, float4 b, float4 c)
 {
-    const float4 a = latticeRest[ends.x];
-    const float4 b = latticeRest[ends.y];
-    return heldByTheLattice(a, other.x, latticeRest) || heldByTheLattice(a, other.y, latticeRest) ||
-           heldByTheLattice(b, other.x, latticeRest) || heldByTheLattice(b, other.y, latticeRest);
+    return heldByTheLattice(vertex, a) || heldByTheLattice(vertex, b) || heldByTheLattice(vertex, c);
+}
+
+/// Of the ends of one edge and those of another.
+FORCE_INLINE bool heldToEdgeByTheLattice(float4 a, float4 b, float4 c, float4 d)
+{
+    return heldByTheLattice(a, c) || heldByTheLattice(a, d) || heldByTheLattice(b, c) || heldByTheLattice(b, d);
 }
 
 /// A surface's "Simulation Type".
