@@ -54,18 +54,18 @@ FORCE_INLINE bool isCornerOf(int vertex, int4 face)
     return vertex == face.x || vertex == face.y || vertex == face.z;
 }
 
+FORCE_INLINE bool isInALattice(float4 rest)
+{
+    return rest.w > 0.0f;
+}
+
 /// Whether two vertices of the same volume lay within a cell of each other when its lattice was laid out, from their
 /// rows of `latticeRest`. The lattice holds such a pair where it is, one to the other: a collision between them could
 /// only bend the skin off its cells, which place it back in the next step, so the same push would come back in every
 /// step and act on the cells as a force that nothing answers.
 FORCE_INLINE bool heldByTheLattice(float4 a, float4 b)
 {
-    return a.w > 0.0f && b.w > 0.0f && squareDistanceF3(a.xyz - b.xyz) < a.w * b.w;
-}
-
-FORCE_INLINE bool isInALattice(float4 rest)
-{
-    return rest.w > 0.0f;
+    return isInALattice(a) && isInALattice(b) && squareDistanceF3(a.xyz - b.xyz) < a.w * b.w;
 }
 
 /// Of a vertex and a face's three corners.
