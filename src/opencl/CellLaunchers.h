@@ -12,8 +12,8 @@ class VertexGpuBVHTree;
 struct KyDynamicsSceneObjects;
 struct SimulationSettings;
 
-/// Advances the cells by one sub-frame. Reads the vertices' `collidedLastUpdate`, which the caller clears afterwards,
-/// and in the discrete mode their `contactNormal`.
+/// Advances the cells by one sub-frame. Reads the vertices' `collidedLastUpdate` and `contactNormal`, which the caller
+/// clears afterwards.
 void enqueueVolUpdateCellPositions(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
                                    const cl::CommandQueue& queue, const SimulationSettings& settings, int groupSize);
 

@@ -43,7 +43,7 @@ void enqueueVertTriCollision(const SimulationSettings& settings, CollideMode mod
            f.faceCollisionLayer, f.faceCollisionOffset, v.friction, v.collisionLayer, v.objectId, v.collisionOffset,
            v.vertMass, v.weight, faceTree.nodesMinLeft, faceTree.nodesMaxRight, faceTree.childIndicies, v.velocity,
            v.pastPosition, v.currentPosition, v.visFlags, v.resultVelocity, v.resultPosition, v.enableByOther, v.enable,
-           v.vHasRepulsed, v.latticeRest);
+           v.vHasRepulsed, v.latticeRest, v.contactNormal);
 }
 
 void enqueueTriVertCollision(const SimulationSettings& settings, CollideMode mode, SweptResponse response,

@@ -413,12 +413,22 @@ TEST_F(Volume, ABodyOnThinLegsLandsWithoutGainingEnergyInEveryMode)
         EXPECT_GE(number("lowestCell(20)"), -0.3) << mode;
         for (const int frame : {10, 20})
             EXPECT_LT(number(QString("highest(node, %1)").arg(frame)), top) << mode << " frame " << frame;
-        // At the default settings it comes to rest standing: the lattice made finer for the legs keeps the stiffness
-        // of the cells asked for. It lay at 56 % of its height when the finer lattice was softer.
+        // At the settings' own iterations it comes to rest standing: the lattice made finer for the legs keeps the
+        // stiffness of the cells asked for. It lay at 56 % of its height when the finer lattice was softer. Its legs
+        // fold outward at the landing, by as much as their feet slide: for a friction up to 0.8 it keeps between
+        // seven tenths and 85 % of its height, as they happen to fold, and with feet that the floor holds it keeps
+        // nine tenths. While the cells took the skin's whole change along the floor, that grip tipped it over onto
+        // its back, and it rose above where it was dropped and slid 40 cm away.
         if (mode == 1) {
             const double height = top - 10;
-            ASSERT_EQ(number(fresh + "iterations = 32; simulateTo(60)"), 0); // the settings' own iterations
-            EXPECT_GT(number("highest(node, 60)"), 0.8 * height);
+            for (const double friction : {0.4, 0.999}) {
+                const QString grip = QString("surfaceOf(node).setFriction(%1);").arg(friction);
+                ASSERT_EQ(number(fresh + grip + "iterations = 32; simulateTo(60)"), 0); // the settings' own iterations
+                EXPECT_GT(number("highest(node, 60)"), (friction < 0.5 ? 0.7 : 0.85) * height) << friction;
+                EXPECT_LT(number("highest(node, 60)"), top) << friction;
+                EXPECT_LT(number("largestGain(node, 60)"), 0) << friction;
+                EXPECT_LT(number("travel(node, 40, 60)"), 3) << friction << ": it has come to rest";
+            }
             run("iterations = 8");
         }
         if (mode == 2) {
@@ -480,6 +490,16 @@ TEST_F(Volume, ABallDroppedStraightDownStaysWhereItFellInEveryMode)
     EXPECT_LT(number("travel(node, 90, 110)"), 0.5) << "it has come to rest";
     EXPECT_GE(number("lowestEver(node, 110)"), -0.3);
     EXPECT_GE(number("lowestCell(110)"), -0.3);
+
+    // Landed on its side at the settings' own iterations, it rocked on its flattened patch for good in the default
+    // mode, its centre going round a circle of half a centimetre, 2.5 cm per 20 frames at frame 110, while its cells
+    // took the skin's whole change along the floor: the skin below them moves along the floor unlike them as the
+    // lattice turns, and friction on it pushed them on.
+    run("Scene.clear(); build(1, true); settings.setCollisionMode(1); iterations = 32");
+    ASSERT_EQ(number("simulateTo(110)"), 0);
+    EXPECT_LT(number("largestGain(node, 110)"), 0);
+    EXPECT_LT(number("travel(node, 90, 110)"), 0.5) << "it has come to rest";
+    run("iterations = 8");
 
     // A finer skin, with edges of half a cell, meets its own faces round the pressed pole in every step. The lattice
     // holds such a pair where it is, one to the other, so the push between them only bent the skin off its cells; it

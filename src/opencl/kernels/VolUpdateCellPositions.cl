@@ -7,20 +7,28 @@
 // same push would come back each sub-frame, a steady force acting where nothing holds the skin. Under a ball at rest
 // that force, fed by friction, set it rolling.
 //
-// With continuous collision the cell takes the mean change that the collisions made to its skin, as a change of both
-// position and velocity, just as the skin vertices took it. Placing the cell where the skin puts it would also undo
-// the lattice's own deformation. With the discrete test the cell's velocity becomes that of its collided skin, and it
-// is moved by the mean change along the faces that turned the skin back: the discrete response mirrors a point
-// through the face, and taken as velocity that rebound would throw the lattice up. Moved by the rebound as well, the
-// cells hopped in every sub-frame, and a ball that landed anywhere but on its pole wandered over the floor for good.
-// Without the move along the face, friction did not reach the cells' places, and a body slid down a slope three times
-// as fast as with it. What a cell sinks below a collider's face is stopped there by the guard for the cells.
+// With continuous collision the cell takes the mean push that the collisions gave its skin, along the mean normal of
+// their contacts, as a change of both position and velocity, just as the skin vertices took it. Placing the cell where
+// the skin puts it would also undo the lattice's own deformation. Friction reaches the cell as a brake on its own
+// motion along the contact, by as much of the skin's change as acts against that motion and never more than all of
+// it. The skin's whole change along the face was once taken instead, but a skin vertex below its cells moves along the
+// floor unlike them whenever the lattice turns, and the friction that stopped it pushed the cells on: a ball rocked on
+// its flattened patch for good, and a body on legs with a high friction tipped over onto its back. A cell whose
+// collided skin found no contact normal, where only a collider's vertices met its faces, takes the whole change.
+//
+// With the discrete test the cell's velocity becomes that of its collided skin, and it is moved by the mean change
+// along the faces that turned the skin back: the discrete response mirrors a point through the face, and taken as
+// velocity that rebound would throw the lattice up. Moved by the rebound as well, the cells hopped in every sub-frame,
+// and a ball that landed anywhere but on its pole wandered over the floor for good. Without the move along the face,
+// friction did not reach the cells' places, and a body slid down a slope three times as fast as with it. What a cell
+// sinks below a collider's face is stopped there by the guard for the cells.
 
 #include "include/FaceCoordinates.h"
 
 /// What the collisions did to the skin that a cell carries; a weight of 0 when none of it collided.
 typedef struct {
     float3 change; ///< of position, in cm
+    float3 normal; ///< the sum of the contacts' normals, in the continuous mode
     float3 velocity;
     float weight;
 } CarriedSkin;
@@ -35,7 +43,7 @@ FORCE_INLINE CarriedSkin collisionsOfCarriedSkin(int cell, float reach, __global
                                                  __global const float4* d_skinPlacement,
                                                  __global const float4* d_contactNormal, bool alongFaceOnly)
 {
-    CarriedSkin sum = {(float3)(0.0f), (float3)(0.0f), 0.0f};
+    CarriedSkin sum = {(float3)(0.0f), (float3)(0.0f), (float3)(0.0f), 0.0f};
     for (int k = d_skinStart[cell]; k < d_skinStart[cell + 1]; ++k) {
         const int v = d_skinVertex[k];
         if (!d_collidedLastUpdate[v])
@@ -46,6 +54,7 @@ FORCE_INLINE CarriedSkin collisionsOfCarriedSkin(int cell, float reach, __global
             change -= dotF3(change, d_contactNormal[v].xyz) * d_contactNormal[v].xyz;
         sum.change += weight * change;
         sum.velocity += weight * d_vertVelocity[v].xyz;
+        sum.normal += weight * d_contactNormal[v].xyz;
         sum.weight += weight;
     }
     if (sum.weight > 0.0f) {
@@ -56,6 +65,16 @@ FORCE_INLINE CarriedSkin collisionsOfCarriedSkin(int cell, float reach, __global
             sum.change *= reach / size;
     }
     return sum;
+}
+
+/// What friction takes of a cell's motion along a face: the part of the skin's change against that motion, and never
+/// more than all of it.
+FORCE_INLINE float3 brakeAlong(float3 motion, float3 change)
+{
+    const float speed = lengthF3(motion);
+    if (!(speed > 0.0f))
+        return (float3)(0.0f);
+    return motion * (min(max(0.0f, -dotF3(change, motion) / speed), speed) / speed);
 }
 
 __kernel void VolUpdateCellPositions(int numCells, __global float4* d_cellPosition, __global float4* d_cellVelocity,
@@ -81,8 +100,21 @@ __kernel void VolUpdateCellPositions(int numCells, __global float4* d_cellPositi
                                                          d_skinWeight, d_collidedLastUpdate, d_vertPosition,
                                                          d_vertVelocity, d_skinPlacement, d_contactNormal, !enableCCD);
         if (skin.weight > 0.0f) {
-            position += skin.change;
-            velocity = enableCCD ? velocity + skin.change : skin.velocity;
+            if (enableCCD && squareDistanceF3(skin.normal) > 0.0f) {
+                const float3 n = normalizeF3(skin.normal);
+                const float3 pushed = dotF3(skin.change, n) * n;
+                position += pushed;
+                velocity += pushed;
+                const float3 brake = brakeAlong(velocity - dotF3(velocity, n) * n, skin.change);
+                position -= brake;
+                velocity -= brake;
+            } else if (enableCCD) {
+                position += skin.change;
+                velocity += skin.change;
+            } else {
+                position += skin.change;
+                velocity = skin.velocity;
+            }
         }
         position += velocity;
         velocity.y -= gravity;

@@ -43,6 +43,7 @@ typedef struct {
     CollisionPoint m_point;
     float m_friction;
     float m_collisionOffset; ///< Half the setting, here and below: the other item brings the other half.
+    float3 m_pushedAlong;    ///< The sum of the normals of the contacts that moved it, each towards where it went.
 } CollisionVertData;
 
 typedef struct {
@@ -99,6 +100,7 @@ FORCE_INLINE void initVertData(CollisionVertData* record, VertexColumns vertices
 {
     record->m_point = loadPoint(vertices, vertex);
     fixIfSolid(&record->m_point);
+    record->m_pushedAlong = (float3)(0.0f);
     record->m_friction = vertices.friction[vertex];
     record->m_collisionOffset = vertices.collisionOffset[vertex] * 0.5f;
 }

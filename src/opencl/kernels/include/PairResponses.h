@@ -76,6 +76,7 @@ FORCE_INLINE void apply_triangle_point_impulse(CollisionVertData* vertex, Collis
     const bool firmFace = all(contact->masses.yzw >= VERY_LARGE_MASS);
     const bool firmPoint = contact->masses.x >= VERY_LARGE_MASS;
     movePoint(&vertex->m_point, contact->velocities[0], false, 1.0f, firmFace);
+    vertex->m_pushedAlong += contact->normal;
     movePoint(&corners[0], contact->velocities[1], holdSolidCorners && corners[0].m_vertSolid, -contact->weights.y,
               firmPoint);
     movePoint(&corners[1], contact->velocities[2], holdSolidCorners && corners[1].m_vertSolid, -contact->weights.z,
