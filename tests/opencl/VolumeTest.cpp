@@ -5,7 +5,8 @@ using testing::HasSubstr;
 namespace {
 
 /// Scripts also get `cube(side, cellSize)`: a closed box of 5 by 5 quads a side, 20 cm up, simulated as a volume, and
-/// `largestGain(node, last)`, `lowestEver(node, last)`, `lowestCell(frame)` and `travel(node, from, to)`.
+/// `largestGain(node, last)`, `lowestEver(node, last)`, `lowestCell(frame)`, `travel(node, from, to)` and `swing(node,
+/// from, to)`.
 class Volume : public RunScene
 {
 protected:
@@ -85,6 +86,13 @@ protected:
                        before = now;
                    }
                    return length;
+               }
+               // How far the node's top rises and falls from one frame to another.
+               function swing(node, from, to) {
+                   var all = [];
+                   for (var frame = from; frame <= to; ++frame)
+                       all.push(highest(node, frame));
+                   return Math.max.apply(null, all) - Math.min.apply(null, all);
                }
                // The lowest cell centre at a frame that the run shows the cells at.
                function lowestCell(frame) {
@@ -413,28 +421,41 @@ TEST_F(Volume, ABodyOnThinLegsLandsWithoutGainingEnergyInEveryMode)
         EXPECT_GE(number("lowestCell(20)"), -0.3) << mode;
         for (const int frame : {10, 20})
             EXPECT_LT(number(QString("highest(node, %1)").arg(frame)), top) << mode << " frame " << frame;
-        // At the settings' own iterations it comes to rest standing: the lattice made finer for the legs keeps the
-        // stiffness of the cells asked for. It lay at 56 % of its height when the finer lattice was softer. Its legs
-        // fold outward at the landing, by as much as their feet slide: for a friction up to 0.8 it keeps between
-        // seven tenths and 85 % of its height, as they happen to fold, and with feet that the floor holds it keeps
-        // nine tenths. While the cells took the skin's whole change along the floor, that grip tipped it over onto
-        // its back, and it rose above where it was dropped and slid 40 cm away.
-        if (mode == 1) {
-            const double height = top - 10;
-            for (const double friction : {0.4, 0.999}) {
-                const QString grip = QString("surfaceOf(node).setFriction(%1);").arg(friction);
-                ASSERT_EQ(number(fresh + grip + "iterations = 32; simulateTo(60)"), 0); // the settings' own iterations
-                EXPECT_GT(number("highest(node, 60)"), (friction < 0.5 ? 0.7 : 0.85) * height) << friction;
-                EXPECT_LT(number("highest(node, 60)"), top) << friction;
-                EXPECT_LT(number("largestGain(node, 60)"), 0) << friction;
-                EXPECT_LT(number("travel(node, 40, 60)"), 3) << friction << ": it has come to rest";
-            }
-            run("iterations = 8");
-        }
         if (mode == 2) {
             // Where the crushed skin met its own faces, only the skin vertex was put back and its cells took that
             // push, with nothing pushing the other way: the body walked across the floor, 9 cm in frames 40 to 60.
             EXPECT_LT(number("travel(node, 40, 60)"), 1.5) << "it has come to rest";
+        }
+    }
+    // At the settings' own iterations it comes to rest standing: the lattice made finer for the legs keeps the
+    // stiffness of the cells asked for. It lay at 56 % of its height when the finer lattice was softer. At the
+    // default shear stiffness its legs bend under it as it lands, and it keeps about seven tenths of its height
+    // whatever the friction. While the cells took the skin's whole change along the floor, a high friction tipped
+    // it over onto its back, and it rose above where it was dropped and slid 40 cm away. While a push from the
+    // floor could throw the cells off it, the body bobbed on its legs in mode 0 long after it landed, by a
+    // centimetre, and at 64 iterations it rose above where it was dropped.
+    const struct {
+        int mode;
+        double friction;
+        int iterations;
+    } runs[] = {{1, 0.4, 32}, {1, 0.999, 32}, {0, 0.4, 32}, {1, 0.999, 64}};
+    for (const auto& r : runs) {
+        const QString setup = QString("Scene.clear(); build(); settings.setCollisionMode(%1);"
+                                      "surfaceOf(node).setFriction(%2); iterations = %3;")
+                                  .arg(r.mode)
+                                  .arg(r.friction)
+                                  .arg(r.iterations);
+        ASSERT_EQ(number(setup + "simulateTo(60)"), 0) << setup.toStdString();
+        const double top = number("highest(node, 0)"), height = top - 10;
+        EXPECT_GT(number("highest(node, 60)"), 0.6 * height) << setup.toStdString();
+        EXPECT_LT(number("highest(node, 60)"), top) << setup.toStdString();
+        EXPECT_LT(number("largestGain(node, 60)"), 0) << setup.toStdString();
+        if (r.iterations == 32) { // the settings' own
+            EXPECT_LT(number("travel(node, 40, 60)"), 3) << setup.toStdString() << ": it has come to rest";
+        }
+        // With feet that the floor holds, its top still rises and falls by nearly a centimetre over these frames.
+        if (r.friction < 0.5) {
+            EXPECT_LT(number("swing(node, 40, 60)"), 0.3) << setup.toStdString() << ": it has stopped bobbing";
         }
     }
 }

@@ -8,13 +8,14 @@
 // that force, fed by friction, set it rolling.
 //
 // With continuous collision the cell takes the mean push that the collisions gave its skin, along the mean normal of
-// their contacts, as a change of both position and velocity, just as the skin vertices took it. Placing the cell where
-// the skin puts it would also undo the lattice's own deformation. Friction reaches the cell as a brake on its own
-// motion along the contact, by as much of the skin's change as acts against that motion and never more than all of
-// it. The skin's whole change along the face was once taken instead, but a skin vertex below its cells moves along the
-// floor unlike them whenever the lattice turns, and the friction that stopped it pushed the cells on: a ball rocked on
-// its flattened patch for good, and a body on legs with a high friction tipped over onto its back. A cell whose
-// collided skin found no contact normal, where only a collider's vertices met its faces, takes the whole change.
+// their contacts, as a change of position, and of velocity as far as it stops the cell's approach (see stopApproach).
+// Placing the cell where the skin puts it would also undo the lattice's own deformation. Friction reaches the cell as
+// a brake on its own motion along the contact, by as much of the skin's change as acts against that motion and never
+// more than all of it. The skin's whole change along the face was once taken instead, but a skin vertex below its cells
+// moves along the floor unlike them whenever the lattice turns, and the friction that stopped it pushed the cells on: a
+// ball rocked on its flattened patch for good, and a body on legs with a high friction tipped over onto its back. A
+// cell whose collided skin found no contact normal, where only vertices met its faces or only edges met, takes the
+// whole change as a push along itself.
 //
 // With the discrete test the cell's velocity becomes that of its collided skin, and it is moved by the mean change
 // along the faces that turned the skin back: the discrete response mirrors a point through the face, and taken as
@@ -67,6 +68,17 @@ FORCE_INLINE CarriedSkin collisionsOfCarriedSkin(int cell, float reach, __global
     return sum;
 }
 
+/// The cell's velocity once a collision has pushed it by `push` along `n`: the push stops the cell's approach, but it
+/// never throws the cell off. The skin meets a collider as often because the lattice's own springs press it there as
+/// because the cell moves toward it, and a push taken whole as velocity then sent the cell off at the speed of that
+/// press: a body on slender legs bobbed on them long after it landed in "Best", and with more iterations, or with a
+/// high friction, it rocked and walked about and rose above where it was dropped.
+FORCE_INLINE float3 stopApproach(float3 velocity, float3 n, float push)
+{
+    const float approach = dotF3(velocity, n);
+    return velocity + (min(approach + push, max(approach, 0.0f)) - approach) * n;
+}
+
 /// What friction takes of a cell's motion along a face: the part of the skin's change against that motion, and never
 /// more than all of it.
 FORCE_INLINE float3 brakeAlong(float3 motion, float3 change)
@@ -102,15 +114,16 @@ __kernel void VolUpdateCellPositions(int numCells, __global float4* d_cellPositi
         if (skin.weight > 0.0f) {
             if (enableCCD && squareDistanceF3(skin.normal) > 0.0f) {
                 const float3 n = normalizeF3(skin.normal);
-                const float3 pushed = dotF3(skin.change, n) * n;
-                position += pushed;
-                velocity += pushed;
+                const float push = dotF3(skin.change, n);
+                position += push * n;
+                velocity = stopApproach(velocity, n, push);
                 const float3 brake = brakeAlong(velocity - dotF3(velocity, n) * n, skin.change);
                 position -= brake;
                 velocity -= brake;
             } else if (enableCCD) {
                 position += skin.change;
-                velocity += skin.change;
+                if (squareDistanceF3(skin.change) > 0.0f)
+                    velocity = stopApproach(velocity, normalizeF3(skin.change), lengthF3(skin.change));
             } else {
                 position += skin.change;
                 velocity = skin.velocity;
