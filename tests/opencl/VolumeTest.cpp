@@ -403,12 +403,14 @@ TEST_F(Volume, ABodyOnThinLegsLandsWithoutGainingEnergyInEveryMode)
                engine.findMobrixModifierOnNode(node).setCellSize(4);
                floor();
            })");
+    // The cells drawn in a run are props, which the next run meets like any other: each run starts afresh.
+    const auto fresh = [](int mode) {
+        return QString("Scene.clear(); build(); settings.setCollisionMode(%1);").arg(mode);
+    };
     // In the discrete mode the crushed legs put their own skin in the way of the floor, and the skin went 1.5 cm into
     // it; the cells in the feet that carry no skin were squeezed 5 cm into it.
     for (const int mode : {0, 1, 2}) {
-        // The cells drawn in a run are props, which the next run meets like any other: each run starts afresh.
-        const QString fresh = QString("Scene.clear(); build(); settings.setCollisionMode(%1);").arg(mode);
-        run(fresh + "settings.setVisualizeCellFrames([8, 20])");
+        run(fresh(mode) + "settings.setVisualizeCellFrames([8, 20])");
         const double top = number("highest(node, 0)");
         // The discrete mode runs on to frame 60 to show that it comes to rest; its first 20 frames are the same.
         ASSERT_EQ(number(mode == 2 ? "simulateTo(60)" : "simulateTo(20)"), 0) << mode;
@@ -440,22 +442,21 @@ TEST_F(Volume, ABodyOnThinLegsLandsWithoutGainingEnergyInEveryMode)
         int iterations;
     } runs[] = {{1, 0.4, 32}, {1, 0.999, 32}, {0, 0.4, 32}, {1, 0.999, 64}};
     for (const auto& r : runs) {
-        const QString setup = QString("Scene.clear(); build(); settings.setCollisionMode(%1);"
-                                      "surfaceOf(node).setFriction(%2); iterations = %3;")
-                                  .arg(r.mode)
-                                  .arg(r.friction)
-                                  .arg(r.iterations);
-        ASSERT_EQ(number(setup + "simulateTo(60)"), 0) << setup.toStdString();
+        const QString setup =
+            fresh(r.mode) +
+            QString("surfaceOf(node).setFriction(%1); iterations = %2;").arg(r.friction).arg(r.iterations);
+        const std::string what = setup.toStdString();
+        ASSERT_EQ(number(setup + "simulateTo(60)"), 0) << what;
         const double top = number("highest(node, 0)"), height = top - 10;
-        EXPECT_GT(number("highest(node, 60)"), 0.6 * height) << setup.toStdString();
-        EXPECT_LT(number("highest(node, 60)"), top) << setup.toStdString();
-        EXPECT_LT(number("largestGain(node, 60)"), 0) << setup.toStdString();
+        EXPECT_GT(number("highest(node, 60)"), 0.6 * height) << what;
+        EXPECT_LT(number("highest(node, 60)"), top) << what;
+        EXPECT_LT(number("largestGain(node, 60)"), 0) << what;
         if (r.iterations == 32) { // the settings' own
-            EXPECT_LT(number("travel(node, 40, 60)"), 3) << setup.toStdString() << ": it has come to rest";
+            EXPECT_LT(number("travel(node, 40, 60)"), 3) << what << ": it has come to rest";
         }
         // With feet that the floor holds, its top still rises and falls by nearly a centimetre over these frames.
         if (r.friction < 0.5) {
-            EXPECT_LT(number("swing(node, 40, 60)"), 0.3) << setup.toStdString() << ": it has stopped bobbing";
+            EXPECT_LT(number("swing(node, 40, 60)"), 0.3) << what << ": it has stopped bobbing";
         }
     }
 }
