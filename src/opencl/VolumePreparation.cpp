@@ -85,8 +85,8 @@ void addVolume(KyDynamicsVolumeData& cells, KyDynamicsSceneObjects& objects, int
     objects.cellArea[row] = cellAreaOf(lattice.cellSize);
     objects.firstCell[row] = cells.cellCount;
 
-    // A lattice's resistance to its own weight goes with the square of its spacing: a 20 cm cube sags 0.3 cm on cells
-    // 4 apart and 2.5 cm on cells 2 apart. A lattice made finer for thin parts keeps the material of the cell size
+    // A lattice's resistance to its own weight goes with the square of its spacing: a 40 cm cube sags 0.5 cm on cells
+    // 4 apart and 2.4 cm on cells 2 apart. A lattice made finer for thin parts keeps the material of the cell size
     // asked for; else a body on thin legs, refined for them, lies down under its own weight.
     const float coarsening = objects.cellSize[row] / lattice.cellSize;
     const float stiffening = coarsening * coarsening;
