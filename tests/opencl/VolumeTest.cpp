@@ -5,8 +5,8 @@ using testing::HasSubstr;
 namespace {
 
 /// Scripts also get `cube(side, cellSize)`: a closed box of 5 by 5 quads a side, 20 cm up, simulated as a volume, and
-/// `largestGain(node, last)`, `lowestEver(node, last)`, `lowestCell(frame)`, `travel(node, from, to)` and `swing(node,
-/// from, to)`.
+/// `largestGain(node, last)`, `lowestEver(node, last)`, `lowestCell(frame)`, `travel(node, from, to)`, `swing(node,
+/// from, to)` and `tilt(node, frame)`.
 class Volume : public RunScene
 {
 protected:
@@ -93,6 +93,13 @@ protected:
                    for (var frame = from; frame <= to; ++frame)
                        all.push(highest(node, frame));
                    return Math.max.apply(null, all) - Math.min.apply(null, all);
+               }
+               // How far apart in height the vertices that were highest at frame 0 are at `frame`: the top of a
+               // box that stands level stays level.
+               function tilt(node, frame) {
+                   var start = heights(node, 0), top = Math.max.apply(null, start), now = heights(node, frame);
+                   var tops = now.filter(function (y, i) { return start[i] > top - 0.5; });
+                   return Math.max.apply(null, tops) - Math.min.apply(null, tops);
                }
                // The lowest cell centre at a frame that the run shows the cells at.
                function lowestCell(frame) {
@@ -451,6 +458,9 @@ TEST_F(Volume, ABodyOnThinLegsLandsWithoutGainingEnergyInEveryMode)
         EXPECT_GT(number("highest(node, 60)"), 0.6 * height) << what;
         EXPECT_LT(number("highest(node, 60)"), top) << what;
         EXPECT_LT(number("largestGain(node, 60)"), 0) << what;
+        // A body fallen onto its side, or lying tilted on two folded legs, still keeps its highest vertex at nine
+        // tenths of its height and more; its top then spreads over 10 to 17 cm. Standing, it stays within 2 cm.
+        EXPECT_LT(number("tilt(node, 60)"), 4) << what << ": it stands level";
         if (r.iterations == 32) { // the settings' own
             EXPECT_LT(number("travel(node, 40, 60)"), 3) << what << ": it has come to rest";
         }
