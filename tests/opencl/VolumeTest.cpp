@@ -458,8 +458,8 @@ TEST_F(Volume, ABodyOnThinLegsLandsWithoutGainingEnergyInEveryMode)
         EXPECT_GT(number("highest(node, 60)"), 0.6 * height) << what;
         EXPECT_LT(number("highest(node, 60)"), top) << what;
         EXPECT_LT(number("largestGain(node, 60)"), 0) << what;
-        // A body fallen onto its side, or lying tilted on two folded legs, still keeps its highest vertex at nine
-        // tenths of its height and more; its top then spreads over 10 to 17 cm. Standing, it stays within 2 cm.
+        // A body fallen onto its side, or lying tilted on two folded legs, still keeps its highest vertex above
+        // eight tenths of its height; its top then spreads over 10 to 17 cm. Standing, it stays within 2 cm.
         EXPECT_LT(number("tilt(node, 60)"), 4) << what << ": it stands level";
         if (r.iterations == 32) { // the settings' own
             EXPECT_LT(number("travel(node, 40, 60)"), 3) << what << ": it has come to rest";
