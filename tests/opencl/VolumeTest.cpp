@@ -443,19 +443,29 @@ TEST_F(Volume, ABodyOnThinLegsLandsWithoutGainingEnergyInEveryMode)
     // it over onto its back, and it rose above where it was dropped and slid 40 cm away. While a push from the
     // floor could throw the cells off it, the body bobbed on its legs in mode 0 long after it landed, by a
     // centimetre, and at 64 iterations it rose above where it was dropped.
+    //
+    // Finer steps make a stiffer lattice of the same settings: at 24 subframes the legs carry the box without
+    // bending, and it stands level at its whole height in every mode. At 16 it rocked as it landed and fell over,
+    // and stiffer links at the settings' own 8 subframes made it walk and fall over even when it started at rest on
+    // the floor.
     const struct {
         int mode;
         double friction;
         int iterations;
-    } runs[] = {{1, 0.4, 32}, {1, 0.999, 32}, {0, 0.4, 32}, {1, 0.999, 64}};
+        int subframes;
+        double least; ///< share of its height that it keeps
+    } runs[] = {{1, 0.4, 32, 8, 0.6},   {1, 0.999, 32, 8, 0.6}, {0, 0.4, 32, 8, 0.6},  {1, 0.999, 64, 8, 0.6},
+                {0, 0.4, 32, 24, 0.95}, {1, 0.4, 32, 24, 0.95}, {2, 0.4, 32, 24, 0.95}};
     for (const auto& r : runs) {
-        const QString setup =
-            fresh(r.mode) +
-            QString("surfaceOf(node).setFriction(%1); iterations = %2;").arg(r.friction).arg(r.iterations);
+        const QString setup = fresh(r.mode) + QString("surfaceOf(node).setFriction(%1); iterations = %2; "
+                                                      "settings.setSubframes(%3);")
+                                                  .arg(r.friction)
+                                                  .arg(r.iterations)
+                                                  .arg(r.subframes);
         const std::string what = setup.toStdString();
         ASSERT_EQ(number(setup + "simulateTo(60)"), 0) << what;
         const double top = number("highest(node, 0)"), height = top - 10;
-        EXPECT_GT(number("highest(node, 60)"), 0.6 * height) << what;
+        EXPECT_GT(number("highest(node, 60)"), r.least * height) << what;
         EXPECT_LT(number("highest(node, 60)"), top) << what;
         EXPECT_LT(number("largestGain(node, 60)"), 0) << what;
         // A body fallen onto its side, or lying tilted on two folded legs, still keeps its highest vertex above
