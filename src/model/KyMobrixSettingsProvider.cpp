@@ -36,6 +36,10 @@ namespace {
 
 using Provider = KyMobrixSettingsProvider;
 
+// Scripts can call a slot only if its types are known under the names that it gives them, from the moment the library
+// is loaded.
+[[maybe_unused]] const int simulationTypeAlias = qRegisterMetaType<int>("SimulationType");
+
 void setPropertyColors(KyProperty* property, const QColor& colorA, const QColor& colorB)
 {
     if (!property->getPresentation())
@@ -125,9 +129,6 @@ void KyMobrixSettingsProvider::mergeElement(const KyElement*, KyElementDuplicate
 void KyMobrixSettingsProvider::createBaseProperties(const KyMobrixSettingsProvider* source,
                                                     KyElementDuplicateContext* context)
 {
-    // Scripts can call a slot only if its types are known under the names that it gives them.
-    [[maybe_unused]] static const int alias = qRegisterMetaType<int>("SimulationType");
-
     const KyUndoStackLock lock;
     for (const SurfaceSetting& setting : surfaceSettingTable()) {
         const KyProperty* original = source ? source->m_data->m_controls[setting.index] : nullptr;

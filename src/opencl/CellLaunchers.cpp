@@ -33,7 +33,7 @@ void enqueueVolCellSelfCollide(const CellGpuBVHTree& cellTree, const VertexGpuBV
            c.cellResultPosition, c.cellResultVelocity, c.cellWeight, c.cellMass, c.sphereRadius, v.vertSphereRadius,
            c.compressionResistance, v.weight, contactDamping, cellTree.childIndicies, cellTree.nodesMinLeft,
            cellTree.nodesMaxRight, vertexTree.childIndicies, vertexTree.nodesMinLeft, vertexTree.nodesMaxRight,
-           c.isExterior);
+           c.isExterior, cellTree.walkOrder);
 }
 
 void enqueueVolSimCells(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,

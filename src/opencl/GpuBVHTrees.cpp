@@ -190,6 +190,10 @@ void EdgeGpuBVHTree::refit(const KyDynamicsSceneObjects& objects, KyOpenCLKernel
 
 // Cells
 
+CellGpuBVHTree::CellGpuBVHTree(int count, const cl::Context& context, int requestedWorkGroupSize)
+    : IndexGpuBVHTree(count, context, requestedWorkGroupSize), walkOrder(createBuffer<int>(context, count))
+{}
+
 void CellGpuBVHTree::sortLeaves(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
                                 const cl::CommandQueue& queue)
 {
@@ -205,15 +209,22 @@ void CellGpuBVHTree::build(const KyDynamicsSceneObjects& objects, KyOpenCLKernel
         sortLeaves(objects, factory, queue);
     sortLeaves(objects, factory, queue);
     buildHierarchy(factory, queue);
-    refit(objects, factory, queue);
+    fitLeaves(objects, factory, queue, true);
 }
 
 void CellGpuBVHTree::refit(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
                            const cl::CommandQueue& queue)
 {
+    fitLeaves(objects, factory, queue, false);
+}
+
+void CellGpuBVHTree::fitLeaves(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
+                               const cl::CommandQueue& queue, bool orderLeaves)
+{
     const KyDynamicsVolumeData& cells = *objects.volumeData;
     launch(queue, factory, Kernel::VolInitCellBVHLeafNodes, {leafCount, workGroupSize}, internalCount, nodesMinLeft,
-           nodesMaxRight, sortedIndices, cells.sphereRadius, cells.cellPosition, cells.cellParent);
+           nodesMaxRight, sortedIndices, cells.sphereRadius, cells.cellPosition, cells.cellParent, childIndicies,
+           leafNodeSpan, parentIndicies, walkOrder, int(orderLeaves));
     calcBounds(factory, queue);
 }
 

@@ -105,7 +105,7 @@ private:
 class CellGpuBVHTree : public IndexGpuBVHTree
 {
 public:
-    using IndexGpuBVHTree::IndexGpuBVHTree;
+    CellGpuBVHTree(int count, const cl::Context& context, int requestedWorkGroupSize);
 
     void sortLeaves(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
                     const cl::CommandQueue& queue);
@@ -113,6 +113,15 @@ public:
     void build(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue,
                bool resort);
     void refit(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue);
+
+    /// For each cell, the place at which a walk of the last build's hierarchy would reach it if leaf k held cell k.
+    /// The leaves are in the sorted order, which keeps walks short; a query that sums over cells adds them in this
+    /// order, so that its sum does not depend on where the leaves are.
+    cl::Buffer walkOrder;
+
+private:
+    void fitLeaves(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue,
+                   bool orderLeaves);
 };
 
 } // namespace KyMobrixSimulation

@@ -3,7 +3,10 @@
 #include "support/LogCapture.h"
 #include "support/SolverDevice.h"
 
+#include <boost/compute/detail/sha1.hpp>
+
 #include <QDateTime>
+#include <QDir>
 #include <QDirIterator>
 #include <QMap>
 #include <QUuid>
@@ -56,6 +59,21 @@ QMap<QString, QDateTime> cachedBinaries()
         binaries.insert(files.filePath(), files.fileInfo().lastModified());
     }
     return binaries;
+}
+
+/// Where the disk cache keeps the binary of `program` for the first device, as it names its entries.
+QString cachedBinaryOf(const KernelProgram& program)
+{
+    const cl::Device device = firstOpenCLDevice();
+    const cl::Platform platform(device.getInfo<CL_DEVICE_PLATFORM>());
+    boost::compute::detail::sha1 hash;
+    hash.process(platform.getInfo<CL_PLATFORM_NAME>())
+        .process(platform.getInfo<CL_PLATFORM_VERSION>())
+        .process(device.getInfo<CL_DEVICE_NAME>())
+        .process(program.options.toStdString())
+        .process(program.text.toStdString());
+    const QString name = QString::fromStdString(std::string(hash));
+    return QDir::home().filePath(QString(".boost_compute/%1/%2/kernel").arg(name.left(2), name.mid(2)));
 }
 
 } // namespace
@@ -261,15 +279,19 @@ TEST(KernelFactory, ASecondStartLoadsWhatTheFirstCompiled)
 TEST(KernelFactory, BuildsWithoutTheCacheWhenThereIsNoHome)
 {
     solverDevice();
-    const auto before = cachedBinaries();
+    const KernelProgram program = novelProgram();
     const QByteArray home = qgetenv("HOME");
     qunsetenv("HOME");
-    KyOpenCLKernelFactory factory(firstOpenCLDevice(), {}, {novelProgram()});
+    KyOpenCLKernelFactory factory(firstOpenCLDevice(), {}, {program});
     qputenv("HOME", home);
 
     ASSERT_TRUE(factory.isValid());
     EXPECT_THAT(addOnDevice(factory, {1}, {2}), ElementsAre(3));
-    EXPECT_EQ(cachedBinaries().size(), before.size());
+    // Other test programs may fill the cache meanwhile: only this program's own binary tells.
+    EXPECT_FALSE(QFile::exists(cachedBinaryOf(program)));
+
+    const KyOpenCLKernelFactory cached(firstOpenCLDevice(), {}, {program});
+    EXPECT_TRUE(QFile::exists(cachedBinaryOf(program))) << "the path of a cached binary is where the cache puts it";
 }
 
 TEST(KernelFactory, AnyOtherFailureOfABuildIsLoggedAndSpoilsOnlyThatProgram)

@@ -123,6 +123,20 @@ protected:
     QStringList takeErrors() { return run("errors.splice(0, errors.length)").toVariant().toStringList(); }
 };
 
+/// The three collision modes, a case each: "Best - Continuous : CCD", "Better - Continuous : CCD Vertex-Face" and
+/// "Good".
+class VolumeInEveryMode : public Volume, public testing::WithParamInterface<int>
+{
+protected:
+    int mode() const { return GetParam(); }
+};
+
+std::string modeName(const testing::TestParamInfo<int>& info)
+{
+    static const char* const names[] = {"Best", "Better", "Good"};
+    return names[info.param];
+}
+
 } // namespace
 
 TEST_F(Volume, ItsCellsCanBeShown)
@@ -216,7 +230,7 @@ TEST_F(Volume, FullDampingSettles)
     EXPECT_LT(number("largestMove(50, 60)"), 0.05);
 }
 
-TEST_F(Volume, ACubeDroppedOnItsEdgeComesToRestInEveryMode)
+TEST_P(VolumeInEveryMode, ACubeDroppedOnItsEdgeComesToRest)
 {
     // A cube on its edge may tip over onto a face, but it can only lose energy: it never climbs above where it was
     // dropped from, its motion dies down after the impact, and it ends on the floor. Balanced on its edge, it can take
@@ -244,17 +258,15 @@ TEST_F(Volume, ACubeDroppedOnItsEdgeComesToRestInEveryMode)
                return Math.max.apply(null, all);
            })");
     const double top = number("highest(node, 0)"), start = number("centre(0)");
-    for (const int mode : {0, 1, 2}) {
-        run(QString("settings.setCollisionMode(%1)").arg(mode));
-        ASSERT_EQ(number("simulateTo(180)"), 0) << mode;
-        EXPECT_TRUE(run("allFinite(node, 180)").toBool()) << mode;
-        EXPECT_LE(number("largest(centre, 1, 180)"), start) << mode;
-        EXPECT_LE(number("largest(function (f) { return highest(node, f); }, 1, 180)"), top) << mode;
-        EXPECT_LT(number("largest(motion, 171, 180)"), number("largest(motion, 1, 20)") / 20) << mode;
-        EXPECT_GE(number("lowest(node, 180)"), 0) << mode;
-        EXPECT_LE(number("lowest(node, 180)"), 0.3) << mode;
-        EXPECT_LT(number("centre(180)"), 11.5) << mode << ": on a face, or still on its edge";
-    }
+    run(QString("settings.setCollisionMode(%1)").arg(mode()));
+    ASSERT_EQ(number("simulateTo(180)"), 0);
+    EXPECT_TRUE(run("allFinite(node, 180)").toBool());
+    EXPECT_LE(number("largest(centre, 1, 180)"), start);
+    EXPECT_LE(number("largest(function (f) { return highest(node, f); }, 1, 180)"), top);
+    EXPECT_LT(number("largest(motion, 171, 180)"), number("largest(motion, 1, 20)") / 20);
+    EXPECT_GE(number("lowest(node, 180)"), 0);
+    EXPECT_LE(number("lowest(node, 180)"), 0.3);
+    EXPECT_LT(number("centre(180)"), 11.5) << "on a face, or still on its edge";
 }
 
 TEST_F(Volume, AVolumeOfAMillionCellsSimulates)
@@ -292,7 +304,7 @@ TEST_F(Volume, WithoutCellsTheRunFailsAndAFrozenOneIsACollider)
     EXPECT_NEAR(number("mean(above, 10)"), 25.2, 0.005) << "on the cube's top";
 }
 
-TEST_F(Volume, ACubeWithAPlainBottomRestsLikeAnyOtherInEveryMode)
+TEST_P(VolumeInEveryMode, ACubeWithAPlainBottomRestsLikeAnyOther)
 {
     // The bottom may be a group of its own, a plain surface. It is part of the body all the same: no cell grows below
     // it, it rides on the cells, and the cube rests on the floor in its own shape, whether dropped 30 cm or started
@@ -320,43 +332,42 @@ TEST_F(Volume, ACubeWithAPlainBottomRestsLikeAnyOtherInEveryMode)
         int iterations;
     };
     for (const Start start : {Start{30, true, 30, 8}, Start{0, true, 6, 32}, Start{0, false, 6, 32}}) {
-        for (const int mode : {0, 1, 2}) {
-            const QString scene = QString("bottom %1, plain %2, mode %3").arg(start.bottom).arg(start.plain).arg(mode);
-            run(QString("Scene.clear(); build(%1, %2); settings.setCollisionMode(%3);"
-                        "settings.setVisualizeCellFrames([%4, -1]); iterations = %5;")
-                    .arg(start.bottom)
-                    .arg(start.plain)
-                    .arg(mode)
-                    .arg(start.frames)
-                    .arg(start.iterations));
-            if (start.plain) {
-                ASSERT_EQ(number("surfaceOf(node, 'Bottom').getSimulationType()"), 0);
-            }
-            ASSERT_EQ(number(QString("simulateTo(%1)").arg(start.frames)), 0) << qPrintable(scene);
-            EXPECT_TRUE(run(QString("allFinite(node, %1)").arg(start.frames)).toBool()) << qPrintable(scene);
-            EXPECT_GE(number(QString("lowestEver(node, %1)").arg(start.frames)), -0.3) << qPrintable(scene);
-            EXPECT_GE(number(QString("lowestCell(%1)").arg(start.frames)), -0.3) << qPrintable(scene);
-            EXPECT_NEAR(number(QString("highest(node, %1)").arg(start.frames)), 20, 1) << qPrintable(scene);
-            // Started on the floor, the body releases nothing. Lifting the bottom from the floor's plane to the
-            // collision offset of 0.2 cm raises it, which is a correction of place, and must not set it moving: taken
-            // as velocity within a sub-frame, that lift alone would give 1,150 cm²/s². What the lattice does under its
-            // own weight moves it by hundredths of a millimetre; the bound is what a fall of 0.05 mm would release.
-            if (start.bottom == 0) {
-                EXPECT_LT(number(QString("largestKinetic(node, %1)").arg(start.frames)), 980.665 * 0.005)
-                    << qPrintable(scene);
-            } else {
-                EXPECT_LT(number(QString("largestGain(node, %1)").arg(start.frames)), 0) << qPrintable(scene);
-            }
+        const QString scene = QString("bottom %1, plain %2").arg(start.bottom).arg(start.plain);
+        run(QString("Scene.clear(); build(%1, %2); settings.setCollisionMode(%3);"
+                    "settings.setVisualizeCellFrames([%4, -1]); iterations = %5;")
+                .arg(start.bottom)
+                .arg(start.plain)
+                .arg(mode())
+                .arg(start.frames)
+                .arg(start.iterations));
+        if (start.plain) {
+            ASSERT_EQ(number("surfaceOf(node, 'Bottom').getSimulationType()"), 0);
+        }
+        ASSERT_EQ(number(QString("simulateTo(%1)").arg(start.frames)), 0) << qPrintable(scene);
+        EXPECT_TRUE(run(QString("allFinite(node, %1)").arg(start.frames)).toBool()) << qPrintable(scene);
+        EXPECT_GE(number(QString("lowestEver(node, %1)").arg(start.frames)), -0.3) << qPrintable(scene);
+        EXPECT_GE(number(QString("lowestCell(%1)").arg(start.frames)), -0.3) << qPrintable(scene);
+        EXPECT_NEAR(number(QString("highest(node, %1)").arg(start.frames)), 20, 1) << qPrintable(scene);
+        // Started on the floor, the body releases nothing. Lifting the bottom from the floor's plane to the
+        // collision offset of 0.2 cm raises it, which is a correction of place, and must not set it moving: taken
+        // as velocity within a sub-frame, that lift alone would give 1,150 cm²/s². What the lattice does under its
+        // own weight moves it by hundredths of a millimetre; the bound is what a fall of 0.05 mm would release.
+        if (start.bottom == 0) {
+            EXPECT_LT(number(QString("largestKinetic(node, %1)").arg(start.frames)), 980.665 * 0.005)
+                << qPrintable(scene);
+        } else {
+            EXPECT_LT(number(QString("largestGain(node, %1)").arg(start.frames)), 0) << qPrintable(scene);
         }
     }
 }
 
-TEST_F(Volume, ABodyOnThinLegsLandsWithoutGainingEnergyInEveryMode)
-{
-    // A 32 x 16 x 32 box on four legs 7 cm thick and 16 cm long, dropped 10 cm. At a cell size of 4 a leg holds a
-    // single column of lattice points, too loosely linked to be cells, so the lattice is made finer for this body: else
-    // the legs' skin rides on the body's cells 16 cm away, and the floor's push acts on them through that lever.
-    run(R"(var node;
+namespace {
+
+/// A 32 x 16 x 32 box on four legs 7 cm thick and 16 cm long, dropped 10 cm. At a cell size of 4 a leg holds a
+/// single column of lattice points, too loosely linked to be cells, so the lattice is made finer for this body: else
+/// the legs' skin rides on the body's cells 16 cm away, and the floor's push acts on them through that lever.
+/// `build()` makes it, on a floor.
+const char* const bodyOnThinLegs = R"(var node;
            function build() {
                var size = [32, 16, 32], n = 4, legHeight = 16, r = 3.5, drop = 10, rows = 4, segments = 8;
                var mesh = Meshes.box({size: size, divisions: n, center: [0, drop + legHeight + size[1] / 2, 0]});
@@ -409,87 +420,124 @@ TEST_F(Volume, ABodyOnThinLegsLandsWithoutGainingEnergyInEveryMode)
                surfaceOf(node).setSimulationType(1);
                engine.findMobrixModifierOnNode(node).setCellSize(4);
                floor();
-           })");
-    // The cells drawn in a run are props, which the next run meets like any other: each run starts afresh.
-    const auto fresh = [](int mode) {
-        return QString("Scene.clear(); build(); settings.setCollisionMode(%1);").arg(mode);
-    };
+           })";
+
+/// The cells drawn in a run are props, which the next run meets like any other: each run starts afresh.
+QString freshBodyOnThinLegs(int mode)
+{
+    return QString("Scene.clear(); build(); settings.setCollisionMode(%1);").arg(mode);
+}
+
+} // namespace
+
+TEST_P(VolumeInEveryMode, ABodyOnThinLegsLandsWithoutGainingEnergy)
+{
+    run(bodyOnThinLegs);
     // In the discrete mode the crushed legs put their own skin in the way of the floor, and the skin went 1.5 cm into
     // it; the cells in the feet that carry no skin were squeezed 5 cm into it.
-    for (const int mode : {0, 1, 2}) {
-        run(fresh(mode) + "settings.setVisualizeCellFrames([8, 20])");
-        const double top = number("highest(node, 0)");
-        // The discrete mode runs on to frame 60 to show that it comes to rest; its first 20 frames are the same.
-        ASSERT_EQ(number(mode == 2 ? "simulateTo(60)" : "simulateTo(20)"), 0) << mode;
-        ASSERT_TRUE(run("allFinite(node, 20)").toBool()) << mode;
-        EXPECT_LT(number("largestGain(node, 20)"), 0) << mode;
-        // Where the skin holds them no longer, the cells of the crushed feet went 3 cm into the floor at the landing in
-        // the continuous modes, and stayed half a centimetre in at rest. Once the cells were held, the skin's own faces
-        // pressed it 1.5 cm into the floor, where no pass looked again.
-        EXPECT_GE(number("lowestEver(node, 20)"), -0.3) << mode;
-        EXPECT_GE(number("lowestCell(20)"), -0.3) << mode;
-        for (const int frame : {10, 20})
-            EXPECT_LT(number(QString("highest(node, %1)").arg(frame)), top) << mode << " frame " << frame;
-        if (mode == 2) {
-            // Where the crushed skin met its own faces, only the skin vertex was put back and its cells took that
-            // push, with nothing pushing the other way: the body walked across the floor, 9 cm in frames 40 to 60.
-            EXPECT_LT(number("travel(node, 40, 60)"), 1.5) << "it has come to rest";
-        }
-    }
-    // At the settings' own iterations it comes to rest standing: the lattice made finer for the legs keeps the
-    // stiffness of the cells asked for. It lay at 56 % of its height when the finer lattice was softer. At the
-    // default shear stiffness its legs bend under it as it lands, and it keeps about seven tenths of its height
-    // whatever the friction. While the cells took the skin's whole change along the floor, a high friction tipped
-    // it over onto its back, and it rose above where it was dropped and slid 40 cm away. While a push from the
-    // floor could throw the cells off it, the body bobbed on its legs in mode 0 long after it landed, by a
-    // centimetre, and at 64 iterations it rose above where it was dropped.
-    //
-    // Finer steps make a stiffer lattice of the same settings: at 24 subframes the legs carry the box without
-    // bending, and it stands level at its whole height in every mode. At 16 it rocked as it landed and fell over,
-    // and stiffer links at the settings' own 8 subframes made it walk and fall over even when it started at rest on
-    // the floor.
-    const struct {
-        int mode;
-        double friction;
-        int iterations;
-        int subframes;
-        double least; ///< share of its height that it keeps
-    } runs[] = {{1, 0.4, 32, 8, 0.6},   {1, 0.999, 32, 8, 0.6}, {0, 0.4, 32, 8, 0.6},  {1, 0.999, 64, 8, 0.6},
-                {0, 0.4, 32, 24, 0.95}, {1, 0.4, 32, 24, 0.95}, {2, 0.4, 32, 24, 0.95}};
-    for (const auto& r : runs) {
-        const QString setup = fresh(r.mode) + QString("surfaceOf(node).setFriction(%1); iterations = %2; "
-                                                      "settings.setSubframes(%3);")
-                                                  .arg(r.friction)
-                                                  .arg(r.iterations)
-                                                  .arg(r.subframes);
-        const std::string what = setup.toStdString();
-        ASSERT_EQ(number(setup + "simulateTo(60)"), 0) << what;
-        const double top = number("highest(node, 0)"), height = top - 10;
-        EXPECT_GT(number("highest(node, 60)"), r.least * height) << what;
-        EXPECT_LT(number("highest(node, 60)"), top) << what;
-        EXPECT_LT(number("largestGain(node, 60)"), 0) << what;
-        // A body fallen onto its side, or lying tilted on two folded legs, still keeps its highest vertex above
-        // eight tenths of its height; its top then spreads over 10 to 17 cm. Standing, it stays within 2 cm.
-        EXPECT_LT(number("tilt(node, 60)"), 4) << what << ": it stands level";
-        if (r.iterations == 32) { // the settings' own
-            EXPECT_LT(number("travel(node, 40, 60)"), 3) << what << ": it has come to rest";
-        }
-        // With feet that the floor holds, its top still rises and falls by nearly a centimetre over these frames.
-        if (r.friction < 0.5) {
-            EXPECT_LT(number("swing(node, 40, 60)"), 0.3) << what << ": it has stopped bobbing";
-        }
+    run(freshBodyOnThinLegs(mode()) + "settings.setVisualizeCellFrames([8, 20])");
+    const double top = number("highest(node, 0)");
+    // The discrete mode runs on to frame 60 to show that it comes to rest; its first 20 frames are the same.
+    ASSERT_EQ(number(mode() == 2 ? "simulateTo(60)" : "simulateTo(20)"), 0);
+    ASSERT_TRUE(run("allFinite(node, 20)").toBool());
+    EXPECT_LT(number("largestGain(node, 20)"), 0);
+    // Where the skin holds them no longer, the cells of the crushed feet went 3 cm into the floor at the landing in
+    // the continuous modes, and stayed half a centimetre in at rest. Once the cells were held, the skin's own faces
+    // pressed it 1.5 cm into the floor, where no pass looked again.
+    EXPECT_GE(number("lowestEver(node, 20)"), -0.3);
+    EXPECT_GE(number("lowestCell(20)"), -0.3);
+    for (const int frame : {10, 20})
+        EXPECT_LT(number(QString("highest(node, %1)").arg(frame)), top) << "frame " << frame;
+    if (mode() == 2) {
+        // Where the crushed skin met its own faces, only the skin vertex was put back and its cells took that
+        // push, with nothing pushing the other way: the body walked across the floor, 9 cm in frames 40 to 60.
+        EXPECT_LT(number("travel(node, 40, 60)"), 1.5) << "it has come to rest";
     }
 }
 
-TEST_F(Volume, ABallDroppedStraightDownStaysWhereItFellInEveryMode)
+namespace {
+
+/// One run of the body on thin legs, dropped 10 cm, for 60 frames.
+struct LegsRun {
+    int mode;
+    double friction;
+    int iterations;
+    int subframes;
+    double least; ///< share of its height that it keeps
+};
+
+/// At the settings' own iterations it comes to rest standing: the lattice made finer for the legs keeps the
+/// stiffness of the cells asked for. It lay at 56 % of its height when the finer lattice was softer. At the
+/// default shear stiffness its legs bend under it as it lands, and it keeps about seven tenths of its height
+/// whatever the friction. While the cells took the skin's whole change along the floor, a high friction tipped
+/// it over onto its back, and it rose above where it was dropped and slid 40 cm away. While a push from the
+/// floor could throw the cells off it, the body bobbed on its legs in mode 0 long after it landed, by a
+/// centimetre, and at 64 iterations it rose above where it was dropped.
+///
+/// Finer steps make a stiffer lattice of the same settings: at 24 subframes the legs carry the box without
+/// bending, and it stands level at its whole height in every mode. At 16 it rocked as it landed and fell over,
+/// and stiffer links at the settings' own 8 subframes made it walk and fall over even when it started at rest on
+/// the floor.
+const LegsRun legsRuns[] = {{1, 0.4, 32, 8, 0.6},   {1, 0.999, 32, 8, 0.6}, {0, 0.4, 32, 8, 0.6},
+                            {1, 0.999, 64, 8, 0.6}, {0, 0.4, 32, 24, 0.95}, {1, 0.4, 32, 24, 0.95},
+                            {2, 0.4, 32, 24, 0.95}};
+
+class VolumeOnThinLegs : public Volume, public testing::WithParamInterface<LegsRun>
 {
-    // A ball of radius 12 on a lattice of 4 cm cells, dropped 5 cm onto its pole. Nothing pushes it sideways, so it
-    // lands and stays where it fell, and it gains no energy. While its cells took the floor's push where the skin was
-    // not held, it rolled 8 cm by frame 45 and on. While a floor vertex under it pushed its outer cells as well, it
-    // rolled 2 to 4 cm off that vertex. In the continuous modes it still rocks by a millimetre or two, a little more
-    // on the finer floor. With the edge pass on (mode 0) it did not settle while edges of the skin two triangles apart
-    // near the pressed pole, which its cells hold where they are, met each other.
-    run(R"(var node;
+};
+
+std::string legsRunName(const testing::TestParamInfo<LegsRun>& info)
+{
+    const LegsRun& r = info.param;
+    return QString("Mode%1Friction%2Iterations%3Subframes%4")
+        .arg(r.mode)
+        .arg(qRound(r.friction * 1000))
+        .arg(r.iterations)
+        .arg(r.subframes)
+        .toStdString();
+}
+
+} // namespace
+
+TEST_P(VolumeOnThinLegs, ComesToRestStanding)
+{
+    const LegsRun& row = GetParam();
+    run(bodyOnThinLegs);
+    const QString setup = freshBodyOnThinLegs(row.mode) + QString("surfaceOf(node).setFriction(%1); iterations = %2; "
+                                                                  "settings.setSubframes(%3);")
+                                                              .arg(row.friction)
+                                                              .arg(row.iterations)
+                                                              .arg(row.subframes);
+    const std::string what = setup.toStdString();
+    ASSERT_EQ(number(setup + "simulateTo(60)"), 0) << what;
+    const double top = number("highest(node, 0)"), height = top - 10;
+    EXPECT_GT(number("highest(node, 60)"), row.least * height) << what;
+    EXPECT_LT(number("highest(node, 60)"), top) << what;
+    EXPECT_LT(number("largestGain(node, 60)"), 0) << what;
+    // A body fallen onto its side, or lying tilted on two folded legs, still keeps its highest vertex above
+    // eight tenths of its height; its top then spreads over 10 to 17 cm. Standing, it stays within 2 cm.
+    EXPECT_LT(number("tilt(node, 60)"), 4) << what << ": it stands level";
+    if (row.iterations == 32) { // the settings' own
+        EXPECT_LT(number("travel(node, 40, 60)"), 3) << what << ": it has come to rest";
+    }
+    // With feet that the floor holds, its top still rises and falls by nearly a centimetre over these frames.
+    if (row.friction < 0.5) {
+        EXPECT_LT(number("swing(node, 40, 60)"), 0.3) << what << ": it has stopped bobbing";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, VolumeOnThinLegs, testing::ValuesIn(legsRuns), legsRunName);
+
+namespace {
+
+/// A ball of radius 12 on a lattice of 4 cm cells, dropped 5 cm onto its pole. Nothing pushes it sideways, so it
+/// lands and stays where it fell, and it gains no energy. While its cells took the floor's push where the skin was
+/// not held, it rolled 8 cm by frame 45 and on. While a floor vertex under it pushed its outer cells as well, it
+/// rolled 2 to 4 cm off that vertex. In the continuous modes it still rocks by a millimetre or two, a little more
+/// on the finer floor. With the edge pass on (mode 0) it did not settle while edges of the skin two triangles apart
+/// near the pressed pole, which its cells hold where they are, met each other.
+/// `build(squares, turned, segments)` makes it.
+const char* const ballOnAFloor = R"(var node;
            // On a floor of `squares` × `squares` quads; of 20, a floor vertex lies right under the ball. A `turned`
            // ball is rolled a quarter turn about x, so that it lands on the middle of its side. Its skin has 20
            // `segments` around unless given.
@@ -508,49 +556,83 @@ TEST_F(Volume, ABallDroppedStraightDownStaysWhereItFellInEveryMode)
            function sideways(frame) {
                var start = centreOf(node, 0), now = centreOf(node, frame);
                return Math.sqrt(Math.pow(now[0] - start[0], 2) + Math.pow(now[2] - start[2], 2));
-           })");
-    for (const int squares : {1, 20}) {
-        for (const int mode : {0, 1, 2}) {
-            run(QString("Scene.clear(); build(%1); settings.setCollisionMode(%2)").arg(squares).arg(mode));
-            ASSERT_EQ(number("simulateTo(90)"), 0) << mode;
-            ASSERT_TRUE(run("allFinite(node, 90)").toBool()) << mode;
-            EXPECT_LT(number("largestGain(node, 90)"), 0) << mode;
-            if (squares == 1) {
-                EXPECT_LT(number("travel(node, 70, 90)"), 0.5) << mode << ": it has come to rest";
-            }
-            EXPECT_LT(number("sideways(90)"), 1) << mode << " on " << squares;
-            EXPECT_GE(number("lowestEver(node, 90)"), -0.3) << mode << " on " << squares;
-            EXPECT_GE(number("lowestCell(90)"), -0.3) << mode << " on " << squares;
-        }
-    }
+           })";
 
+/// On a floor of one quad or of 20 × 20, in each mode.
+class BallInEveryMode : public Volume, public testing::WithParamInterface<std::tuple<int, int>>
+{
+};
+
+std::string ballRunName(const testing::TestParamInfo<std::tuple<int, int>>& info)
+{
+    static const char* const names[] = {"Best", "Better", "Good"};
+    return QString("%1On%2Squares").arg(names[std::get<1>(info.param)]).arg(std::get<0>(info.param)).toStdString();
+}
+
+/// The two continuous modes.
+class VolumeInContinuousModes : public VolumeInEveryMode
+{
+};
+
+} // namespace
+
+TEST_P(BallInEveryMode, ABallDroppedStraightDownStaysWhereItFell)
+{
+    const auto [squares, mode] = GetParam();
+    run(ballOnAFloor);
+    run(QString("Scene.clear(); build(%1); settings.setCollisionMode(%2)").arg(squares).arg(mode));
+    ASSERT_EQ(number("simulateTo(90)"), 0);
+    ASSERT_TRUE(run("allFinite(node, 90)").toBool());
+    EXPECT_LT(number("largestGain(node, 90)"), 0);
+    if (squares == 1) {
+        EXPECT_LT(number("travel(node, 70, 90)"), 0.5) << "it has come to rest";
+    }
+    EXPECT_LT(number("sideways(90)"), 1);
+    EXPECT_GE(number("lowestEver(node, 90)"), -0.3);
+    EXPECT_GE(number("lowestCell(90)"), -0.3);
+}
+
+INSTANTIATE_TEST_SUITE_P(, BallInEveryMode, testing::Combine(testing::Values(1, 20), testing::Values(0, 1, 2)),
+                         ballRunName);
+
+TEST_F(Volume, ABallLandedOnItsSideComesToRestInTheDiscreteMode)
+{
     // Landed on its side, the ball wandered over the floor in the discrete mode for good, 2.7 cm over frames 90 to 110,
     // while its cells were moved by the whole rebound of their skin from the floor.
+    run(ballOnAFloor);
     run("Scene.clear(); build(1, true); settings.setCollisionMode(2); settings.setVisualizeCellFrames([110, -1])");
     ASSERT_EQ(number("simulateTo(110)"), 0);
     EXPECT_LT(number("largestGain(node, 110)"), 0);
     EXPECT_LT(number("travel(node, 90, 110)"), 0.5) << "it has come to rest";
     EXPECT_GE(number("lowestEver(node, 110)"), -0.3);
     EXPECT_GE(number("lowestCell(110)"), -0.3);
+}
 
+TEST_F(Volume, ABallLandedOnItsSideComesToRestAtTheSettingsOwnIterations)
+{
     // Landed on its side at the settings' own iterations, it rocked on its flattened patch for good in the default
     // mode, its centre going round a circle of half a centimetre, 2.5 cm per 20 frames at frame 110, while its cells
     // took the skin's whole change along the floor: the skin below them moves along the floor unlike them as the
     // lattice turns, and friction on it pushed them on.
+    run(ballOnAFloor);
     run("Scene.clear(); build(1, true); settings.setCollisionMode(1); iterations = 32");
     ASSERT_EQ(number("simulateTo(110)"), 0);
     EXPECT_LT(number("largestGain(node, 110)"), 0);
     EXPECT_LT(number("travel(node, 90, 110)"), 0.5) << "it has come to rest";
-    run("iterations = 8");
+}
 
+TEST_P(VolumeInContinuousModes, ABallWithAFineSkinStaysWhereItFell)
+{
     // A finer skin, with edges of half a cell, meets its own faces round the pressed pole in every step. The lattice
     // holds such a pair where it is, one to the other, so the push between them only bent the skin off its cells; it
     // came back in every step, and the cells took it as a force. This ball rolled away ever faster in the continuous
     // modes, a metre by frame 130.
-    for (const int mode : {0, 1}) {
-        run(QString("Scene.clear(); build(1, false, 40); settings.setCollisionMode(%1)").arg(mode));
-        ASSERT_EQ(number("simulateTo(60)"), 0) << mode;
-        EXPECT_LT(number("sideways(60)"), 1) << mode;
-        EXPECT_LT(number("travel(node, 40, 60)"), 1.5) << mode << ": it has come to rest";
-    }
+    run(ballOnAFloor);
+    run(QString("Scene.clear(); build(1, false, 40); settings.setCollisionMode(%1)").arg(mode()));
+    ASSERT_EQ(number("simulateTo(60)"), 0);
+    EXPECT_LT(number("sideways(60)"), 1);
+    EXPECT_LT(number("travel(node, 40, 60)"), 1.5) << "it has come to rest";
 }
+
+INSTANTIATE_TEST_SUITE_P(, VolumeInEveryMode, testing::Values(0, 1, 2), modeName);
+INSTANTIATE_TEST_SUITE_P(, VolumeInContinuousModes, testing::Values(0, 1), modeName);

@@ -11,12 +11,20 @@ typedef struct {
     float damping;
 } PressedCell;
 
+/// The most cells that one walk gathers; a cell that presses into more takes further walks.
+#define GATHERED_CELLS 32
+
+FORCE_INLINE bool presses(PressedCell cell, float4 position, float reach)
+{
+    return lengthF3(cell.position - position.xyz) < reach;
+}
+
 FORCE_INLINE float3 contactForce(PressedCell cell, float4 position, float4 velocity, float reach)
 {
-    const float3 gap = cell.position - position.xyz;
-    if (!(lengthF3(gap) < reach))
+    if (!presses(cell, position, reach))
         return (float3)(0.0f);
-    return cellSpringForce(gap, cell.velocity - velocity.xyz, reach, cell.stiffness, cell.damping);
+    return cellSpringForce(cell.position - position.xyz, cell.velocity - velocity.xyz, reach, cell.stiffness,
+                           cell.damping);
 }
 
 __kernel void VolCellSelfCollide(
@@ -28,7 +36,7 @@ __kernel void VolCellSelfCollide(
     __global const float* d_vertDynamicsStrength, float damp, __global const int2* d_cellChildIndicies,
     __global const float4* d_cellNodesMinLeft, __global const float4* d_cellNodesMaxRight,
     __global const int2* d_vertChildIndicies, __global const float4* d_vertNodesMinLeft,
-    __global const float4* d_vertNodesMaxRight, __global const int* d_isExterior)
+    __global const float4* d_vertNodesMaxRight, __global const int* d_isExterior, __global const int* d_cellWalkOrder)
 {
     if (get_global_id(0) >= numSimCells)
         return;
@@ -42,12 +50,37 @@ __kernel void VolCellSelfCollide(
     float3 sum = (float3)(0.0f);
     int stack[TREE_STACK_SIZE];
 
+    // The cells that press into this one, added in their walk order: each walk gathers the first ones after those
+    // that the walks before it added.
     const Tree cellTree = {cellLeafOffset, d_cellNodesMinLeft, d_cellNodesMaxRight, d_cellChildIndicies};
-    PairWalk walk = beginPairWalk(cellTree, stack);
-    for (int leaf; (leaf = nextPairLeaf(&walk, box));) {
-        const int j = leafItem(cellTree, leaf);
-        if (j != i)
+    PairWalk walk;
+    for (int after = -1, found = 1, kept = 0; found > kept;) {
+        int order[GATHERED_CELLS], gathered[GATHERED_CELLS];
+        found = 0;
+        kept = 0;
+        walk = beginPairWalk(cellTree, stack);
+        for (int leaf; (leaf = nextPairLeaf(&walk, box));) {
+            const int j = leafItem(cellTree, leaf);
+            const int place = d_cellWalkOrder[j];
+            if (j == i || place <= after || !presses(cell, d_cellPosition[j], radius + d_cellSphereRadius[j]))
+                continue;
+            ++found;
+            if (kept == GATHERED_CELLS && place > order[kept - 1])
+                continue;
+            int k = kept < GATHERED_CELLS ? kept++ : kept - 1;
+            for (; k > 0 && order[k - 1] > place; --k) {
+                order[k] = order[k - 1];
+                gathered[k] = gathered[k - 1];
+            }
+            order[k] = place;
+            gathered[k] = j;
+        }
+        for (int k = 0; k < kept; ++k) {
+            const int j = gathered[k];
             sum += contactForce(cell, d_cellPosition[j], d_cellVelocity[j], radius + d_cellSphereRadius[j]);
+        }
+        if (kept > 0)
+            after = order[kept - 1];
     }
 
     // A vertex takes the cell's own radius. Only an inner cell meets the pinned vertices: what the skin touches, its

@@ -108,4 +108,22 @@ FORCE_INLINE int nextPairLeaf(PairWalk* walk, Box box)
     return leaf;
 }
 
+/// Where a pair walk over the whole tree meets the leaf `node`, counted from 0. The walk opens the internal nodes in
+/// pre-order, the left subtree first, and gives the leaves of each node as it opens it, the left before the right. The
+/// leaves of an internal node run from its own slot to its `leafNodeSpan`, one more than the internal nodes under it.
+FORCE_INLINE int pairWalkRank(int node, int leafOffset, __global const int2* childIndicies,
+                              __global const int* leafNodeSpan, __global const int* parentIndicies)
+{
+    const int parent = parentIndicies[node];
+    const int side = childIndicies[parent].y == node;
+    int openedBefore = 0;
+    for (int child = parent, above; (above = parentIndicies[child]) >= 0; child = above) {
+        const int left = childIndicies[above].x;
+        openedBefore += 1;
+        if (left != child && left < leafOffset)
+            openedBefore += abs(leafNodeSpan[left] - left);
+    }
+    return 2 * openedBefore + side;
+}
+
 #endif
