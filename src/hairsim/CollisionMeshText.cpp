@@ -1,6 +1,7 @@
 #include "hairsim/CollisionMeshText.h"
 
 #include <QIODevice>
+#include <QRegularExpression>
 
 namespace KyMobrixSimulation {
 namespace {
@@ -14,13 +15,15 @@ public:
     /// False for a format error.
     bool readLine(const QString& line)
     {
-        const QStringList tokens = line.split(' ', Qt::SkipEmptyParts);
+        // Text files written by hand or by spreadsheets line their columns up with tabs as often as with spaces.
+        static const QRegularExpression blank(QStringLiteral("[ \t]"));
+        const QStringList tokens = line.split(blank, Qt::SkipEmptyParts);
         if (line.startsWith('#') || tokens.size() < 2)
             return true;
         if (tokens[0] == "numOfVertices")
             return beginSection(Section::Vertices, tokens[1]);
         if (tokens[0] == "numOfTriangles")
-            return beginSection(Section::Triangles, line.split(' ')[1]);
+            return beginSection(Section::Triangles, line.split(blank)[1]);
 
         bool isNumbered = false;
         tokens[0].toInt(&isNumbered);

@@ -244,13 +244,21 @@ TEST(CollisionMeshText, BecomesAShapeOfTriangles)
 
     ASSERT_EQ(Manager::loadCollisionMeshFromBytes(threeVertices, shape), KY_NO_ERROR);
     EXPECT_NE(shape->findMaterial("collisionmesh"), nullptr);
+
+    // Tabs separate tokens as spaces do, alone or mixed with them.
+    const QByteArray tabbed =
+        "numOfVertices\t3\n0\t0 0\t0\n1\t\t1.5\t0\t0\n2 \t0\t0\t-2\nnumOfTriangles\t1\n0\t0\t1\t2";
+    ASSERT_EQ(Manager::loadCollisionMeshFromBytes(tabbed, shape), KY_NO_ERROR);
+    EXPECT_EQ(meshOf(shape).getVertices(), std::vector<KyVec3>({{0, 0, 0}, {1.5f, 0, 0}, {0, 0, -2}}));
+    EXPECT_EQ(meshOf(shape).getFacetVertexIndices(0), QVector<int>({0, 1, 2}));
 }
 
 TEST(CollisionMeshText, FormatErrorsGiveNoShape)
 {
-    for (const char* ending : {"numOfVertices 0", "3 1 2", "3 1 x 2", "3 1 nan 2", "numOfTriangles  1",
-                               "numOfTriangles many", "numOfTriangles 1\n0 0 1", "numOfTriangles 1\n0 0 1 3",
-                               "numOfTriangles 1\n0 0 -1 2", "numOfTriangles 1\n0 0 1 2.5"}) {
+    for (const char* ending :
+         {"numOfVertices 0", "3 1 2", "3 1 x 2", "3 1 nan 2", "numOfTriangles  1", "numOfTriangles\t 1",
+          "numOfTriangles many", "numOfTriangles 1\n0 0 1", "numOfTriangles 1\n0 0 1 3", "numOfTriangles 1\n0 0 -1 2",
+          "numOfTriangles 1\n0 0 1 2.5"}) {
         Manager::ShapePtr shape;
         EXPECT_EQ(Manager::loadCollisionMeshFromBytes(threeVertices + ending, shape), KY_BAD_FILE_ERROR) << ending;
         EXPECT_EQ(shape, nullptr);
