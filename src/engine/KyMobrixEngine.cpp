@@ -68,12 +68,14 @@ int KyMobrixEngine::getNumOpenCLDevices()
 
 QString KyMobrixEngine::getOpenCLDeviceLabel(int which)
 {
-    return which >= 0 && which < getNumOpenCLDevices() ? m_data->devices[which].label : QString();
+    const int count = getNumOpenCLDevices();
+    return which >= 0 && which < count ? m_data->devices[which].label : QString();
 }
 
 KyGuid KyMobrixEngine::getOpenCLDeviceGuid(int which)
 {
-    return which >= 0 && which < getNumOpenCLDevices() ? m_data->devices[which].guid : KyGuid();
+    const int count = getNumOpenCLDevices();
+    return which >= 0 && which < count ? m_data->devices[which].guid : KyGuid();
 }
 
 KyGuid KyMobrixEngine::getActiveDeviceGuid()

@@ -139,11 +139,11 @@ bool buildDeviceList(std::vector<KyOpenCLDeviceData>& devices)
                     devices.emplace_back(platformName, device);
             }
         }
+        sortDevices(devices);
         listed = !platforms.empty();
     } catch (const cl::Error& error) {
         logError("ERROR while building device list: %1 (%2)", error);
     }
-    sortDevices(devices);
     return listed;
 }
 

@@ -48,7 +48,8 @@ bool isUsableOpenCLVersion(const QString& versionText);
 void sortDevices(std::vector<KyOpenCLDeviceData>& devices);
 
 /// Fills `devices` with the usable devices of all platforms, best first. False, with the reason logged, when there
-/// is no platform or a query fails; what was found before the failure is kept. True also when no device is usable.
+/// is no platform or a query fails; what was found before the failure is kept, in the order found. True also when no
+/// device is usable.
 bool buildDeviceList(std::vector<KyOpenCLDeviceData>& devices);
 
 } // namespace KyMobrixSimulation

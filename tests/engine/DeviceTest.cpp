@@ -188,3 +188,15 @@ TEST_F(Device, WithoutADriverARunFailsWithAMessage)
     EXPECT_THAT(result.err, HasSubstr("No platforms found. Check OpenCL installation!"));
     EXPECT_THAT(result.err, HasSubstr("Could not find a valid OpenCL device."));
 }
+
+TEST_F(Device, EverySlotListsTheDevicesBeforeItLooksAtTheIndex)
+{
+    // Without a driver the list stays empty, so each slot lists again and says why it found nothing.
+    const QString script = writeFile("outside.js", R"(
+        var engine = App.getSimulationMgr().findSimulationEngine("KyMobrixEngine");
+        print(JSON.stringify(engine.getOpenCLDeviceLabel(-1)), engine.getOpenCLDeviceGuid(-1),
+              JSON.stringify(engine.getOpenCLDeviceLabel(0)));)");
+    const KyhostResult result = runKyhost({script}, {{"OCL_ICD_VENDORS", tempPath("")}});
+    EXPECT_EQ(result.out, "\"\" 00000000-0000-0000-0000-000000000000 \"\"\n");
+    EXPECT_EQ(QString::fromStdString(result.err).count("No platforms found. Check OpenCL installation!"), 3);
+}
