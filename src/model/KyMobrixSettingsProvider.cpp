@@ -79,11 +79,12 @@ KyMobrixSettingsProvider::KyMobrixSettingsProvider() : m_data(std::make_unique<K
     createBaseProperties(nullptr, nullptr);
 }
 
-KyMobrixSettingsProvider::KyMobrixSettingsProvider(const KyMobrixSettingsProvider* source,
+KyMobrixSettingsProvider::KyMobrixSettingsProvider(const KySimulationSettingsProvider* source,
                                                    KyElementDuplicateContext* context)
     : KySimulationSettingsProvider(source, context), m_data(std::make_unique<KyMobrixSettingsProviderData>())
 {
-    createBaseProperties(source, context);
+    // A source of another class has none of these properties to duplicate, so they are made afresh.
+    createBaseProperties(qobject_cast<const KyMobrixSettingsProvider*>(source), context);
 }
 
 KyMobrixSettingsProvider::~KyMobrixSettingsProvider()

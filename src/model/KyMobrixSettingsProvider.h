@@ -99,7 +99,7 @@ signals:
     void renderHairGenerationValuesChanged();
 
 protected:
-    KyMobrixSettingsProvider(const KyMobrixSettingsProvider* source, KyElementDuplicateContext* context);
+    KyMobrixSettingsProvider(const KySimulationSettingsProvider* source, KyElementDuplicateContext* context);
 
 protected slots:
     KyElement* createElementCopy(KyElementDuplicateContext* context) const override;
