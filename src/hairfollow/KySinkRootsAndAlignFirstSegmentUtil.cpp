@@ -45,7 +45,11 @@ KyError KySinkRootsAndAlignFirstSegmentUtil::addNewRootPoints(const KyFacetMesh&
         m_hairNode->getObject() ? qobject_cast<KyFacetShape*>(KyShape::getCurrentShapeForNode(m_hairNode)) : nullptr;
     if (!shape)
         return fail(KY_OPERATION_FAILED_ERROR, tr("Hair mesh is not attached to a valid shape."));
-    const KyMap* uvs = hair.getUVs();
+    // The copy is what gets the new lines, so its UVs are the ones that must do.
+    const KyFacetMeshPtr sunk = hair.makeCopy();
+    if (!sunk)
+        return fail(KY_OPERATION_FAILED_ERROR, tr("Hair mesh failed to duplicate."));
+    const KyMap* uvs = sunk->getUVs();
     if (!uvs)
         return fail(KY_OPERATION_FAILED_ERROR, tr("Hair mesh is missing uvs."));
     if (!qobject_cast<const KyVertexMap*>(uvs))
@@ -54,9 +58,7 @@ KyError KySinkRootsAndAlignFirstSegmentUtil::addNewRootPoints(const KyFacetMesh&
         return fail(KY_OPERATION_FAILED_ERROR, tr("UV map is not a Pnt2"));
 
     KyIndexChangeSet changes;
-    const KyFacetMeshPtr sunk = sinkRootsWithNewRootPoint(hair, target, changes);
-    if (!sunk)
-        return fail(KY_OPERATION_FAILED_ERROR, tr("Hair mesh failed to duplicate."));
+    sinkRootsWithNewRootPoint(hair, *sunk, target, changes);
     shape->setMeshAndRemap(sunk, changes);
     // The points of dropped one-point hairs are used by nothing now.
     shape->setFacetMeshToOptimizedLineMesh();

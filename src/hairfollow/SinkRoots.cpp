@@ -24,24 +24,20 @@ std::optional<KyVec3> sink(const KyVec3& point, int line, const SinkTarget& targ
     return normal != KyVec3() && sunk.isFinite() ? std::optional(sunk) : std::nullopt;
 }
 
-/// A copy with the same vertices, facets and groups, UVs of its own, and no lines but room for the longer ones;
-/// null when the mesh cannot be copied.
-KyFacetMeshPtr copyWithoutLines(const KyFacetMesh& hair)
+/// Gives `copy` UVs of its own and no lines, with room for the longer ones. The UVs that it had are the result.
+KyMapPtr clearLines(KyFacetMesh& copy, int lineCount, int segmentCount)
 {
-    KyFacetMeshPtr copy = hair.makeCopy();
-    if (!copy)
-        return nullptr;
-    const int lineCount = hair.getNumPolylines();
-    const KyUVSetPtr uvs = new KyUVSet;
-    uvs->copyFrom(*hair.getUVs());
-    uvs->preSize(uvs->getNumValues() + lineCount);
+    const KyMapPtr uvs = copy.getUVs();
+    const KyUVSetPtr own = new KyUVSet;
+    own->copyFrom(*uvs);
+    own->preSize(own->getNumValues() + lineCount);
 
-    copy->beginEdit();
-    copy->setUVList(uvs);
-    copy->removeAllPolylines();
-    copy->preSizePolylines(lineCount, hair.getNumPolylineSegments() + lineCount);
-    copy->preSizeVertexArray(hair.getNumVertices() + lineCount);
-    return copy;
+    copy.beginEdit();
+    copy.setUVList(own);
+    copy.removeAllPolylines();
+    copy.preSizePolylines(lineCount, segmentCount + lineCount);
+    copy.preSizeVertexArray(copy.getNumVertices() + lineCount);
+    return uvs;
 }
 
 } // namespace
@@ -61,11 +57,10 @@ void sinkRootsInPlace(KyFacetMesh& hair, const SinkTarget& target)
     hair.finishEdit();
 }
 
-KyFacetMeshPtr sinkRootsWithNewRootPoint(const KyFacetMesh& hair, const SinkTarget& target, KyIndexChangeSet& changes)
+void sinkRootsWithNewRootPoint(const KyFacetMesh& hair, KyFacetMesh& copy, const SinkTarget& target,
+                               KyIndexChangeSet& changes)
 {
-    KyFacetMeshPtr result = copyWithoutLines(hair);
-    if (!result)
-        return nullptr;
+    const KyMapPtr uvValues = clearLines(copy, hair.getNumPolylines(), hair.getNumPolylineSegments());
     std::vector<int> vertexMap(hair.getNumVertices());
     std::iota(vertexMap.begin(), vertexMap.end(), 0);
     std::vector<int> lineMap(hair.getNumPolylines(), -1);
@@ -77,21 +72,20 @@ KyFacetMeshPtr sinkRootsWithNewRootPoint(const KyFacetMesh& hair, const SinkTarg
             continue;
         const int* vertices = hair.getConstPolylineVertexIndices() + offsets[line];
         const int* uvs = hair.getConstPolylineUVIndices() + offsets[line];
-        result->activateFaceGroup(hair.getConstPolylineGroupIndices()[line]);
-        result->activateMaterial(hair.getConstPolylineMaterialIndices()[line]);
-        lineMap[line] = result->addPolyline(0, nullptr, nullptr, hair.getConstPolylineFlags()[line]);
+        copy.activateFaceGroup(hair.getConstPolylineGroupIndices()[line]);
+        copy.activateMaterial(hair.getConstPolylineMaterialIndices()[line]);
+        lineMap[line] = copy.addPolyline(0, nullptr, nullptr, hair.getConstPolylineFlags()[line]);
         if (const std::optional<KyVec3> sunk = sink(hair.getVertex(vertices[0]), line, target)) {
             vertexMap[vertices[0]] = -1;
-            result->addSegmentToLastPolyline(result->addVertex(*sunk),
-                                             result->getUVs()->appendPnt2Value(hair.getUVs()->getPnt2Value(uvs[0])));
+            copy.addSegmentToLastPolyline(copy.addVertex(*sunk),
+                                          copy.getUVs()->appendPnt2Value(uvValues->getPnt2Value(uvs[0])));
         }
         for (int point = 0; point < pointCount; ++point)
-            result->addSegmentToLastPolyline(vertices[point], uvs[point]);
+            copy.addSegmentToLastPolyline(vertices[point], uvs[point]);
     }
-    result->finishEdit();
+    copy.finishEdit();
 
-    changes.addChangeMap(KyIndexChangeSet::Vertices, std::move(vertexMap), result->getNumVertices());
-    if (result->getNumPolylines() != hair.getNumPolylines())
-        changes.addChangeMap(KyIndexChangeSet::Polylines, std::move(lineMap), result->getNumPolylines());
-    return result;
+    changes.addChangeMap(KyIndexChangeSet::Vertices, std::move(vertexMap), copy.getNumVertices());
+    if (copy.getNumPolylines() != hair.getNumPolylines())
+        changes.addChangeMap(KyIndexChangeSet::Polylines, std::move(lineMap), copy.getNumPolylines());
 }

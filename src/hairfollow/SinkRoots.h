@@ -14,8 +14,8 @@ struct SinkTarget {
 /// Moves each root to where the hair's second point sinks. Hairs of fewer than two points are left alone.
 void sinkRootsInPlace(KyFacetMesh& hair, const SinkTarget& target);
 
-/// A copy of `hair`, which must have two-component UVs, in which each line starts with a new point where its old root
-/// sinks. Hairs of fewer than two points are dropped. `changes` reports the old roots as removed, although they stay
-/// as second points, so that morphs and weights made for roots no longer apply to them. Null when the mesh cannot be
-/// copied.
-KyFacetMeshPtr sinkRootsWithNewRootPoint(const KyFacetMesh& hair, const SinkTarget& target, KyIndexChangeSet& changes);
+/// Rebuilds the lines of `copy`, a copy of `hair` with two-component UVs, so that each starts with a new point where
+/// its old root sinks. Hairs of fewer than two points are dropped. `changes` reports the old roots as removed,
+/// although they stay as second points, so that morphs and weights made for roots no longer apply to them.
+void sinkRootsWithNewRootPoint(const KyFacetMesh& hair, KyFacetMesh& copy, const SinkTarget& target,
+                               KyIndexChangeSet& changes);

@@ -3,6 +3,17 @@
 #include "kycore/scene/KyFacetShape.h"
 #include "kycore/scene/KyNode.h"
 
+namespace {
+
+/// A mesh of a kind that cannot be copied.
+class UncopyableMesh : public KyFacetMesh
+{
+protected:
+    KyFacetMesh* clone() const override { return nullptr; }
+};
+
+} // namespace
+
 class SinkRoots : public HairScene
 {
 protected:
@@ -100,6 +111,23 @@ TEST_F(SinkRoots, FailuresAreNamedAndChangeNothing)
     run("util.setHairNode(hair); util.setReferenceNode(surface); util.setAddNewRootPoint(false); "
         "util.sinkAndAlignRoots()");
     EXPECT_EQ(text("util.getErrorMessage()"), "");
+}
+
+TEST_F(SinkRoots, ANewRootPointIsAddedToACopyWhichIsMadeBeforeItsUVsAreChecked)
+{
+    KyFacetShape& shape = *qobject_cast<KyFacetShape*>(KyShape::getCurrentShapeForNode(object<KyNode>("hair")));
+    const KyFacetMeshPtr copyable(&hairMesh());
+    const KyFacetMeshPtr uncopyable(new UncopyableMesh);
+    uncopyable->copyFrom(*copyable);
+    uncopyable->setUVList(nullptr);
+    shape.setFacetMesh(uncopyable);
+
+    run("util.setAddNewRootPoint(true)");
+    EXPECT_EQ(number("util.sinkAndAlignRoots()"), 98);
+    EXPECT_EQ(text("util.getErrorMessage()"), "Hair mesh failed to duplicate.");
+    EXPECT_EQ(KyFacetShape::getFacetMeshForNode(object<KyNode>("hair")), uncopyable);
+    shape.setFacetMesh(copyable);
+    EXPECT_THAT(hairPoints(), areNear(original));
 }
 
 TEST_F(SinkRoots, ActionAsksForDepthAndModeAndWarnsOfABadSelection)
