@@ -55,10 +55,10 @@ public:
     {
         try {
             count();
+            if (m_size.polylines == 0 && !m_refusedAGroup)
+                return KY_OPERATION_FAILED_ERROR;
             if (m_size.vertices >= generatedPointLimit)
                 return refuse();
-            if (m_size.polylines == 0)
-                return KY_OPERATION_FAILED_ERROR;
             write();
             poseAtRest();
             return KY_NO_ERROR;
@@ -118,7 +118,10 @@ private:
             }
             return;
         }
-        const double points = generator.generate(record, generatedPointLimit - m_size.vertices);
+        const qint64 budget = generatedPointLimit - m_size.vertices;
+        const double points = generator.generate(record, budget);
+        // A group refused for its size places no roots, although it would have grown hair.
+        m_refusedAGroup = m_refusedAGroup || !(points < double(budget));
         addCount(m_size.polylines, generator.roots().size());
         addCount(m_size.points, toCount(points));
         addCount(m_size.vertices, toCount(points));
@@ -155,6 +158,7 @@ private:
             writeGroup(record, [&] { writeTargetSurfaces(writer, record, m_state.generators[i]); });
         }
         m_state.hair = writer.finish();
+        m_state.hair.guideCount = m_state.records.targetSurfaces.empty() ? 0 : m_guides.mesh.getNumPolylines();
         m_state.hair.evaluatedRoots = carryToEvaluatedMesh(m_state.hair.roots, m_state.correspondence);
     }
 
@@ -208,6 +212,7 @@ private:
     HairMeshSize m_size;
     /// The base vertices and the points that the settings ask for, which the log reports when they are too many.
     double m_askedVertices = 0;
+    bool m_refusedAGroup = false;
     std::optional<int> m_lastCage;
     quint32 m_ordinalInCage = 0;
 };

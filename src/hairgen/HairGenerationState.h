@@ -22,7 +22,7 @@ struct GeneratedHair {
     /// Per polyline: where a Root Radius hair stands beside its guide, each coordinate from -1 to 1.
     std::vector<KyVec2> hairOffsets;
     GuideSplines splines;
-    int guideCount = 0;
+    int guideCount = 0; ///< The guides' polyline count where Target Surfaces groups grow from them, else 0.
 };
 
 /// All that a generation modifier keeps from one evaluation to the next.

@@ -27,7 +27,6 @@ HairMeshWriter::HairMeshWriter(const KyFacetMesh& guides, const KyFacetMesh& gro
 {
     m_uvs->copyFrom(*guides.getUVs());
     m_uvs->preSize(m_uvs->getNumValues() + int(size.vertices) - m_vertex);
-    m_hair.guideCount = guides.getNumPolylines();
     m_hair.roots.reserve(int(size.polylines));
     m_hair.hairOffsets.resize(size.polylines);
 
