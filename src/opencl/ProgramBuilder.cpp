@@ -47,8 +47,18 @@ ProgramBuilder::~ProgramBuilder() = default;
 
 cl::Program ProgramBuilder::build(const KernelProgram& source) const
 {
-    const cl::Program cached = m_cacheLock ? buildThroughCache(source) : cl::Program();
-    const cl::Program program = cached() ? cached : compile(source);
+    cl::Program program;
+    try {
+        program = m_cacheLock ? buildThroughCache(source) : compile(source);
+    } catch (const compute::opencl_error& error) {
+        if (error.error_code() != CL_BUILD_PROGRAM_FAILURE)
+            throw;
+        // The cache compiles the text itself when a stored binary does not build, so it is the text that fails. It is
+        // compiled once more only for the compiler's messages, and whatever that gives, the program is not built.
+        if (const cl::Program again = compile(source); again())
+            logBuild(again, m_device, source);
+        return {};
+    }
     // Some drivers report a failed build only in its status.
     if (program() && program.getBuildInfo<CL_PROGRAM_BUILD_STATUS>(m_device) != CL_BUILD_SUCCESS) {
         logBuild(program, m_device, source);
@@ -57,20 +67,17 @@ cl::Program ProgramBuilder::build(const KernelProgram& source) const
     return program;
 }
 
-/// Null when a plain compile should follow: to get the compiler's messages, or because the cache's files failed.
+/// Compiles without the cache when its files fail. Throws what the build throws.
 cl::Program ProgramBuilder::buildThroughCache(const KernelProgram& source) const
 {
     try {
         const compute::program program = compute::program::build_with_source(
             source.text.toStdString(), compute::context(m_context()), source.options.toStdString());
         return cl::Program(program.get(), true);
-    } catch (const compute::opencl_error& error) {
-        if (error.error_code() != CL_BUILD_PROGRAM_FAILURE)
-            throw;
     } catch (const boost::filesystem::filesystem_error& error) {
         KY_LOG(QStringLiteral("Building without the kernel cache: %1").arg(QString::fromUtf8(error.what())));
     }
-    return {};
+    return compile(source);
 }
 
 cl::Program ProgramBuilder::compile(const KernelProgram& source) const

@@ -276,6 +276,28 @@ TEST(KernelFactory, ASecondStartLoadsWhatTheFirstCompiled)
     EXPECT_THAT(addOnDevice(second, {1, 2, 3}, {10, 20, 30}), ElementsAre(11, 22, 33));
 }
 
+TEST(KernelFactory, AStoredBinaryThatDoesNotBuildIsCompiledAgainFromItsText)
+{
+    // A binary left by another driver version, or cut short, is not the compiler's failure: the text still compiles.
+    const KernelProgram program = novelProgram();
+    ASSERT_TRUE(KyOpenCLKernelFactory(firstOpenCLDevice(), {}, {program}).isValid());
+    QFile binary(cachedBinaryOf(program));
+    ASSERT_TRUE(binary.exists());
+    ASSERT_TRUE(binary.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    const quint64 size = 64;
+    binary.write(reinterpret_cast<const char*>(&size), sizeof size);
+    binary.write(QByteArray(int(size), '\xab'));
+    binary.close();
+
+    const LogCapture log;
+    KyOpenCLKernelFactory factory(firstOpenCLDevice(), {}, {program});
+    ASSERT_TRUE(factory.isValid()) << log.text();
+    EXPECT_THAT(addOnDevice(factory, {1, 2}, {3, 4}), ElementsAre(4, 6));
+    EXPECT_THAT(log.text(), Not(HasSubstr("ERROR")));
+    ASSERT_TRUE(binary.open(QIODevice::ReadOnly));
+    EXPECT_GT(binary.size(), qint64(sizeof size + size)) << "the compiled binary is stored in its place";
+}
+
 TEST(KernelFactory, BuildsWithoutTheCacheWhenThereIsNoHome)
 {
     solverDevice();
