@@ -19,6 +19,7 @@ class KyProgress;
 namespace KyMobrixSimulation {
 
 class IVertexUpdater;
+class KyDynamicsStrandMgr;
 
 /// One simulation run: its node records, solver tables and trees, and the one in-order queue that all its device work
 /// goes through. Call `initObjects`, `prepareObjects`, `prepareVolumes` (if there are any) and `prepareCollisions`,
@@ -87,16 +88,21 @@ private:
     KyError simulateSegment(const QString& text, KyTime length, IVertexUpdater& updater);
     bool storeFrame(KyTime time);
 
-    // One sub-frame of the solver. These only enqueue work, and throw what the device throws.
-    void step(KyProgress& progress, int subFrame);
+    /// Enqueues sub-frame `subFrame` (from 1) of the simulation step at `time`, and advances `progress` by one for each
+    /// collision iteration, or by one when there are none. The driving geometry is already where `time` puts it.
+    /// KY_OPERATION_FAILED_ERROR, with the device's error logged, when an OpenCL call fails; what was enqueued before
+    /// stays enqueued.
+    KyError step(KyProgress* progress, KyTime time, int subFrame);
+    // The phases of a step. These only enqueue work, and throw what the device throws. A null hair manager stands for
+    // a run without hair.
     void integrate(int subFrame);
     void updateNormalsAndBounds();
-    void applyWind();
+    void applyWind(KyDynamicsStrandMgr* hairManager);
     void relaxSpringsAndCells(int iterations);
     int heldSpringIterations() const;
     void relaxSpringsAroundHeldVertices(int iterations);
     void relaxCells();
-    void resolveCollisions(KyProgress& progress);
+    void resolveCollisions(KyProgress& progress, KyDynamicsStrandMgr* hairManager);
     void enableAllCollisionItems();
     void enableCollisionItems();
     bool smoothSurfaces();
@@ -112,8 +118,17 @@ private:
 
     // Hair (SimulationHair.cpp)
     bool hasHair() const { return hairSimulator.isValid(); }
-    void stepHair(int subFrame);
-    /// Runs the exchange for every hair object.
+    void stepHair(KyDynamicsStrandMgr& hairManager, int subFrame);
+    // The exchanges between the strands and their rows of the vertex table, for every hair object. Each object holds
+    // its own strand buffers, so the manager that runs them is not read.
+    /// The solver's past positions of the hair vertices become the strands' positions.
+    void updatePastForCollisionFromStrands(KyDynamicsStrandMgr* hairManager);
+    /// The solver's positions become the strands' positions, and its velocities their way from the past positions.
+    void updateForCollisionFromStrands(KyDynamicsStrandMgr* hairManager);
+    /// The solver's normals of the hair vertices become the strands' tangents.
+    void copyHairTangentsIntoNormals(KyDynamicsStrandMgr* hairManager);
+    /// The strands take position and velocity of the vertices that the solver has flagged as moved.
+    void updateStrandsFromCollision(KyDynamicsStrandMgr* hairManager);
     void exchangeHair(HairExchangeLauncher* launcher);
 
     QString m_refusal;

@@ -25,20 +25,38 @@ bool SimulationContext::createHairObjects()
     return false;
 }
 
+void SimulationContext::updatePastForCollisionFromStrands(KyDynamicsStrandMgr*)
+{
+    exchangeHair(enqueueUpdatePastForCollisionFromStrands);
+}
+
+void SimulationContext::updateForCollisionFromStrands(KyDynamicsStrandMgr*)
+{
+    exchangeHair(enqueueUpdateForCollisionFromStrands);
+}
+
+void SimulationContext::copyHairTangentsIntoNormals(KyDynamicsStrandMgr*)
+{
+    exchangeHair(enqueueCopyHairTangentsIntoNormals);
+}
+
+void SimulationContext::updateStrandsFromCollision(KyDynamicsStrandMgr*)
+{
+    exchangeHair(enqueueUpdateStrandsFromCollision);
+}
+
 void SimulationContext::exchangeHair(HairExchangeLauncher* launcher)
 {
     for (const KyDynamicsHairSimulationObject& hair : qAsConst(hairObjects))
         launcher(hair, *sceneObjects, queue, factory, groupSize);
 }
 
-void SimulationContext::stepHair(int subFrame)
+void SimulationContext::stepHair(KyDynamicsStrandMgr& hairManager, int subFrame)
 {
-    if (!hasHair())
-        return;
-    exchangeHair(enqueueUpdatePastForCollisionFromStrands);
-    KyDynamicsStrandMgr::instance()->simulateHair(hairSimulator, hairObjects, *sceneObjects, float(subFrame),
-                                                  float(settings.subFrames), factory, queue, groupSize);
-    exchangeHair(enqueueUpdateForCollisionFromStrands);
+    updatePastForCollisionFromStrands(&hairManager);
+    hairManager.simulateHair(hairSimulator, hairObjects, *sceneObjects, float(subFrame), float(settings.subFrames),
+                             factory, queue, groupSize);
+    updateForCollisionFromStrands(&hairManager);
 }
 
 } // namespace KyMobrixSimulation

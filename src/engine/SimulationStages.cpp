@@ -84,7 +84,8 @@ KyError SimulationContext::simulateSegment(const QString& text, KyTime length, I
 
         const KyTime frameTime = updater.update(*this, time);
         for (int subFrame = 1; subFrame <= settings.subFrames; ++subFrame) {
-            step(progress, subFrame);
+            if (const KyError error = step(&progress, time, subFrame); error != KY_NO_ERROR)
+                return error;
             if (subFrame == settings.subFrames || Clock::now() - lastWait >= longestQueueing) {
                 queue.finish();
                 lastWait = Clock::now();

@@ -1,11 +1,16 @@
+#include "common/Log.h"
 #include "engine/SimulationContext.h"
+#include "hairsim/KyDynamicsStrandMgr.h"
 #include "kycore/base/KyProgress.h"
 #include "opencl/CellLaunchers.h"
 #include "opencl/ClothLaunchers.h"
 #include "opencl/CollisionLaunchers.h"
+#include "opencl/OpenCLErrors.h"
 #include "opencl/SceneBounds.h"
 #include "opencl/UtilityLaunchers.h"
 #include "opencl/WindLauncher.h"
+
+#include <boost/compute/exception.hpp>
 
 namespace KyMobrixSimulation {
 
@@ -15,16 +20,34 @@ namespace {
 /// a collider where they may be.
 constexpr int heldSpringIterationShare = 4;
 
+/// For a device error caught in the step, whose work enqueued before it stays enqueued.
+KyError failStep()
+{
+    KY_LOG(describeCurrentException());
+    return KY_OPERATION_FAILED_ERROR;
+}
+
 } // namespace
 
-void SimulationContext::step(KyProgress& progress, int subFrame)
-{
+KyError SimulationContext::step(KyProgress* progress, KyTime, int subFrame)
+try {
+    KyDynamicsStrandMgr* const hairManager = hasHair() ? KyDynamicsStrandMgr::instance() : nullptr;
     integrate(subFrame);
     updateNormalsAndBounds();
-    applyWind();
+    applyWind(hairManager);
     relaxSpringsAndCells(settings.iterations - heldSpringIterations());
-    stepHair(subFrame);
-    resolveCollisions(progress);
+    if (hairManager)
+        stepHair(*hairManager, subFrame);
+    resolveCollisions(*progress, hairManager);
+    return KY_NO_ERROR;
+} catch (const cl::Error&) {
+    return failStep();
+} catch (const boost::compute::opencl_error&) {
+    return failStep();
+} catch (const boost::compute::context_error&) {
+    return failStep();
+} catch (const boost::compute::unsupported_extension_error&) {
+    return failStep();
 }
 
 void SimulationContext::integrate(int subFrame)
@@ -53,20 +76,20 @@ void SimulationContext::updateNormalsAndBounds()
         computeCellSceneBounds(*sceneObjects, queue);
 }
 
-void SimulationContext::applyWind()
+void SimulationContext::applyWind(KyDynamicsStrandMgr* hairManager)
 {
     if (!windData)
         return;
-    if (hasHair()) {
+    if (hairManager) {
         // Hair feels the wind where it is now, along its tangents.
-        exchangeHair(enqueueUpdateForCollisionFromStrands);
-        exchangeHair(enqueueCopyHairTangentsIntoNormals);
+        updateForCollisionFromStrands(hairManager);
+        copyHairTangentsIntoNormals(hairManager);
     }
     clearCollidedFlags();
     faceTree->build(*sceneObjects, factory, queue);
     enqueueApplyFan(*sceneObjects, *windData, factory, queue, *faceTree, groupSize);
-    if (hasHair())
-        exchangeHair(enqueueUpdateStrandsFromCollision);
+    if (hairManager)
+        updateStrandsFromCollision(hairManager);
     clearCollidedFlags();
 }
 
@@ -133,7 +156,7 @@ void SimulationContext::relaxCells()
     enqueueVolSumCells(objects, settings, factory, queue, groupSize);
 }
 
-void SimulationContext::resolveCollisions(KyProgress& progress)
+void SimulationContext::resolveCollisions(KyProgress& progress, KyDynamicsStrandMgr* hairManager)
 {
     if (settings.collisionIterations < 1) {
         progress.step();
@@ -172,8 +195,8 @@ void SimulationContext::resolveCollisions(KyProgress& progress)
             collideVertices(CM_DYNAMIC_COLLIDE_POINT, SR_CANCEL_STEP);
         }
     }
-    if (hasHair())
-        exchangeHair(enqueueUpdateStrandsFromCollision);
+    if (hairManager)
+        updateStrandsFromCollision(hairManager);
 }
 
 void SimulationContext::enableAllCollisionItems()
