@@ -10,7 +10,6 @@
 
 using namespace KyMobrixSimulation;
 using testing::ElementsAre;
-using testing::HasSubstr;
 
 using SimulationStep = ScriptTest;
 
