@@ -8,8 +8,11 @@
 #include "kycore/scene/KyFacetShape.h"
 #include "kycore/scene/KyNode.h"
 #include "kycore/scene/KyObject.h"
+#include "kycore/script/KyScriptArguments.h"
 #include "model/KyMobrixSettingsProvider.h"
 #include "simobjects/HairShape.h"
+
+#include <QMetaEnum>
 
 namespace {
 
@@ -36,6 +39,18 @@ KyMobrixModifier* findLastSimulationModifier(const KyObject& object)
             return modifier;
     }
     return nullptr;
+}
+
+/// Empty for a role that the modifier has.
+QString unknownRoleText(KyMobrixModifier::SimulationObjectType role)
+{
+    const QMetaEnum roles = QMetaEnum::fromType<KyMobrixModifier::SimulationObjectType>();
+    if (roles.valueToKey(role))
+        return {};
+    QStringList known;
+    for (int i = 0; i < roles.keyCount(); ++i)
+        known += QString("%1 (%2)").arg(QString::number(roles.value(i)), roles.key(i));
+    return QString("addModifier takes a role of %1, not %2.").arg(known.join(", "), QString::number(role));
 }
 
 /// The type becomes the default too, so that resetting the property does not change the object's role.
@@ -79,6 +94,12 @@ KyMobrixModifier* KyMobrixEngine::findMobrixModifierOnObject(KyObject* obj)
 
 KyError KyMobrixEngine::addModifier(KyNode* node, KyMobrixModifier::SimulationObjectType objType)
 {
+    if (const QString fault = unknownRoleText(objType); !fault.isEmpty()) {
+        KY_LOG(fault);
+        if (const KyMobrixEngine* engine = findMobrixEngine())
+            kyScriptThrow(*engine, fault);
+        return KY_ILLEGAL_ARGUMENT_ERROR;
+    }
     const KyFacetShape* shape =
         checkedShape(node, "Null ponter handed to KyMobrixEngine::addModifier().", canBeSimulated);
     if (!shape)

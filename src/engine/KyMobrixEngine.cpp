@@ -134,7 +134,9 @@ KyError KyMobrixEngine::simulate(const QVariantList& nodes, const QVariantList& 
     QList<KyNode*> keptNodes;
     QVariantList keptSettings;
     for (int i = 0; i < nodes.size(); ++i) {
-        if (auto* node = qobject_cast<KyNode*>(nodes[i].value<QObject*>())) {
+        // A node named twice would be simulated twice in each step.
+        auto* node = qobject_cast<KyNode*>(nodes[i].value<QObject*>());
+        if (node && !keptNodes.contains(node)) {
             keptNodes.append(node);
             keptSettings.append(nodeSettings.value(i));
         }

@@ -111,7 +111,10 @@ try {
 
     // Before the set-up, which erases the stored frames.
     const SimulationSettings settings(simulationSettings);
-    if (const QString fault = findSettingsFault(settings); !fault.isEmpty()) {
+    QString fault = findMapFault(simulationSettings);
+    if (fault.isEmpty())
+        fault = findSettingsFault(settings);
+    if (!fault.isEmpty()) {
         KY_LOG(invalidSettingsText(fault));
         return fail(invalidSettingsText(fault));
     }

@@ -14,7 +14,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <tuple>
+
+#include <QSet>
 
 namespace KyMobrixSimulation {
 namespace {
@@ -170,7 +173,11 @@ void getNodeSimulationSettings(const QList<KyNode*>& nodes, QList<KyNode*>& node
     for (const char* counter : typeCounters)
         stats[counter] = 0;
 
+    QSet<KyNode*> taken;
     for (KyNode* node : nodes) {
+        if (taken.contains(node))
+            continue;
+        taken.insert(node);
         const QVariantMap map = node ? makeNodeSettingsMap(*node, stats) : QVariantMap();
         if (!map.isEmpty()) {
             nodesOut.append(node);
@@ -212,6 +219,53 @@ QString noObjectsText(const QVariantMap& simulationSettings)
 QString invalidSettingsText(const QString& fault)
 {
     return KyMobrixEngine::tr("Invalid simulation settings. %1").arg(fault);
+}
+
+QString findMapFault(const QVariantMap& simulationSettings)
+{
+    static const char* const wholeKeys[] = {
+        "startTime",
+        "endTime",
+        "iterations",
+        "collisionIterations",
+        "subFrames",
+        "fpsMultiplier",
+        "octRes",
+        "sceneTimeStep",
+        "initializationTime",
+        "poseTransitionTime",
+        "stabilizationTime",
+        "visualizeCellsTime1",
+        "visualizeCellsTime2",
+    };
+    static const char* const amountKeys[] = {"gravity",           "airDensity",       "velocityLimit",
+                                             "repulseDepthRatio", "repulseStiffness", "simulationTimeStep"};
+    const auto numberOf = [&](const char* key) -> std::optional<double> {
+        const QVariant value = simulationSettings.value(key);
+        const int type = value.userType();
+        const bool isNumber = type == QMetaType::Double || type == QMetaType::Float || type == QMetaType::Int ||
+                              type == QMetaType::UInt || type == QMetaType::LongLong || type == QMetaType::ULongLong;
+        return isNumber ? std::optional<double>(value.toDouble()) : std::nullopt;
+    };
+    const auto describe = [&](const char* key) {
+        const QVariant value = simulationSettings.value(key);
+        return value.isNull() ? QString("null") : QString("\"%1\"").arg(value.toString());
+    };
+    for (const char* key : amountKeys) {
+        if (simulationSettings.contains(key) && !numberOf(key))
+            return KyMobrixEngine::tr("The key \"%1\" is %2, not a number.").arg(key, describe(key));
+    }
+    for (const char* key : wholeKeys) {
+        if (!simulationSettings.contains(key))
+            continue;
+        const std::optional<double> number = numberOf(key);
+        if (!number || !std::isfinite(*number) || *number != std::trunc(*number) || *number < INT_MIN ||
+            *number > INT_MAX)
+            return KyMobrixEngine::tr("The key \"%1\" is %2, not a whole number from %3 to %4.")
+                .arg(key, number ? QString::number(*number, 'g', 17) : describe(key), QString::number(INT_MIN),
+                     QString::number(INT_MAX));
+    }
+    return {};
 }
 
 QString findSettingsFault(const SimulationSettings& settings)

@@ -49,6 +49,10 @@ void getNodeSimulationSettings(const QList<KyNode*>& nodes, QList<KyNode*>& node
 /// Tells the user, from those counts, what would give the run something to simulate.
 QString noObjectsText(const QVariantMap& simulationSettings);
 
+/// Why a run cannot read this global map: a key of a count, a time or an amount that holds no finite number, or a
+/// count or time that is not a whole number an int holds. Empty when it can.
+QString findMapFault(const QVariantMap& simulationSettings);
+
 /// Why a run cannot use these settings; empty when it can.
 QString findSettingsFault(const SimulationSettings& settings);
 

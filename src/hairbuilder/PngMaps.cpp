@@ -4,6 +4,7 @@
 #include "kycore/base/KyFileIO.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <png.h>
 
@@ -86,6 +87,9 @@ bool hasPngSignature(std::FILE* file)
 
 Problem readPng(const QString& path, HBMapImage& image)
 {
+    // A pipe or a device could block the read or never end.
+    if (!QFileInfo(path).isFile())
+        return " is not a regular file.";
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(QFile::encodeName(path).constData(), "rb"));
     if (!file)
         return " could not be opened for reading.";

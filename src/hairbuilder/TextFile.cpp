@@ -1,11 +1,13 @@
 #include "hairbuilder/TextFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 std::optional<std::string> HB::readTextFile(const std::string& path)
 {
     QFile file(QFile::decodeName(path.c_str()));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // A pipe or a device could block the read or never end.
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
         return std::nullopt;
     const QByteArray text = file.readAll();
     if (file.error() != QFile::NoError)

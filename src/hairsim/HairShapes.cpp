@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 
 namespace KyMobrixSimulation {
 namespace {
@@ -57,6 +58,9 @@ KyError readFile(ShapeReader* read, const QString& path, ShapePtr& shape)
     QFile file(path);
     if (!file.exists())
         return KY_FILE_NOT_FOUND_ERROR;
+    // A pipe or a device could block the read or never end.
+    if (!QFileInfo(file).isFile())
+        return KY_BAD_FILE_ERROR;
     return file.open(QIODevice::ReadOnly) ? read(file, shape) : KY_BAD_FILE_ERROR;
 }
 

@@ -8,6 +8,7 @@
 #include "kycore/scene/KyScene.h"
 #include "kycore/scene/KyShape.h"
 #include "kycore/scene/KyWeightMap.h"
+#include "kycore/script/KyScriptArguments.h"
 #include "model/PropertySlots.h"
 #include "model/PropertySpec.h"
 #include "model/SceneConstants.h"
@@ -286,6 +287,20 @@ KyError KyMobrixModifier::setWeights(ModifierWeights which, KyWeightMap* map)
     return KY_NO_ERROR;
 }
 
+KyError KyMobrixModifier::setWeightsFromSlot(ModifierWeights which, KyWeightMap* map)
+{
+    const int target = getTargetVertexCount();
+    if (map && target >= 0 && map->getNumWeights() != target) {
+        const QString fault = QString("The %1 of modifier \"%2\" must have %3 weights, one a vertex, not %4.")
+                                  .arg(modifierWeightsTable[size_t(which)].displayName, getName(),
+                                       QString::number(target), QString::number(map->getNumWeights()));
+        KY_LOG(fault);
+        kyScriptThrow(*this, fault);
+        return KY_ILLEGAL_ARGUMENT_ERROR;
+    }
+    return setWeights(which, map);
+}
+
 void KyMobrixModifier::invalidateWeights()
 {
     modifyAsset();
@@ -295,7 +310,7 @@ void KyMobrixModifier::invalidateWeights()
 // clang-format off
 #define KY_WEIGHT_SLOTS(Name)                                                                                          \
     KyWeightMap* KyMobrixModifier::get##Name##Weights() const { return getWeights(ModifierWeights::Name); }            \
-    KyError KyMobrixModifier::set##Name##Weights(KyWeightMap* map) { return setWeights(ModifierWeights::Name, map); }  \
+    KyError KyMobrixModifier::set##Name##Weights(KyWeightMap* map) { return setWeightsFromSlot(ModifierWeights::Name, map); } \
     void KyMobrixModifier::invalidate##Name##Weights() { invalidateWeights(); }
 
 KY_MODIFIER_WEIGHTS(KY_WEIGHT_SLOTS)

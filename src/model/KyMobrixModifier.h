@@ -66,6 +66,8 @@ public:
     KyWeightMap* getWeights(ModifierWeights which) const;
     /// Takes a reference to the map, or drops the map for null. Undoable. The map's size becomes the target count.
     KyError setWeights(ModifierWeights which, KyWeightMap* map);
+    /// `setWeights` for a script: refuses a map of another size than the target vertex count, once that is known.
+    KyError setWeightsFromSlot(ModifierWeights which, KyWeightMap* map);
     /// Announces that a map was edited in place.
     void invalidateWeights();
 

@@ -36,6 +36,27 @@ void writeProperty(Property* property, const Value& value)
         property->setValue(value);
 }
 
+/// `owner` is the element whose slot sets the value: what a script hands it is checked against the property.
+template <class Value, class Property>
+void writeProperty(const QScriptable& owner, Property* property, const Value& value)
+{
+    if constexpr (std::is_same_v<Value, KyInt2> || std::is_same_v<Value, QString>) {
+        writeProperty(property, value);
+    } else {
+        double given = 0;
+        QMetaEnum values;
+        if constexpr (std::is_enum_v<Value>) {
+            given = static_cast<std::underlying_type_t<Value>>(value);
+            if constexpr (QtPrivate::IsQEnumHelper<Value>::Value)
+                values = QMetaEnum::fromType<Value>();
+        } else {
+            given = static_cast<double>(value);
+        }
+        if (const std::optional<double> taken = property->takeScriptValue(owner, given, values))
+            property->setDoubleValue(*taken);
+    }
+}
+
 // clang-format off
 
 /// `get<Stem>Control`, which returns `control` as a `Ky<Kind>Property`.
@@ -46,7 +67,7 @@ void writeProperty(Property* property, const Value& value)
 #define KY_GETTER_SLOT(Class, Stem, Value, ControlStem) \
     auto Class::get##Stem() const -> Value { return readProperty<Value>(get##ControlStem##Control()); }
 #define KY_SETTER_SLOT(Class, Stem, Value, ControlStem) \
-    void Class::set##Stem(Value value) { writeProperty(get##ControlStem##Control(), value); }
+    void Class::set##Stem(Value value) { writeProperty(*this, get##ControlStem##Control(), value); }
 
 /// All three, with a stem of its own for the control.
 #define KY_PROPERTY_SLOTS_AS(Class, Stem, ControlStem, Value, Kind, control) \

@@ -1,6 +1,8 @@
 #include "opencl/SimulationSettings.h"
 
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 
 namespace KyMobrixSimulation {
 
@@ -20,6 +22,11 @@ void readTruncated(const QVariantMap& map, const char* key, int& field)
     constexpr float intRange = 2147483648.0f;
     const float value = map.value(QLatin1String(key), field).toFloat();
     field = std::fabs(value) < intRange ? static_cast<int>(value) : 0;
+}
+
+int magnitude(int count)
+{
+    return count == INT_MIN ? INT_MAX : std::abs(count);
 }
 
 void reduceToOneCollisionTest(SimulationSettings& settings)
@@ -63,6 +70,10 @@ SimulationSettings::SimulationSettings(const QVariantMap& map)
     read(map, "sceneTimeStep", sceneTimeStep);
     read(map, "selectStartingCollision", selectStartingCollision);
     readTruncated(map, "simulationTimeStep", simulationTimeStep);
+
+    // As the engine's own settings give them; beyond what a run takes, they are refused.
+    iterations = magnitude(iterations);
+    collisionIterations = magnitude(collisionIterations);
 
     if (selectStartingCollision)
         reduceToOneCollisionTest(*this);

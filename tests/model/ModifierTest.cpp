@@ -109,14 +109,16 @@ TEST_F(Modifier, EachMapHasItsOwnSlotsAndName)
     }
 }
 
-TEST_F(Modifier, AMapOfAnotherSizeDropsTheFrames)
+TEST_F(Modifier, AMapOfAnotherSizeIsRefusedAndTheFramesKept)
 {
     addThreeFrames();
     modifier->setInfluenceWeights(filledMap(1));
     EXPECT_EQ(modifier->getSimulationFrames().size(), 3);
-    modifier->setMassDensityWeights(filledMap(1, 500));
-    EXPECT_EQ(modifier->getTargetVertexCount(), 500);
-    EXPECT_TRUE(modifier->getSimulationFrames().isEmpty());
+    EXPECT_EQ(modifier->setMassDensityWeights(filledMap(1, 500)), KY_ILLEGAL_ARGUMENT_ERROR);
+    EXPECT_THAT(log(), HasSubstr("must have 4 weights, one a vertex, not 500"));
+    EXPECT_EQ(modifier->getMassDensityWeights(), nullptr);
+    EXPECT_EQ(modifier->getTargetVertexCount(), 4);
+    EXPECT_EQ(modifier->getSimulationFrames().size(), 3);
 }
 
 TEST_F(Modifier, HearsOfEditsToAMapForAsLongAsItHoldsIt)

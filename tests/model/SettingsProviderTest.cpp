@@ -457,7 +457,7 @@ TEST_F(SettingsProvider, DefaultsAndLimits)
         {"p.setContractionExpansionRatio(5); p.getContractionExpansionRatio()", 2},
         {"p.setDensity(50000); p.getDensity()", 50000},
         {"p.setPreSimRandomLengthAmount(25); p.getPreSimRandomLengthAmount()", 25},
-        {"p.setPreSimScraggle1Mode(9); p.getPreSimScraggle1Mode()", 9},
+        {"p.setPreSimScraggle1Mode(5); p.getPreSimScraggle1Mode()", 5},
         {"p.setHairGenerationMode(p.TargetSurfaces); p.getHairGenerationMode()", 1},
     };
     for (const auto& [script, expected] : cases)

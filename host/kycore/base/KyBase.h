@@ -4,9 +4,10 @@
 #include "kycore/base/KyTypes.h"
 
 #include <QObject>
+#include <QScriptable>
 
-/// Root of every named, scriptable class.
-class KyBase : public KyJobGuarded<QObject>
+/// Root of every named, scriptable class. A slot can see the script values it was called with, through QScriptable.
+class KyBase : public KyJobGuarded<QObject>, public QScriptable
 {
     Q_OBJECT
 

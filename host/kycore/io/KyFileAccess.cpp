@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <sys/stat.h>
+
 namespace {
 
 /// Why writing the file failed. A disk that fills part way through a write cuts it short, and the system gives the
@@ -46,6 +48,13 @@ private:
     QFileDevice& m_file;
 };
 
+bool isPipe(const QFileInfo& file)
+{
+    struct stat status {
+    };
+    return ::stat(QFile::encodeName(file.filePath()).constData(), &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
 void fill(QFileDevice& file, const std::function<void(QIODevice&)>& write)
 {
     if (!file.open(QIODevice::WriteOnly))
@@ -58,19 +67,20 @@ void fill(QFileDevice& file, const std::function<void(QIODevice&)>& write)
 
 } // namespace
 
-void kyOpenForReading(QFile& file)
+void kyOpenForReading(QFile& file, bool mayBePipe)
 {
+    // A folder is left to the system, which names it.
+    const QFileInfo source(file.fileName());
+    if (source.exists() && !source.isFile() && !source.isDir() && !(mayBePipe && isPipe(source)))
+        throw KyIOError("it is not a regular file");
     if (!file.open(QIODevice::ReadOnly))
         throw KyIOError(file.errorString());
 }
 
 void kyReplaceFile(const QString& path, const std::function<void(QIODevice&)>& write)
 {
-    if (const QFileInfo target(path); target.exists() && !target.isFile()) {
-        QFile device(path);
-        fill(device, write);
-        return;
-    }
+    if (const QFileInfo target(path); target.exists() && !target.isFile() && !target.isDir())
+        throw KyIOError("it exists and is not a regular file");
     QSaveFile file(path);
     fill(file, write);
     if (!file.commit())

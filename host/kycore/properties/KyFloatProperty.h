@@ -15,8 +15,8 @@ public:
 public slots:
     double getValue() const { return getDoubleValue(); }
     double getValue(KyTime time) const { return getDoubleValue(time); }
-    void setValue(double value) { setDoubleValue(value); }
-    void setValue(KyTime time, double value) { setDoubleValue(time, value); }
+    void setValue(double value);
+    void setValue(KyTime time, double value);
 
 protected:
     double quantize(double value) const override;

@@ -15,6 +15,18 @@ KyProperty* KyIntProperty::duplicate() const
     return fill(new KyIntProperty(getName(), false, false));
 }
 
+void KyIntProperty::setValue(int value)
+{
+    if (const std::optional<double> taken = takeScriptValue(*this, value))
+        setDoubleValue(*taken);
+}
+
+void KyIntProperty::setValue(KyTime time, int value)
+{
+    if (const std::optional<double> taken = takeScriptValue(*this, value))
+        setDoubleValue(time, *taken);
+}
+
 double KyIntProperty::quantize(double value) const
 {
     return std::isnan(value) ? 0 : std::clamp<double>(std::round(value), INT_MIN, INT_MAX);
@@ -81,7 +93,7 @@ void KyInt2Property::setInt2Value(const KyInt2& value)
     if (value != getInt2Value())
         recordUndo();
     changePair([&] {
-        setValue(value.x);
+        setDoubleValue(value.x);
         m_second = value.y;
     });
 }

@@ -17,8 +17,8 @@ public:
 public slots:
     int getValue() const { return static_cast<int>(getDoubleValue()); }
     int getValue(KyTime time) const { return static_cast<int>(getDoubleValue(time)); }
-    void setValue(int value) { setDoubleValue(value); }
-    void setValue(KyTime time, int value) { setDoubleValue(time, value); }
+    void setValue(int value);
+    void setValue(KyTime time, int value);
 
 protected:
     double quantize(double value) const override;
@@ -48,6 +48,7 @@ public:
 
     KyProperty* duplicate() const override;
     void copyFrom(const KyProperty* source) override;
+    const QList<int>& getItemValues() const { return m_itemValues; }
 
 public slots:
     /// Returns the item's index.

@@ -1,9 +1,13 @@
 #include "kycore/properties/KyNumericProperty.h"
 
 #include "kycore/properties/KyController.h"
+#include "kycore/properties/KyIntProperty.h"
 #include "kycore/properties/KyTexture.h"
+#include "kycore/script/KyScriptArguments.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -62,6 +66,69 @@ void KyNumericProperty::change(const Change& apply)
         keyedProperties.append(this);
     if (keysChanged || getDoubleValue() != valueBefore)
         emit currentValueChanged();
+}
+
+namespace {
+
+QString rangeBound(double bound)
+{
+    if (bound == std::trunc(bound) && std::fabs(bound) < 1e15)
+        return QString::number(qint64(bound));
+    return QString::number(bound, 'g', 9);
+}
+
+QString itemList(const KyEnumProperty& enumeration, const QMetaEnum& values)
+{
+    QStringList items;
+    for (int i = 0; i < enumeration.getNumItems(); ++i)
+        items += QString("%1 (%2)").arg(QString::number(enumeration.getItemValue(i)), enumeration.getItem(i));
+    for (int i = 0; i < values.keyCount(); ++i)
+        if (!enumeration.getItemValues().contains(values.value(i)))
+            items += QString("%1 (%2)").arg(QString::number(values.value(i)), values.key(i));
+    return items.join(", ");
+}
+
+bool isItem(const KyEnumProperty& enumeration, const QMetaEnum& values, double value)
+{
+    const bool isInt = value >= INT_MIN && value <= INT_MAX && value == std::trunc(value);
+    return isInt && (enumeration.getItemValues().contains(int(value)) || values.valueToKey(int(value)));
+}
+
+} // namespace
+
+std::optional<double> KyNumericProperty::takeScriptValue(const QScriptable& receiver, double given,
+                                                         const QMetaEnum& values) const
+{
+    const QScriptValue value = kyScriptLastArgument(receiver);
+    if (!value.isValid())
+        return given;
+
+    const auto* enumeration = qobject_cast<const KyEnumProperty*>(this);
+    const bool isBool = qobject_cast<const KyBoolProperty*>(this) != nullptr;
+    const bool isWhole = qobject_cast<const KyIntProperty*>(this) != nullptr;
+    const double lowest = isClamped() ? getMin() : isWhole ? double(INT_MIN) : -double(FLT_MAX);
+    const double highest = isClamped() ? getMax() : isWhole ? double(INT_MAX) : double(FLT_MAX);
+
+    const double number = value.isNumber() || (isBool && value.isBool()) ? value.toNumber() : std::nan("");
+    bool fits = std::isfinite(number);
+    if (fits && enumeration)
+        fits = isItem(*enumeration, values, number);
+    else if (fits && !isClamped())
+        fits = number >= lowest && number <= highest;
+    if (fits) {
+        const double inRange = std::clamp(number, lowest, highest);
+        if (isBool)
+            return inRange != 0 ? 1 : 0;
+        return isWhole ? std::trunc(inRange) : inRange;
+    }
+
+    const QString expected =
+        enumeration ? QString("one of %1").arg(itemList(*enumeration, values))
+        : isBool    ? QString("true or false")
+                    : QString("%1 from %2 to %3")
+                       .arg(isWhole ? "a whole number" : "a number", rangeBound(lowest), rangeBound(highest));
+    kyScriptThrow(receiver, QString("%1 takes %2, not %3").arg(getLabel(), expected, kyDescribeScriptValue(value)));
+    return std::nullopt;
 }
 
 double KyNumericProperty::bounded(double value) const

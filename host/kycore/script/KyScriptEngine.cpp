@@ -23,7 +23,7 @@ QString readProgram(const QString& path)
 {
     return kyWithFile("run", path, [&] {
         QFile file(path);
-        kyOpenForReading(file);
+        kyOpenForReading(file, true);
         QString program = QString::fromUtf8(file.readAll());
         if (program.startsWith("#!"))
             program.prepend("//");

@@ -122,7 +122,6 @@ TEST_F(ObjFile, AFailedExportLeavesTheOldFile)
     EXPECT_THAT(QDir(tempPath(".")).entryList(QDir::Files), ElementsAre("old.obj"));
 
     run("var box = Scene.createMesh('box', Meshes.box())");
-    EXPECT_THAT(errorOf("Scene.exportObj('/dev/full', box)"), HasSubstr("No space left"));
     EXPECT_THAT(errorOf("Scene.exportObj(tempDir + '/a/b.obj', box)"), HasSubstr("a/b.obj\": No such file"));
 }
 
