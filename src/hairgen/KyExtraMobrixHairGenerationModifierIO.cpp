@@ -25,6 +25,10 @@ public:
         m_generatesForRender = value;
         return true;
     }
+    QString expectedMember(const QString& name) const override
+    {
+        return name == generatesForRenderKey ? "true or false" : QString();
+    }
 
 private:
     bool& m_generatesForRender;

@@ -26,12 +26,14 @@ constexpr int mostWeights = 1 << 26;
 /// any mesh of that many vertices.
 constexpr int mostWeightsBeyondTheMesh = 1 << 22;
 
-/// Truncates toward zero.
-std::optional<int> toInt(double value)
+bool isWhole(double value)
 {
-    if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
-        return int(value);
-    return std::nullopt;
+    return value == std::trunc(value);
+}
+
+QString number(double value)
+{
+    return KyAssetFile::numberText(value);
 }
 
 /// Null when there is no room for it.
@@ -56,30 +58,36 @@ int objectVertexCount(const KyModifier& modifier)
 
 struct FrameInProgress {
     std::optional<KyTime> time;
+    std::optional<int> count;
     QVector<KyVec3> offsets;
-    bool isFinite = true;
 };
 
-/// One [x, y, z]. Further numbers are ignored, and fewer give no offset.
+/// One [x, y, z], each of which fits a float.
 class KyAssetMobrixSimulationDataValuesArrayTriplet : public KyAssetJsonArray
 {
 public:
     KyAssetMobrixSimulationDataValuesArrayTriplet(KyAssetFile& file, FrameInProgress& frame)
         : KyAssetJsonArray(file), m_frame(frame)
     {}
+    ~KyAssetMobrixSimulationDataValuesArrayTriplet() override
+    {
+        if (m_count == 3)
+            m_frame.offsets.append(m_offset);
+        else if (!getFile().hasFailed())
+            getFile().refuse(QString("holds %1 numbers, but should be an offset [x, y, z]").arg(m_count));
+    }
 
     using KyAssetJsonArray::addItem;
     bool addItem(double value) override
     {
-        if (m_count == 3)
-            return false;
-        m_offset[m_count] = float(value);
-        if (++m_count == 3) {
-            m_frame.isFinite &= m_offset.isFinite();
-            m_frame.offsets.append(m_offset);
-        }
+        if (m_count < 3)
+            m_offset[m_count] = float(value);
+        if (m_count < 3 && !std::isfinite(m_offset[m_count]))
+            getFile().refuse(QString("is %1, beyond the range of single precision").arg(number(value)));
+        ++m_count;
         return true;
     }
+    QString expectedItem() const override { return "a number"; }
 
 private:
     FrameInProgress& m_frame;
@@ -98,38 +106,71 @@ public:
     {
         return new KyAssetMobrixSimulationDataValuesArrayTriplet(getFile(), m_frame);
     }
+    QString expectedItem() const override { return "an offset [x, y, z]"; }
 
 private:
     FrameInProgress& m_frame;
 };
 
-/// One frame, which joins the others at its closing bracket.
+/// One frame, which joins the others at its closing bracket. All of them hold as many offsets as the first, and as
+/// the modifier's "vertex_count" when the file gives that first.
 class KyAssetMobrixSimulationDataArrayObject : public KyAssetJsonObject
 {
 public:
-    KyAssetMobrixSimulationDataArrayObject(KyAssetFile& file, QVector<KyMobrixSimulationFrame>& frames)
-        : KyAssetJsonObject(file), m_frames(frames)
+    KyAssetMobrixSimulationDataArrayObject(KyAssetFile& file, ModifierReadRecord& record)
+        : KyAssetJsonObject(file), m_record(record)
     {}
 
     ~KyAssetMobrixSimulationDataArrayObject() override
     {
+        KyAssetFile& file = getFile();
+        if (file.hasFailed())
+            return;
         const int size = m_frame.offsets.size();
-        const bool fits = m_frames.isEmpty() ? size > 0 : size == m_frames.constFirst().offsets.size();
-        if (getFile().hasFailed() || !fits || !m_frame.time || !m_frame.isFinite)
+        QVector<KyMobrixSimulationFrame>& frames = m_record.frames;
+        if (!m_frame.time)
+            file.refuse(QString("has no \"%1\"").arg(ModifierFileKey::frameTime));
+        else if (size == 0)
+            file.refuse("holds no offsets");
+        else if (m_frame.count && *m_frame.count != size)
+            file.refuse(QString("holds %1 offsets, but its \"%2\" is %3")
+                            .arg(QString::number(size), ModifierFileKey::frameCount, QString::number(*m_frame.count)));
+        else if (!frames.isEmpty() && size != frames.constFirst().offsets.size())
+            file.refuse(QString("holds %1 offsets, but the first frame %2")
+                            .arg(QString::number(size), QString::number(frames.constFirst().offsets.size())));
+        else if (!m_record.hasVertexCount)
+            file.refuse(QString("comes before \"%1\"").arg(ModifierFileKey::vertexCount));
+        else if (size != m_record.vertexCount)
+            file.refuse(
+                QString("holds %1 offsets, but the \"%2\" is %3")
+                    .arg(QString::number(size), ModifierFileKey::vertexCount, QString::number(m_record.vertexCount)));
+        if (file.hasFailed())
             return;
         m_frame.offsets.squeeze();
-        m_frames.append({*m_frame.time, std::move(m_frame.offsets)});
+        frames.append({*m_frame.time, std::move(m_frame.offsets)});
     }
 
     using KyAssetJsonObject::addMember;
     bool addMember(const QString& name, double value) override
     {
-        if (name == ModifierFileKey::frameTime)
-            m_frame.time = toInt(std::round(value * KY_TICKS_PER_SECOND));
-        else if (name == ModifierFileKey::frameCount)
-            m_countHint = toInt(value).value_or(0);
-        else
+        constexpr double latest = std::numeric_limits<KyTime>::max(), earliest = std::numeric_limits<KyTime>::min();
+        if (name == ModifierFileKey::frameTime) {
+            const double ticks = std::round(value * KY_TICKS_PER_SECOND);
+            if (ticks >= earliest && ticks <= latest)
+                m_frame.time = KyTime(ticks);
+            else
+                getFile().refuse(QString("is %1, but should be a time in seconds from %2 to %3")
+                                     .arg(number(value), number(earliest / KY_TICKS_PER_SECOND),
+                                          number(latest / KY_TICKS_PER_SECOND)));
+        } else if (name == ModifierFileKey::frameCount) {
+            if (value >= 0 && value <= mostWeights && isWhole(value))
+                m_frame.count = int(value);
+            else
+                getFile().refuse(QString("is %1, but should be a whole number from 0 to %2")
+                                     .arg(number(value), QString::number(mostWeights)));
+        } else {
             return false;
+        }
         return true;
     }
 
@@ -137,30 +178,39 @@ public:
     {
         if (name != ModifierFileKey::frameValues)
             return nullptr;
-        m_frame.offsets.reserve(std::clamp(m_countHint, 0, mostReservedOffsets));
+        m_frame.offsets.reserve(std::min(m_frame.count.value_or(0), mostReservedOffsets));
         return new KyAssetMobrixSimulationDataValuesArray(getFile(), m_frame);
     }
 
+    QString expectedMember(const QString& name) const override
+    {
+        if (name == ModifierFileKey::frameTime)
+            return "a time in seconds";
+        if (name == ModifierFileKey::frameCount)
+            return "a whole number";
+        return name == ModifierFileKey::frameValues ? "an array of offsets [x, y, z]" : QString();
+    }
+
 private:
-    QVector<KyMobrixSimulationFrame>& m_frames;
+    ModifierReadRecord& m_record;
     FrameInProgress m_frame;
-    int m_countHint = 0;
 };
 
 class KyAssetMobrixSimulationDataArray : public KyAssetJsonArray
 {
 public:
-    KyAssetMobrixSimulationDataArray(KyAssetFile& file, QVector<KyMobrixSimulationFrame>& frames)
-        : KyAssetJsonArray(file), m_frames(frames)
+    KyAssetMobrixSimulationDataArray(KyAssetFile& file, ModifierReadRecord& record)
+        : KyAssetJsonArray(file), m_record(record)
     {}
 
     KyAssetJsonObject* startObject() override
     {
-        return new KyAssetMobrixSimulationDataArrayObject(getFile(), m_frames);
+        return new KyAssetMobrixSimulationDataArrayObject(getFile(), m_record);
     }
+    QString expectedItem() const override { return "a frame {time, count, values}"; }
 
 private:
-    QVector<KyMobrixSimulationFrame>& m_frames;
+    ModifierReadRecord& m_record;
 };
 
 const ModifierWeightsInfo* findWeightsByKey(const QString& key)
@@ -182,28 +232,51 @@ bool KyAssetMobrixModifier::addMember(const QString& name, double value)
 {
     if (name != ModifierFileKey::vertexCount)
         return false;
-    m_record.vertexCount = toInt(value).value_or(m_record.vertexCount);
+    // The definition and the instance each give it, and must agree. A modifier that has not met its mesh yet writes -1.
+    if (!(value >= -1 && value <= mostWeights && isWhole(value)))
+        getFile().refuse(
+            QString("is %1, but should be a whole number from 0 to %2, or -1 for a count that is not known yet")
+                .arg(number(value), QString::number(mostWeights)));
+    else if (m_record.hasVertexCount && value != m_record.vertexCount)
+        getFile().refuse(QString("is %1, but the modifier's other block gives %2")
+                             .arg(number(value), QString::number(m_record.vertexCount)));
+    m_record.vertexCount = int(value);
+    m_record.hasVertexCount = true;
     return true;
 }
 
 KyAssetJsonObject* KyAssetMobrixModifier::startMemberObject(const QString& name)
 {
     const ModifierWeightsInfo* info = findWeightsByKey(name);
-    if (!info || m_record.vertexCount <= 0)
+    if (!info)
         return nullptr;
-    if (m_record.vertexCount > mostWeights) {
-        getFile().fail(
-            QString("there is no room for \"%1\" with %2 weights").arg(name, QString::number(m_record.vertexCount)));
+    if (!m_record.hasVertexCount || m_record.vertexCount < 0) {
+        getFile().refuse(m_record.hasVertexCount
+                             ? QString("is given, but the \"%1\" is -1").arg(ModifierFileKey::vertexCount)
+                             : QString("comes before \"%1\", which sizes it").arg(ModifierFileKey::vertexCount));
         return nullptr;
     }
     std::optional<KyWeightPairs>& pairs = m_record.weights[size_t(info->which)];
+    if (pairs) {
+        getFile().refuse("is the same map as an earlier member");
+        return nullptr;
+    }
     pairs.emplace();
     return KyAssetOutFile::createWeightPairsReader(*pairs, m_record.vertexCount, getFile());
 }
 
 KyAssetJsonArray* KyAssetMobrixModifier::startMemberArray(const QString& name)
 {
-    return name == ModifierFileKey::frames ? new KyAssetMobrixSimulationDataArray(getFile(), m_record.frames) : nullptr;
+    return name == ModifierFileKey::frames ? new KyAssetMobrixSimulationDataArray(getFile(), m_record) : nullptr;
+}
+
+QString KyAssetMobrixModifier::expectedMember(const QString& name) const
+{
+    if (name == ModifierFileKey::vertexCount)
+        return QString("a whole number from -1 to %1").arg(mostWeights);
+    if (name == ModifierFileKey::frames)
+        return "an array of frames";
+    return findWeightsByKey(name) ? "a weight map {count, values}" : QString();
 }
 
 std::array<KyWeightMapPtr, modifierWeightsTable.size()> makeReadWeightMaps(const ModifierReadRecord& record,

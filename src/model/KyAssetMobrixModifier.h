@@ -23,6 +23,7 @@ class KyModifier;
 /// known to fit the modifier's object, since a mere count would otherwise allocate them.
 struct ModifierReadRecord {
     int vertexCount = -1;
+    bool hasVertexCount = false;
     std::array<std::optional<KyWeightPairs>, modifierWeightsTable.size()> weights;
     QVector<KyMobrixSimulationFrame> frames; ///< In file order, all as large as the first.
 };
@@ -34,9 +35,10 @@ struct ModifierReadRecord {
 std::array<KyWeightMapPtr, modifierWeightsTable.size()> makeReadWeightMaps(const ModifierReadRecord& record,
                                                                            const KyModifier& modifier);
 
-/// Reads either block of a modifier. The file is not trusted: a count or time that fits no int counts as absent, and a
-/// frame without a time, of another size than the first, or with an offset that fits no float is dropped.
-/// Maps are sized by the vertex count, so those that come before it are skipped.
+/// Reads either block of a modifier. The file is not trusted, and what does not fit fails it, with the place: a count
+/// that is no whole number up to 67,108,864 or differs between the blocks, a map given before the count that sizes it
+/// or twice, and a frame without a time, of no offsets, of another size than the count or the first frame, or with an
+/// offset that is not three numbers that fit a float.
 class KyAssetMobrixModifier : public KyAssetJsonObject
 {
 public:
@@ -46,6 +48,7 @@ public:
     bool addMember(const QString& name, double value) override;
     KyAssetJsonObject* startMemberObject(const QString& name) override;
     KyAssetJsonArray* startMemberArray(const QString& name) override;
+    QString expectedMember(const QString& name) const override;
 
 private:
     ModifierReadRecord& m_record;

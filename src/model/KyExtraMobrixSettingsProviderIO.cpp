@@ -11,6 +11,10 @@ public:
     using KyAssetJsonObject::KyAssetJsonObject;
 
     bool addMember(const QString& name, bool) override { return name == "is_hair"; }
+    QString expectedMember(const QString& name) const override
+    {
+        return name == "is_hair" ? "true or false" : QString();
+    }
 };
 
 } // namespace

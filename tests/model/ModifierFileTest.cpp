@@ -20,17 +20,43 @@ using testing::HasSubstr;
 class ModifierFile : public ModelTest
 {
 protected:
-    /// Reads the members of one block into the modifier. False when the file is refused.
-    static bool read(const QByteArray& members, KyMobrixModifier& modifier)
+    /// Reads the members of one block into the modifier, which is left alone when the file is refused; `file` then
+    /// holds why.
+    static bool read(const QByteArray& members, KyMobrixModifier& modifier, KyAssetFile* file = nullptr)
     {
-        QByteArray text = '{' + members + '}';
+        QByteArray text = R"({"instance":{)" + members + "}}";
         QBuffer source(&text);
         source.open(QIODevice::ReadOnly);
-        KyAssetFile file;
-        KyAssetJsonNullObject parent(file);
+        KyAssetFile ownFile;
+        KyAssetFile& reading = file ? *file : ownFile;
         KyExtraMobrixModifierIO io;
-        const std::unique_ptr<KyAssetJsonObject> reader(io.createReader(&parent));
-        return kyReadJson(source, *reader) && io.applyRead(&modifier) == KY_NO_ERROR;
+        BlockReader root(reading, io);
+        return kyReadJson(source, root) && io.applyRead(&modifier) == KY_NO_ERROR;
+    }
+
+    /// Hands its one member to the IO, as a scene file's element hands its blocks.
+    class BlockReader : public KyAssetJsonObject
+    {
+    public:
+        BlockReader(KyAssetFile& file, KyExtraMobrixModifierIO& io) : KyAssetJsonObject(file), m_io(io) {}
+        KyAssetJsonObject* startMemberObject(const QString&) override { return m_io.createReader(this); }
+
+    private:
+        KyExtraMobrixModifierIO& m_io;
+    };
+
+    /// The members that a pass writes, as `read` takes them.
+    static QByteArray writeBlock(KyMobrixModifier& modifier, bool instance)
+    {
+        QBuffer target;
+        target.open(QIODevice::WriteOnly);
+        KyJsonWriter writer(target);
+        const KyExtraMobrixModifierIO io;
+        writer.startObject();
+        EXPECT_EQ(instance ? io.writeInstance(&modifier, &writer) : io.writeDefinition(&modifier, &writer),
+                  KY_NO_ERROR);
+        writer.finishObject();
+        return target.data().trimmed().mid(1).chopped(1);
     }
 
     /// Writes both blocks into one object, and returns the worse of the two results.
@@ -54,7 +80,7 @@ protected:
     }
 };
 
-TEST_F(ModifierFile, KeepsTheSoundFramesOfAnOddFile)
+TEST_F(ModifierFile, SortsTheFramesByTimeAndKeepsThoseBeforeTimeZero)
 {
     const struct {
         const char* what;
@@ -65,15 +91,9 @@ TEST_F(ModifierFile, KeepsTheSoundFramesOfAnOddFile)
          R"({"time":0.2,"values":[[1,2,3]]},{"time":0.1,"values":[[1,2,3]]},{"time":0.0001,"values":[[1,2,3]]})",
          {0, 480, 960}},
         {"before time 0", R"({"time":-0.03333333,"values":[[1,2,3]]},{"time":-0.0002,"values":[[1,2,3]]})", {-160, -1}},
-        {"a frame of another size", R"({"time":0,"values":[[1,2,3]]},{"time":1,"values":[[1,2,3],[1,2,3]]})", {0}},
-        {"all frames of another size", R"({"time":0,"values":[[1,2,3],[1,2,3]]})", {}},
-        {"long and short triplets", R"({"time":0,"values":[[7,7],[1,2,3,4]]})", {0}},
-        {"no time or no values", R"({"values":[[1,2,3]]},{"time":1},{"time":2,"values":[[1,2,3]]})", {9600}},
-        {"a time beyond an int", R"({"time":1e300,"values":[[1,2,3]]},{"time":1,"values":[[1,2,3]]})", {4800}},
-        {"huge counts",
-         R"({"time":0,"count":2e9,"values":[[1,2,3]]},{"time":1,"count":-1e99,"values":[[1,2,3]]})",
+        {"with counts",
+         R"({"time":0,"count":1,"values":[[1,2,3]]},{"time":1,"count":1,"values":[[1,2,3]]})",
          {0, 4800}},
-        {"an offset beyond a float", R"({"time":0,"values":[[1,1e39,3]]},{"time":1,"values":[[1,2,3]]})", {4800}},
     };
     for (const auto& one : cases) {
         SCOPED_TRACE(one.what);
@@ -83,6 +103,78 @@ TEST_F(ModifierFile, KeepsTheSoundFramesOfAnOddFile)
         EXPECT_THAT(frameTimes(modifier), ElementsAreArray(one.times));
         for (const KyMobrixSimulationFrame& frame : modifier.getSimulationFrames())
             EXPECT_EQ(frame.offsets, QVector<KyVec3>({{1, 2, 3}}));
+    }
+}
+
+/// What the format does not allow would lose data without a word, so it fails the file, which names the member's
+/// place and what belongs there; the modifier is left as it was.
+TEST_F(ModifierFile, RefusesWhatDoesNotFitWithItsPlace)
+{
+    const struct {
+        const char* members;
+        const char* failure;
+    } cases[] = {
+        {R"("vertex_count":-2)", R"("vertex_count" is -2, but should be a whole number from 0 to 67108864, or -1)"},
+        {R"("vertex_count":1.5)", R"("vertex_count" is 1.5, but should be a whole number)"},
+        {R"("vertex_count":1e30)", R"("vertex_count" is 1e+30, but should be a whole number)"},
+        {R"("vertex_count":"2")", R"("vertex_count" is a text, but should be a whole number from -1 to 67108864)"},
+        {R"("vertex_count":null)", R"("vertex_count" is null, but should be a whole number)"},
+        {R"("vertex_count":1, "vertex_count":1)", R"("vertex_count" is given twice)"},
+        {R"("influence_weights":{"values":[[0,1]]}, "vertex_count":2)",
+         R"("influence_weights" comes before "vertex_count", which sizes it)"},
+        {R"("vertex_count":-1, "influence_weights":{})",
+         R"("influence_weights" is given, but the "vertex_count" is -1)"},
+        {R"("vertex_count":2, "influence_weights":7)",
+         R"("influence_weights" is a number, but should be a weight map)"},
+        {R"("vertex_count":2, "stretch_stiffness_weights":{}, "primary_stiffness_weights":{})",
+         R"("primary_stiffness_weights" is the same map as an earlier member)"},
+        {R"("vertex_count":2, "primary_stiffness_weights":{"values":[[0,99999]]})",
+         R"("primary_stiffness_weights.values[0][1]" is 99999, but should be a weight from 0 to 65535)"},
+        {R"("vertex_count":2, "bend_stiffness_weights":{"values":[[0,1],[2,5]]})",
+         R"("bend_stiffness_weights.values[1][0]" is 2, but should be a vertex from 0 to 1)"},
+        {R"("vertex_count":1, "simulation_data":7)",
+         R"("simulation_data" is a number, but should be an array of frames)"},
+        {R"("vertex_count":1, "simulation_data":[7])", R"("simulation_data[0]" is a number, but should be a frame)"},
+        {R"("simulation_data":[{"time":0,"values":[[1,2,3]]}])", R"("simulation_data[0]" comes before "vertex_count")"},
+        {R"("vertex_count":-1, "simulation_data":[{"time":0,"values":[[1,2,3]]}])",
+         R"("simulation_data[0]" holds 1 offsets, but the "vertex_count" is -1)"},
+        {R"("vertex_count":1, "simulation_data":[{"time":0,"values":[[1,2,3]]},{"time":1,"values":[[1,2,3],[1,2,3]]}])",
+         R"("simulation_data[1]" holds 2 offsets, but the first frame 1)"},
+        {R"("vertex_count":1, "simulation_data":[{"time":0,"values":[[1,2,3],[1,2,3]]}])",
+         R"("simulation_data[0]" holds 2 offsets, but the "vertex_count" is 1)"},
+        {R"("vertex_count":1, "simulation_data":[{"time":0,"values":[[7,7]]}])",
+         R"("simulation_data[0].values[0]" holds 2 numbers, but should be an offset [x, y, z])"},
+        {R"("vertex_count":1, "simulation_data":[{"time":0,"values":[[1,2,3,4]]}])",
+         R"("simulation_data[0].values[0]" holds 4 numbers)"},
+        {R"("vertex_count":1, "simulation_data":[{"time":0,"values":[[1,"2",3]]}])",
+         R"("simulation_data[0].values[0][1]" is a text, but should be a number)"},
+        {R"("vertex_count":1, "simulation_data":[{"time":0,"values":[[1,1e39,3]]}])",
+         R"("simulation_data[0].values[0][1]" is 1e+39, beyond the range of single precision)"},
+        {R"("vertex_count":1, "simulation_data":[{"values":[[1,2,3]]}])", R"("simulation_data[0]" has no "time")"},
+        {R"("vertex_count":1, "simulation_data":[{"time":1}])", R"("simulation_data[0]" holds no offsets)"},
+        {R"("vertex_count":1, "simulation_data":[{"time":"0","values":[[1,2,3]]}])",
+         R"("simulation_data[0].time" is a text, but should be a time in seconds)"},
+        {R"("vertex_count":1, "simulation_data":[{"time":1e300,"values":[[1,2,3]]}])",
+         R"("simulation_data[0].time" is 1e+300, but should be a time in seconds from)"},
+        {R"("vertex_count":1, "simulation_data":[{"time":0,"count":2e9,"values":[[1,2,3]]}])",
+         R"("simulation_data[0].count" is 2000000000, but should be a whole number from 0 to 67108864)"},
+        {R"("vertex_count":1, "simulation_data":[{"time":0,"count":2,"values":[[1,2,3]]}])",
+         R"("simulation_data[0]" holds 1 offsets, but its "count" is 2)"},
+        {R"("vertex_count":1, "simulation_data":[{"time":0,"time":1,"values":[[1,2,3]]}])",
+         R"("simulation_data[0].time" is given twice)"},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.members);
+        KyMobrixModifier* modifier = addModifier(cloth);
+        modifier->addSimulationData(160, QVector<KyVec3>(vertexCount));
+        KyAssetFile file;
+        EXPECT_FALSE(read(one.members, *modifier, &file));
+        // The member paths start at the block.
+        const std::string failure = std::string(one.failure).insert(1, "instance.");
+        EXPECT_THAT(file.getFailure().toStdString(), HasSubstr(failure));
+        EXPECT_EQ(modifier->getTargetVertexCount(), vertexCount);
+        EXPECT_THAT(frameTimes(*modifier), ElementsAre(160));
+        cloth->getObject()->removeModifier(modifier);
     }
 }
 
@@ -96,21 +188,6 @@ TEST_F(ModifierFile, FramesOfEqualTimeKeepTheirOrder)
     ASSERT_TRUE(read(R"("vertex_count":1,"simulation_data":[)" + frames.join(',') + ']', modifier));
     for (int i = 0; i < frameCount; ++i)
         EXPECT_EQ(modifier.getSimulationFrames().value(i).offsets.value(0).x, i);
-}
-
-TEST_F(ModifierFile, ReadsFormerMapNamesAndBoundsWhatMapsHold)
-{
-    KyMobrixModifier modifier;
-    ASSERT_TRUE(read(R"("influence_weights":{"values":[[0,1]]}, "vertex_count":2, "vertex_count":1e30,
-                        "primary_stiffness_weights":{"values":[[0,99999],[2,5],[-1,5]]},
-                        "secondary_stiffness_weights":{"values":[[1,65535]]})",
-                     modifier));
-    EXPECT_EQ(modifier.getTargetVertexCount(), 2);
-    EXPECT_EQ(modifier.getInfluenceWeights(), nullptr);
-    ASSERT_TRUE(modifier.getStretchStiffnessWeights() && modifier.getBendStiffnessWeights());
-    EXPECT_EQ(modifier.getStretchStiffnessWeights()->getNumAffected(), 1);
-    EXPECT_EQ(modifier.getStretchStiffnessWeights()->getFloatWeight(0), 1);
-    EXPECT_EQ(modifier.getBendStiffnessWeights()->getFloatWeight(1), 1);
 }
 
 /// The nine maps of a modifier in their order in files.
@@ -251,17 +328,17 @@ TEST_F(ModifierFile, MapsAreMadeOnlyForACountThatTheMeshOrTheFramesBear)
 TEST_F(ModifierFile, LeavesOutAndLogsWhatTheFormatCannotHold)
 {
     KyMobrixModifier* modifier = addModifier(cloth);
-    modifier->setMassDensityWeights(filledMap(1, 7));
-    modifier->setInfluenceWeights(filledMap(1));
+    // A map of another size can only come from within, as setting it makes the modifier's count its own.
+    modifier->setWeights(ModifierWeights::MassDensity, filledMap(1, 7));
+    modifier->setWeights(ModifierWeights::Influence, filledMap(1));
     modifier->addSimulationData(0, offsets({1, 2, 3}));
     modifier->addSimulationData(160, offsets({1, NAN, 3}));
-    QBuffer target;
-    target.open(QIODevice::WriteOnly);
-    ASSERT_EQ(write(*modifier, target), KY_NO_ERROR);
+    const QByteArray definition = writeBlock(*modifier, false), instance = writeBlock(*modifier, true);
     EXPECT_THAT(log(), AllOf(HasSubstr("Mass Density Weights"), HasSubstr("160 ticks")));
 
     KyMobrixModifier loaded;
-    ASSERT_TRUE(read(target.data().trimmed().mid(1).chopped(1), loaded));
+    ASSERT_TRUE(read(definition, loaded));
+    ASSERT_TRUE(read(instance, loaded));
     EXPECT_THAT(frameTimes(loaded), ElementsAre(0));
     EXPECT_NE(loaded.getInfluenceWeights(), nullptr);
     EXPECT_EQ(loaded.getMassDensityWeights(), nullptr);

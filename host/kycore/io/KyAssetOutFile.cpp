@@ -7,67 +7,123 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace {
 
 /// Where the weights of a map go: straight into the map, or into a list of pairs.
 using WeightSink = std::function<void(int index, std::uint16_t weight)>;
 
-/// Reads one [index, weight], and keeps it when the index lies below `count`.
+bool isWhole(double value)
+{
+    return value == std::trunc(value);
+}
+
+/// Reads one [index, weight]: a vertex below `count` and a weight from 0 to 65535, which is rounded.
 class WeightReader : public KyAssetJsonArray
 {
 public:
     WeightReader(KyAssetFile& file, int count, const WeightSink& sink)
         : KyAssetJsonArray(file), m_count(count), m_sink(sink)
     {}
+    ~WeightReader() override
+    {
+        if (m_itemCount != 2 && !getFile().hasFailed())
+            getFile().refuse(QString("holds %1 numbers, but should be a pair [vertex, weight]").arg(m_itemCount));
+    }
 
+    using KyAssetJsonArray::addItem;
     bool addItem(double value) override
     {
-        const qint64 position = m_itemCount++;
-        if (position == 0)
-            m_index = value;
-        else if (position == 1 && m_index >= 0 && m_index < m_count)
-            m_sink(int(m_index), std::uint16_t(std::lround(std::clamp<double>(value, 0, KyWeightMap::fullWeight))));
-        return position <= 1;
+        const int position = m_itemCount++;
+        if (position == 0 && !(value >= 0 && value < m_count && isWhole(value)))
+            getFile().refuse(QString("is %1, but should be a vertex from 0 to %2")
+                                 .arg(KyAssetFile::numberText(value), QString::number(m_count - 1)));
+        else if (position == 0)
+            m_index = int(value);
+        else if (position == 1 && !(value >= 0 && value <= KyWeightMap::fullWeight))
+            getFile().refuse(QString("is %1, but should be a weight from 0 to %2")
+                                 .arg(KyAssetFile::numberText(value), QString::number(KyWeightMap::fullWeight)));
+        else if (position == 1)
+            m_sink(m_index, std::uint16_t(std::lround(value)));
+        return true;
     }
+    QString expectedItem() const override { return "a number"; }
 
 private:
     int m_count;
     const WeightSink& m_sink;
-    qint64 m_itemCount = 0;
-    double m_index = -1;
+    int m_itemCount = 0;
+    int m_index = 0;
 };
 
 class WeightListReader : public KyAssetJsonArray
 {
 public:
-    WeightListReader(KyAssetFile& file, int count, const WeightSink& sink)
-        : KyAssetJsonArray(file), m_count(count), m_sink(sink)
+    WeightListReader(KyAssetFile& file, int count, const WeightSink& sink, int& pairCount)
+        : KyAssetJsonArray(file), m_count(count), m_sink(sink), m_pairCount(pairCount)
     {}
 
-    KyAssetJsonArray* startArray() override { return new WeightReader(getFile(), m_count, m_sink); }
+    KyAssetJsonArray* startArray() override
+    {
+        ++m_pairCount;
+        return new WeightReader(getFile(), m_count, m_sink);
+    }
+    QString expectedItem() const override { return "a pair [vertex, weight]"; }
 
 private:
     int m_count;
     const WeightSink& m_sink;
+    int& m_pairCount;
 };
 
 /// Holds no reference to a map, so that it cannot be the one to delete a map that its caller has not yet taken one on.
+/// The "count", when given, is that of the pairs.
 class WeightMapReader : public KyAssetJsonObject
 {
 public:
     WeightMapReader(KyAssetFile& file, int count, WeightSink sink)
         : KyAssetJsonObject(file), m_count(count), m_sink(std::move(sink))
     {}
+    ~WeightMapReader() override
+    {
+        if (m_givenCount && *m_givenCount != m_pairCount && !getFile().hasFailed())
+            getFile().refuse(QString("holds %1 pairs, but its \"count\" is %2")
+                                 .arg(QString::number(m_pairCount), QString::number(*m_givenCount)));
+    }
+
+    using KyAssetJsonObject::addMember;
+    bool addMember(const QString& name, double value) override
+    {
+        if (name != "count")
+            return false;
+        if (!(value >= 0 && value <= m_count && isWhole(value)))
+            getFile().refuse(QString("is %1, but should be a whole number from 0 to the map's %2 weights")
+                                 .arg(KyAssetFile::numberText(value), QString::number(m_count)));
+        else
+            m_givenCount = int(value);
+        return true;
+    }
 
     KyAssetJsonArray* startMemberArray(const QString& name) override
     {
-        return m_count > 0 && name == "values" ? new WeightListReader(getFile(), m_count, m_sink) : nullptr;
+        if (name != "values")
+            return nullptr;
+        return new WeightListReader(getFile(), m_count, m_sink, m_pairCount);
+    }
+
+    QString expectedMember(const QString& name) const override
+    {
+        if (name == "count")
+            return "a whole number";
+        return name == "values" ? "an array of pairs [vertex, weight]" : QString();
     }
 
 private:
     int m_count;
     WeightSink m_sink;
+    std::optional<int> m_givenCount;
+    int m_pairCount = 0;
 };
 
 } // namespace

@@ -22,7 +22,8 @@ public:
     /// Writes the map as a member of the open object; nothing for null.
     static void writeWeightMapByName(const QString& name, const KyWeightMap* map, IKyJsonIO* io);
 
-    /// A reader that fills `map`, which keeps its size: indices outside it are dropped, and weights are bounded.
+    /// A reader that fills `map`, which keeps its size. A vertex outside it, a weight outside 0..65535, a pair that is
+    /// not two numbers and a "count" that is not that of the pairs fail the file, with the place of the fault.
     static KyAssetJsonObject* createWeightMapReader(KyWeightMap* map, KyAssetFile& file);
     /// The same for a map of `count` weights that is not made yet: it keeps only what the file holds, so that the
     /// count can be checked before a map of that size is allocated.

@@ -5,6 +5,7 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 #include <new>
@@ -82,14 +83,19 @@ private:
 class Dispatcher : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Dispatcher>
 {
 public:
-    explicit Dispatcher(KyAssetJsonObject& root) : m_root(root), m_file(root.getFile()) { m_open.reserve(maxDepth); }
+    explicit Dispatcher(KyAssetJsonObject& root) : m_root(root), m_file(root.getFile())
+    {
+        m_open.reserve(maxDepth);
+        m_file.setWhere([this] { return where(); });
+    }
     ~Dispatcher()
     {
         while (!m_open.empty())
             m_open.pop_back();
+        m_file.setWhere({});
     }
 
-    bool Null() { return !m_open.empty() || refuseTopLevel(); }
+    bool Null() { return add(nullptr); }
     bool Bool(bool value) { return add(value); }
     bool String(const char* text, unsigned length, bool) { return add(QString::fromUtf8(text, int(length))); }
     bool RawNumber(const char* text, unsigned length, bool)
@@ -109,7 +115,7 @@ public:
     {
         if (!m_open.empty())
             return open(true);
-        m_open.push_back({&m_root, nullptr, true});
+        m_open.push_back({&m_root, nullptr, true, {}, -1, 0, {}});
         return true;
     }
     bool StartArray() { return m_open.empty() ? refuseTopLevel() : open(false); }
@@ -121,7 +127,61 @@ private:
         KyAssetJsonItem* reader; ///< Null while skipping.
         std::unique_ptr<KyAssetJsonItem> owned;
         bool isObject;
+        QString name;   ///< Its member name in the object around it, or empty for an item of an array.
+        int index = -1; ///< Its place in the array around it.
+        int items = 0;  ///< Of an array: how many it has had so far.
+        /// Of an object: the members that its reader took, which no later member may name again.
+        std::vector<QString> taken;
     };
+
+    /// The path of the member or item at hand, from the root's members down.
+    QString where() const
+    {
+        QString path;
+        const auto append = [&](const QString& name, int index) {
+            if (index >= 0)
+                path += QString("[%1]").arg(index);
+            else
+                path += (path.isEmpty() ? "" : ".") + name;
+        };
+        for (std::size_t i = 1; i < m_open.size(); ++i)
+            append(m_open[i].name, m_open[i].index);
+        if (!m_open.empty() && !m_closing)
+            append(m_name, m_open.back().isObject ? -1 : m_open.back().items - 1);
+        return path;
+    }
+
+    /// A member that the reader took, and that is given twice, would leave which one counts to chance. A known member
+    /// or an item that it did not take is of the wrong kind.
+    bool noteTaken(bool taken, const char* kind)
+    {
+        Container& container = m_open.back();
+        if (!container.reader)
+            return true;
+        if (!taken) {
+            QString expected;
+            if (container.isObject)
+                expected = static_cast<const KyAssetJsonObject*>(container.reader)->expectedMember(m_name);
+            else
+                expected = static_cast<const KyAssetJsonArray*>(container.reader)->expectedItem();
+            if (container.isObject && expected.isEmpty())
+                return true;
+            if (expected.isEmpty())
+                return refuse(QString("\"%1\" is %2, which does not belong there").arg(where(), kind));
+            return refuse(QString("\"%1\" is %2, but should be %3").arg(where(), kind, expected));
+        }
+        if (!container.isObject)
+            return true;
+        if (std::find(container.taken.begin(), container.taken.end(), m_name) != container.taken.end())
+            return refuse(QString("\"%1\" is given twice").arg(where()));
+        container.taken.push_back(m_name);
+        return true;
+    }
+
+    static const char* kindOf(bool) { return "true or false"; }
+    static const char* kindOf(double) { return "a number"; }
+    static const char* kindOf(const QString&) { return "a text"; }
+    static const char* kindOf(std::nullptr_t) { return "null"; }
 
     bool refuse(const QString& cause)
     {
@@ -135,17 +195,22 @@ private:
     {
         if (m_open.empty())
             return refuseTopLevel();
-        const Container& container = m_open.back();
+        Container& container = m_open.back();
+        if (!container.isObject)
+            ++container.items;
+        bool taken = false;
         if (container.reader && container.isObject)
-            container.reader->addMember(m_name, value);
+            taken = container.reader->addMember(m_name, value);
         else if (container.reader)
-            container.reader->addItem(value);
-        return !m_file.hasFailed();
+            taken = container.reader->addItem(value);
+        return noteTaken(taken, kindOf(value)) && !m_file.hasFailed();
     }
 
-    KyAssetJsonItem* createReader(bool forObject) const
+    KyAssetJsonItem* createReader(bool forObject)
     {
-        const Container& parent = m_open.back();
+        Container& parent = m_open.back();
+        if (!parent.isObject)
+            ++parent.items;
         if (!parent.reader)
             return nullptr;
         if (forObject)
@@ -158,12 +223,30 @@ private:
         if (m_open.size() == maxDepth)
             return refuse("the data is nested too deeply");
         KyAssetJsonItem* reader = createReader(isObject);
-        m_open.push_back({reader, std::unique_ptr<KyAssetJsonItem>(reader), isObject});
+        std::unique_ptr<KyAssetJsonItem> owned(reader);
+        if (!noteTaken(reader != nullptr, isObject ? "an object" : "an array"))
+            return false;
+        // The null readers skip all that their value holds, as no reader would.
+        if (dynamic_cast<KyAssetJsonNullObject*>(reader) || dynamic_cast<KyAssetJsonNullArray*>(reader))
+            reader = nullptr;
+        const Container& parent = m_open.back();
+        const bool inObject = parent.isObject;
+        m_open.push_back({reader,
+                          std::move(owned),
+                          isObject,
+                          inObject ? m_name : QString(),
+                          inObject ? -1 : parent.items - 1,
+                          0,
+                          {}});
         return !m_file.hasFailed();
     }
 
+    /// The reader goes while its container is still open, so that what its destructor refuses is placed there.
     bool close()
     {
+        m_closing = true;
+        m_open.back().owned.reset();
+        m_closing = false;
         m_open.pop_back();
         return !m_file.hasFailed();
     }
@@ -172,6 +255,7 @@ private:
     KyAssetFile& m_file;
     std::vector<Container> m_open;
     QString m_name;
+    bool m_closing = false;
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <limits>
+#include <type_traits>
 
 /// The members that the scene reader knows in one kind of object. Others are skipped while the file streams, so that
 /// what a reader does not know costs no memory.
@@ -109,8 +110,11 @@ public:
     /// Only the items of arrays can be elements; elsewhere "type" is a member like any other.
     ObjectReader(KyAssetFile& file, KyJsonRecord& record, const Schema& schema, bool mayHaveType = false)
         : KyAssetJsonObject(file), m_record(record), m_schema(schema), m_mayHaveType(mayHaveType)
-    {}
+    {
+        m_record.m_path = file.where();
+    }
 
+    using KyAssetJsonObject::addMember;
     bool addMember(const QString& name, bool value) override { return store(name, value); }
     bool addMember(const QString& name, double value) override { return store(name, value); }
     bool addMember(const QString& name, const QString& value) override
@@ -126,15 +130,36 @@ public:
             const Schema* kind = m_schema.records.value(name);
             return kind ? new ObjectReader(getFile(), m_record.m_arrays[name].records.emplace_back(), *kind) : nullptr;
         }
-        if (m_record.m_io)
-            return m_record.m_io->createReader(this);
+        // An IO without members of its own has no reader: all that the block holds is skipped.
+        if (m_record.m_io) {
+            KyAssetJsonObject* reader = m_record.m_io->createReader(this);
+            return reader ? reader : new KyAssetJsonNullObject(getFile());
+        }
         getFile().fail(QString("\"%1\" is not preceded by a \"type\"").arg(name));
         return nullptr;
     }
 
     KyAssetJsonArray* startMemberArray(const QString& name) override;
 
+    QString expectedMember(const QString& name) const override
+    {
+        if (name == "definition" || name == "instance")
+            return m_mayHaveType ? "an object" : QString();
+        if (const Schema* kind = m_schema.records.value(name))
+            return kind->open || singular().contains(name) ? "an object" : "an array of objects";
+        if (m_schema.values.contains(name))
+            return "a number, a text, true, false or an array of numbers or texts";
+        return {};
+    }
+
 private:
+    /// The members that hold one object; the others of `records` hold an array of them.
+    static const QSet<QString>& singular()
+    {
+        static const QSet<QString> names{"object", "mesh", "presentation", "map_modifier"};
+        return names;
+    }
+
     bool store(const QString& name, const QVariant& value)
     {
         if (!m_schema.open && !m_schema.values.contains(name))
@@ -156,13 +181,18 @@ public:
         : KyAssetJsonArray(file), m_array(array), m_items(items)
     {}
 
+    using KyAssetJsonArray::addItem;
     bool addItem(double value) override
     {
+        if (m_items)
+            return false;
         m_array.numbers.push_back(value);
         return true;
     }
     bool addItem(const QString& value) override
     {
+        if (m_items)
+            return false;
         m_array.texts += value;
         return true;
     }
@@ -170,6 +200,7 @@ public:
     {
         return m_items ? new ObjectReader(getFile(), m_array.records.emplace_back(), *m_items, true) : nullptr;
     }
+    QString expectedItem() const override { return m_items ? "an object" : "a number or a text"; }
 
 private:
     Array& m_array;
@@ -197,14 +228,40 @@ KyJsonRecord KyJsonRecord::readFile(const QString& path)
     return root;
 }
 
+namespace {
+
+template <class Value>
+const char* kindName()
+{
+    if constexpr (std::is_same_v<Value, bool>)
+        return "true or false";
+    else if constexpr (std::is_same_v<Value, double>)
+        return "a number";
+    else
+        return "a text";
+}
+
+QString kindOf(const QVariant& value)
+{
+    switch (value.userType()) {
+    case QMetaType::Bool: return "true or false";
+    case QMetaType::Double: return "a number";
+    case QMetaType::QString: return "a text";
+    default: return "an array";
+    }
+}
+
+} // namespace
+
 template <class Value>
 void KyJsonRecord::readValue(const QString& name, Value& value) const
 {
     if (!has(name))
         return;
     const QVariant stored = m_values.value(name);
-    if (stored.userType() != qMetaTypeId<Value>())
-        refuse(name);
+    if (!m_values.contains(name) || stored.userType() != qMetaTypeId<Value>())
+        refuse(name, QString("%1, but should be %2")
+                         .arg(m_values.contains(name) ? kindOf(stored) : "an array", kindName<Value>()));
     value = stored.value<Value>();
 }
 
@@ -239,7 +296,7 @@ void KyJsonRecord::read(const QString& name, KyVec3& value) const
         return;
     const std::vector<double>& coordinates = numbers(name);
     if (coordinates.size() != 3)
-        refuse(name);
+        refuse(name, QString("an array of %1 numbers, but should be one of three").arg(coordinates.size()));
     for (int axis = 0; axis < 3; ++axis)
         value[axis] = toFloat(coordinates[axis], name);
 }
@@ -248,7 +305,7 @@ const KyJsonRecord::Array& KyJsonRecord::array(const QString& name) const
 {
     static const Array empty;
     if (m_values.contains(name))
-        refuse(name);
+        refuse(name, kindOf(m_values.value(name)) + ", but should be an array");
     const auto found = m_arrays.find(name);
     return found == m_arrays.end() ? empty : found->second;
 }
@@ -256,8 +313,11 @@ const KyJsonRecord::Array& KyJsonRecord::array(const QString& name) const
 const std::vector<double>& KyJsonRecord::numbers(const QString& name, std::size_t stride) const
 {
     const Array& items = array(name);
-    if (items.numbers.size() % stride != 0 || !items.texts.isEmpty() || !items.records.empty())
-        refuse(name);
+    if (!items.texts.isEmpty() || !items.records.empty())
+        refuse(name, "an array that holds more than numbers, but should hold numbers only");
+    if (items.numbers.size() % stride != 0)
+        refuse(name, QString("an array of %1 numbers, but should hold a multiple of %2")
+                         .arg(QString::number(items.numbers.size()), QString::number(stride)));
     return items.numbers;
 }
 
@@ -275,22 +335,31 @@ const KyJsonRecord* KyJsonRecord::record(const QString& name) const
     return records(name).empty() ? nullptr : &records(name).back();
 }
 
-int KyJsonRecord::toInt(double number, const QString& name)
+int KyJsonRecord::toInt(double number, const QString& name) const
 {
     if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max() || number != int(number))
-        refuse(name);
+        refuse(name, QString("%1, but should be a whole number from %2 to %3")
+                         .arg(KyAssetFile::numberText(number), QString::number(std::numeric_limits<int>::min()),
+                              QString::number(std::numeric_limits<int>::max())));
     return int(number);
 }
 
-float KyJsonRecord::toFloat(double number, const QString& name)
+float KyJsonRecord::toFloat(double number, const QString& name) const
 {
     const auto narrowed = static_cast<float>(number);
     if (!std::isfinite(narrowed))
-        refuse(name);
+        refuse(name, QString("%1, beyond the range of single precision").arg(KyAssetFile::numberText(number)));
     return narrowed;
 }
 
-void KyJsonRecord::refuse(const QString& name)
+QString KyJsonRecord::pathOf(const QString& name) const
 {
-    throw KyIOError(QString("the value of \"%1\" is not valid").arg(name));
+    return m_path.isEmpty() ? name : m_path + '.' + name;
+}
+
+void KyJsonRecord::refuse(const QString& name, const QString& what) const
+{
+    if (what.isEmpty())
+        throw KyIOError(QString("the value of \"%1\" is not valid").arg(pathOf(name)));
+    throw KyIOError(QString("\"%1\" is %2").arg(pathOf(name), what));
 }

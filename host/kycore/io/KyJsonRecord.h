@@ -15,7 +15,8 @@ class KyVec3;
 /// The blocks that a plug-in wrote, which hold the bulk of a simulated scene, are not kept here: they are streamed to
 /// the IO object of the record's "type". Nor are the members that the scene reader does not know, which are skipped. An
 /// absent member reads as empty or as the fallback; one of the wrong kind, and a number that does not fit, throw
-/// KyIOError.
+/// KyIOError that names the member's place in the file. Those of the wrong kind for an object or an array fail the
+/// reading already, and so do members given twice.
 class KyJsonRecord
 {
 public:
@@ -53,9 +54,13 @@ public:
     KyAssetExtraObjectIO* io() const { return m_io; }
 
     /// These throw KyIOError for a number of the member `name` that does not fit.
-    static int toInt(double number, const QString& name);
-    static float toFloat(double number, const QString& name);
-    [[noreturn]] static void refuse(const QString& name);
+    int toInt(double number, const QString& name) const;
+    float toFloat(double number, const QString& name) const;
+    /// Throws KyIOError: "<path of name>" is <what>, as in `"nodes[0].time_step" is 0, but should be above 0`; with no
+    /// `what`, that its value is not valid.
+    [[noreturn]] void refuse(const QString& name, const QString& what = {}) const;
+    /// The member's place in the file, as in `nodes[0].object.vertex_count`.
+    QString pathOf(const QString& name) const;
 
 private:
     struct Schema;
@@ -73,6 +78,7 @@ private:
     template <class Value>
     void readValue(const QString& name, Value& value) const;
 
+    QString m_path;
     QVariantMap m_values;
     std::map<QString, Array> m_arrays;
     KyAssetExtraObjectIOPtr m_io;

@@ -109,26 +109,34 @@ ElementTable readTable(const KyJsonRecord* record)
     std::size_t cornerCount = 0;
     for (const int size : table.sizes) {
         if (size < 0)
-            KyJsonRecord::refuse("sizes");
+            record->refuse("sizes", "an array with a negative size, but should hold sizes of 0 or more");
         cornerCount += std::size_t(size);
     }
     for (const Column& column : columns)
-        if ((table.*column.entries).size() != (column.perCorner ? cornerCount : table.sizes.size()))
-            KyJsonRecord::refuse(column.name);
+        if (const std::size_t expected = column.perCorner ? cornerCount : table.sizes.size();
+            (table.*column.entries).size() != expected)
+            record->refuse(column.name, QString("an array of %1 numbers, but should have %2, one %3")
+                                            .arg(QString::number((table.*column.entries).size()),
+                                                 QString::number(expected), column.perCorner ? "a corner" : "a row"));
     return table;
 }
 
 /// Calls `add(element, cage)` for each row, with the row's groups active.
 template <class Add>
-void forEachElement(const ElementTable& table, KyFacetMesh& mesh, const Add& add)
+void forEachElement(const KyJsonRecord* record, KyFacetMesh& mesh, const Add& add)
 {
+    const ElementTable table = readTable(record);
     KyMeshBuilder::Element element;
     std::ptrdiff_t first = 0;
     for (std::size_t row = 0; row < table.sizes.size(); ++row) {
         if (mesh.activateMaterial(table.materials[row]) < 0)
-            KyJsonRecord::refuse("materials");
+            record->refuse("materials", QString("an array with %1, but should name one of the mesh's %2 materials")
+                                            .arg(QString::number(table.materials[row]),
+                                                 QString::number(mesh.getNumMaterialGroups())));
         if (mesh.activateFaceGroup(table.faceGroups[row]) < 0)
-            KyJsonRecord::refuse("face_groups");
+            record->refuse("face_groups",
+                           QString("an array with %1, but should name one of the mesh's %2 face groups")
+                               .arg(QString::number(table.faceGroups[row]), QString::number(mesh.getNumFaceGroups())));
         const std::ptrdiff_t end = first + table.sizes[row];
         element.vertices.assign(table.vertices.begin() + first, table.vertices.begin() + end);
         element.uvs.assign(table.uvs.begin() + first, table.uvs.begin() + end);
@@ -176,13 +184,13 @@ KyFacetMeshPtr kyReadMesh(const KyJsonRecord& record)
     for (const QString& name : record.texts("face_groups"))
         builder.useFaceGroup(name);
 
-    forEachElement(readTable(record.record("faces")), mesh, [&](const KyMeshBuilder::Element& face, int cage) {
+    forEachElement(record.record("faces"), mesh, [&](const KyMeshBuilder::Element& face, int cage) {
         const int first = mesh.getNumFacets();
         builder.addFace(face);
         for (int facet = first; facet < mesh.getNumFacets(); ++facet)
             mesh.editFacets()[facet].m_cageIdx = cage;
     });
-    forEachElement(readTable(record.record("lines")), mesh, [&](const KyMeshBuilder::Element& line, int cage) {
+    forEachElement(record.record("lines"), mesh, [&](const KyMeshBuilder::Element& line, int cage) {
         builder.addLine(line);
         mesh.editPolylines().cageIndices[mesh.getNumPolylines() - 1] = cage;
     });

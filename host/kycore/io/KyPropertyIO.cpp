@@ -156,14 +156,14 @@ void readNumericValue(const KyJsonRecord& record, KyNumericProperty& property)
     if (auto* pair = qobject_cast<KyInt2Property*>(&property); pair && record.has("pair")) {
         const std::vector<int> numbers = record.integers("pair");
         if (numbers.size() != 2)
-            KyJsonRecord::refuse("pair");
+            record.refuse("pair", QString("an array of %1 numbers, but should be one of two").arg(numbers.size()));
         pair->setInt2Value({numbers[0], numbers[1]});
     }
     if (record.has("value"))
         property.setDoubleValue(record.get<double>("value"));
     const std::vector<double>& keys = record.numbers("keys", 2);
     for (std::size_t i = 0; i < keys.size(); i += 2)
-        property.setDoubleValue(KyJsonRecord::toInt(keys[i], "keys"), keys[i + 1]);
+        property.setDoubleValue(record.toInt(keys[i], "keys"), keys[i + 1]);
 }
 
 void writeItems(IKyJsonIO& json, const KyEnumProperty& property)
@@ -183,7 +183,8 @@ void readItems(const KyJsonRecord& record, KyEnumProperty& property)
     const QStringList& texts = record.texts("items");
     const std::vector<int> values = record.integers("item_values");
     if (values.size() != std::size_t(texts.size()))
-        KyJsonRecord::refuse("item_values");
+        record.refuse("item_values", QString("an array of %1 numbers, but should have one for each of the %2 items")
+                                         .arg(QString::number(values.size()), QString::number(texts.size())));
     for (int item = property.getNumItems(); item < texts.size(); ++item)
         property.addItem(texts[item], values[item]);
 }
@@ -222,7 +223,7 @@ void readProperty(const KyJsonRecord& record, KyProperty& property, const KyElem
     }
 }
 
-KyProperty* createProperty(const QString& className, const QString& name)
+KyProperty* createProperty(const KyJsonRecord& record, const QString& className, const QString& name)
 {
     if (className == "KyFloatProperty")
         return new KyFloatProperty(name, true, false);
@@ -236,7 +237,7 @@ KyProperty* createProperty(const QString& className, const QString& name)
         return new KyInt2Property(name, false, false);
     if (className == "KyStringProperty")
         return new KyStringProperty(name, false);
-    KyJsonRecord::refuse("class");
+    record.refuse("class", QString("\"%1\", which is not a class of property").arg(className));
 }
 
 /// The first property of that name that has not been read yet, since names may repeat; a new one if there is none.
@@ -254,10 +255,10 @@ std::pair<KyProperty*, bool> takeOrCreateProperty(const KyJsonRecord& record, Ky
     }
 
     const bool isPrivate = record.get<bool>("private");
-    KyProperty* property = createProperty(className, name);
+    KyProperty* property = createProperty(record, className, name);
     if ((isPrivate ? element.addPrivateProperty(property) : element.addProperty(property)) != KY_NO_ERROR) {
         delete property;
-        KyJsonRecord::refuse(name);
+        record.refuse("name", QString("\"%1\", which the element cannot take as a property").arg(name));
     }
     return {property, false};
 }

@@ -23,10 +23,11 @@
 
 namespace {
 
-void require(bool valid, const QString& member)
+/// `what` says what the member is and should be, as in "0, but should be above 0".
+void require(bool valid, const KyJsonRecord& record, const QString& member, const QString& what = {})
 {
     if (!valid)
-        KyJsonRecord::refuse(member);
+        record.refuse(member, what);
 }
 
 void requireSuccess(KyError result, const KyElement& element)
@@ -51,14 +52,16 @@ template <class IO>
 IO* ioOf(const KyJsonRecord& record)
 {
     auto* io = qobject_cast<IO*>(record.io());
-    require(io || !record.io(), "type");
+    require(io || !record.io(), record, "type", "a type of another kind of element");
     return io;
 }
 
 int readVertexCount(const KyJsonRecord& record)
 {
     const int count = record.get<int>("vertex_count");
-    require(count >= 0 && count <= KY_MAX_VERTEX_COUNT, "vertex_count");
+    require(
+        count >= 0 && count <= KY_MAX_VERTEX_COUNT, record, "vertex_count",
+        QString("%1, but should be from 0 to %2").arg(QString::number(count), QString::number(KY_MAX_VERTEX_COUNT)));
     return count;
 }
 
@@ -67,9 +70,9 @@ KyMorphDeltas readDeltas(const KyJsonRecord& record)
     const std::vector<double>& numbers = record.numbers("deltas", 4);
     QVector<KyMorphDelta> list;
     for (std::size_t i = 0; i < numbers.size(); i += 4) {
-        KyMorphDelta delta{KyJsonRecord::toInt(numbers[i], "deltas"), {}};
+        KyMorphDelta delta{record.toInt(numbers[i], "deltas"), {}};
         for (int axis = 0; axis < 3; ++axis)
-            delta.delta[axis] = KyJsonRecord::toFloat(numbers[i + 1 + axis], "deltas");
+            delta.delta[axis] = record.toFloat(numbers[i + 1 + axis], "deltas");
         list += delta;
     }
     KyMorphDeltas deltas;
@@ -84,7 +87,10 @@ KyWeightMapPtr readSkinWeights(const KyJsonRecord& binding, int vertexCount)
     const std::vector<double>& pairs = binding.numbers("weights", 2);
     for (std::size_t i = 0; i < pairs.size(); i += 2) {
         require(pairs[i] >= 0 && pairs[i] < vertexCount && pairs[i + 1] >= 0 && pairs[i + 1] <= KyWeightMap::fullWeight,
-                "weights");
+                binding, "weights",
+                QString("an array with the pair [%1, %2], but should pair a vertex below %3 with a weight from 0 to %4")
+                    .arg(KyAssetFile::numberText(pairs[i]), KyAssetFile::numberText(pairs[i + 1]),
+                         QString::number(vertexCount), QString::number(KyWeightMap::fullWeight)));
         map->getWeights()[int(pairs[i])] = std::uint16_t(pairs[i + 1]);
     }
     return map;
@@ -117,7 +123,7 @@ public:
         for (std::size_t i = 0; i < nodes.size(); ++i)
             readNodeContents(nodes[i], *m_nodes[i]);
         for (const int index : m_root.integers("selection"))
-            m_selection += &nodeAt(index, "selection");
+            m_selection += &nodeAt(index, m_root, "selection");
         rehearseEngines();
         readLinks();
         for (const auto pass : {&KyAssetExtraObjectIO::resolveInstance, &KyAssetExtraObjectIO::finalizeInstance})
@@ -153,13 +159,16 @@ private:
         m_time = m_root.get<KyTime>("time");
         m_timeStep = m_root.get<KyTime>("time_step");
         m_playRange = {m_root.get<KyTime>("play_start"), m_root.get<KyTime>("play_end")};
-        require(m_timeStep > 0, "time_step");
-        require(m_playRange.getStart() <= m_playRange.getEnd(), "play_end");
+        require(m_timeStep > 0, m_root, "time_step", QString("%1, but should be above 0").arg(m_timeStep));
+        require(m_playRange.getStart() <= m_playRange.getEnd(), m_root, "play_end",
+                QString("%1, but should not be before \"play_start\", %2")
+                    .arg(QString::number(m_playRange.getEnd()), QString::number(m_playRange.getStart())));
     }
 
-    KyNode& nodeAt(int index, const QString& member) const
+    KyNode& nodeAt(int index, const KyJsonRecord& record, const QString& member) const
     {
-        require(index >= 0 && std::size_t(index) < m_nodes.size(), member);
+        require(index >= 0 && std::size_t(index) < m_nodes.size(), record, member,
+                QString("%1, but should name one of the %2 nodes from 0").arg(index).arg(m_nodes.size()));
         return *m_nodes[index];
     }
 
@@ -170,8 +179,9 @@ private:
         const int index = record.get<int>(member, -1);
         if (index == -1)
             return nullptr;
-        auto* node = qobject_cast<Node*>(&nodeAt(index, member));
-        require(node, member);
+        auto* node = qobject_cast<Node*>(&nodeAt(index, record, member));
+        require(node, record, member,
+                QString("%1, but should name a %2").arg(QString::number(index), Node::staticMetaObject.className()));
         return node;
     }
 
@@ -195,7 +205,7 @@ private:
     {
         auto* io = ioOf<KyExtraNodeIO>(record);
         KyNode* node = io ? io->createInstance() : createByClass<KyNode>(record);
-        require(node, "type");
+        require(node, record, "type", "a type of another kind of element");
         m_nodes.emplace_back(node);
         readElement(record, *node);
         node->setOrigin(record.get<KyVec3>("origin"));
@@ -206,7 +216,7 @@ private:
     void readChildren(const KyJsonRecord& record, KyNode& node) const
     {
         for (const int index : record.integers("children")) {
-            KyNode& child = nodeAt(index, "children");
+            KyNode& child = nodeAt(index, record, "children");
             if (child.getNodeParent() || node.addNodeChild(&child) != KY_NO_ERROR)
                 throw KyIOError(QString("\"%1\" has two parents or is part of a parent cycle").arg(child.getLabel()));
         }
@@ -252,7 +262,8 @@ private:
         for (const KyJsonRecord& materialRecord : record.records("materials")) {
             const KyMaterialPtr material = createByClass<KyMaterial>(materialRecord);
             readElement(materialRecord, *material);
-            require(!shape->findMaterial(material->getName()), "materials");
+            require(!shape->findMaterial(material->getName()), materialRecord, "name",
+                    QString("\"%1\", which an earlier material of the shape has").arg(material->getName()));
             requireSuccess(shape->addMaterial(material), *material);
         }
         if (const KyJsonRecord* mesh = record.record("mesh"))
@@ -268,8 +279,9 @@ private:
             io ? io->createProvider(record.get<QString>("name"))
                : KySimulationSettingsProviderPtr(createByClass<KySimulationSettingsProvider>(record));
         const auto group = record.get<QString>("group");
-        require(provider, "type");
-        require(!shape.findSimulationSettingsProvider(group), "group");
+        require(provider, record, "type", "a type of another kind of element");
+        require(!shape.findSimulationSettingsProvider(group), record, "group",
+                QString("\"%1\", which an earlier provider of the shape has").arg(group));
         readElement(record, *provider);
         requireSuccess(shape.insertSimulationSettingsProvider(group, provider), *provider);
     }
@@ -303,7 +315,7 @@ private:
         auto* io = ioOf<KyExtraModifierIO>(record);
         KyModifier* modifier =
             io ? io->createInstance(record.get<QString>("name"), &object) : addHostModifier(record, object);
-        require(modifier, "type");
+        require(modifier, record, "type", "a type of another kind of element");
         readElement(record, *modifier);
 
         if (auto* morph = qobject_cast<KyMorph*>(modifier))
@@ -338,11 +350,13 @@ private:
 
     KyNumericProperty& linkedProperty(const KyJsonRecord& link, const QString& prefix) const
     {
-        const KyElement* element = m_elements.value(link.get<int>(prefix + "element"));
-        require(element, prefix + "element");
-        auto* property =
-            qobject_cast<KyNumericProperty*>(element->findProperty(link.get<QString>(prefix + "property")));
-        require(property, prefix + "property");
+        const int id = link.get<int>(prefix + "element");
+        const KyElement* element = m_elements.value(id);
+        require(element, link, prefix + "element", QString("%1, but should be the \"id\" of an element").arg(id));
+        const auto name = link.get<QString>(prefix + "property");
+        auto* property = qobject_cast<KyNumericProperty*>(element->findProperty(name));
+        require(property, link, prefix + "property",
+                QString("\"%1\", but should name a numeric property of the element").arg(name));
         return *property;
     }
 

@@ -48,6 +48,15 @@ public:
     KyTextureModifier* getTextureModifier() const;
     void setTextureModifier(KyTextureModifier* modifier);
 
+    /// The value to set when a slot of `receiver` that sets this property runs, `given` unless a script called it.
+    /// Then it is the number that the script gave, as its author means it: clamped where the property is clamped, and
+    /// truncated toward zero for a whole number. A value that is not a finite number, a number beyond what an
+    /// unclamped property holds, and one that names no item of an enumeration raise a script error that names the
+    /// setting, its range and the value, and give nothing, so that the setting stays as it was. A slot that takes a
+    /// C++ enumeration gives it as `values`, whose values count as items too.
+    std::optional<double> takeScriptValue(const QScriptable& receiver, double given,
+                                          const QMetaEnum& values = QMetaEnum()) const;
+
 public slots:
     double getDoubleValue() const { return getDoubleValue(getCurrentTime()); }
     double getDoubleValue(KyTime time) const;
@@ -96,15 +105,6 @@ public slots:
     KyNumericProperty* getFollowProperty() const { return m_followed; }
     /// Refuses a property that depends on this one; null ends the following.
     KyError setFollowProperty(KyNumericProperty* property);
-
-    /// The value to set when a slot of `receiver` that sets this property runs, `given` unless a script called it.
-    /// Then it is the number that the script gave, as its author means it: clamped where the property is clamped, and
-    /// truncated toward zero for a whole number. A value that is not a finite number, a number beyond what an
-    /// unclamped property holds, and one that names no item of an enumeration raise a script error that names the
-    /// setting, its range and the value, and give nothing, so that the setting stays as it was. A slot that takes a
-    /// C++ enumeration gives it as `values`, whose values count as items too.
-    std::optional<double> takeScriptValue(const QScriptable& receiver, double given,
-                                          const QMetaEnum& values = QMetaEnum()) const;
 
 protected:
     KyNumericProperty(const QString& name, bool animatable, bool userProperty, double defaultValue);

@@ -148,13 +148,42 @@ TEST(JsonWriter, TheFirstFailureSticks)
     }
 }
 
-TEST(WeightMapBlock, DropsStrayIndicesAndBoundsWeights)
+TEST(WeightMapBlock, TakesWhatFitsAndRefusesTheRestWithItsPlace)
 {
     const KyWeightMapPtr map = new KyWeightMap(4);
-    KyAssetFile file;
-    const std::unique_ptr<KyAssetJsonObject> reader(KyAssetOutFile::createWeightMapReader(map, file));
-    ASSERT_TRUE(read(R"({"values": [[0, 7], [1, 1e30], [2, -5], [3], [4, 9], [-1, 9], [1e300, 9], []]})", *reader));
+    const auto failureOf = [&](const char* block) {
+        KyAssetFile file;
+        {
+            // A check that spans the block is made as its reader goes.
+            const std::unique_ptr<KyAssetJsonObject> reader(KyAssetOutFile::createWeightMapReader(map, file));
+            read(block, *reader);
+        }
+        return file.getFailure().toStdString();
+    };
+    EXPECT_EQ(failureOf(R"({"count": 3, "values": [[0, 7], [1, 65535], [3, 0.4]], "other": [1, true]})"), "");
     EXPECT_THAT(std::vector(map->getConstWeights(), map->getConstWeights() + 4), ElementsAre(7, 65535, 0, 0));
+
+    const struct {
+        const char* block;
+        const char* failure;
+    } faults[] = {
+        {R"({"values": [[1, 1e30]]})", R"("values[0][1]" is 1e+30, but should be a weight from 0 to 65535)"},
+        {R"({"values": [[2, -5]]})", R"("values[0][1]" is -5, but should be a weight)"},
+        {R"({"values": [[0, 1], [4, 9]]})", R"("values[1][0]" is 4, but should be a vertex from 0 to 3)"},
+        {R"({"values": [[-1, 9]]})", R"("values[0][0]" is -1, but should be a vertex)"},
+        {R"({"values": [[1.5, 9]]})", R"("values[0][0]" is 1.5, but should be a vertex)"},
+        {R"({"values": [[3]]})", R"("values[0]" holds 1 numbers, but should be a pair [vertex, weight])"},
+        {R"({"values": [[3, 1, 2]]})", R"("values[0]" holds 3 numbers)"},
+        {R"({"values": [[3, "1"]]})", R"("values[0][1]" is a text, but should be a number)"},
+        {R"({"values": [7]})", R"("values[0]" is a number, but should be a pair [vertex, weight])"},
+        {R"({"values": {}})", R"("values" is an object, but should be an array of pairs)"},
+        {R"({"values": [[1, 2]], "values": []})", R"("values" is given twice)"},
+        {R"({"count": 2, "values": [[1, 2]]})", R"(holds 1 pairs, but its "count" is 2)"},
+        {R"({"count": "2"})", R"("count" is a text, but should be a whole number)"},
+        {R"({"count": null})", R"("count" is null, but should be a whole number)"},
+    };
+    for (const auto& fault : faults)
+        EXPECT_THAT(failureOf(fault.block), HasSubstr(fault.failure)) << fault.block;
 }
 
 } // namespace
