@@ -401,7 +401,10 @@ TEST_F(Run, RefusedSettingsEraseNothing)
           QString("endTime: -160"), QString("startTime: -2e9, endTime: 2e9"),
           QString("startTime: 2147483000, currentFrameOnly: true"), QString("endTime: 1e12"), QString("gravity: NaN"),
           QString("subFrames: %1").arg(maxSubFrames + 1), QString("iterations: %1").arg(maxIterations + 1),
-          QString("collisionIterations: %1").arg(maxCollisionIterations + 1)}) {
+          QString("collisionIterations: %1").arg(maxCollisionIterations + 1),
+          QString("collisionIterations: -%1").arg(maxCollisionIterations + 1), QString("iterations: 'many'"),
+          QString("collisionIterations: null"), QString("iterations: 2.5"), QString("iterations: 4294967304"),
+          QString("gravity: 'down'"), QString("endTime: [480]")}) {
         SCOPED_TRACE(given.toStdString());
         EXPECT_EQ(number(QString("fall({%1})").arg(given)), KY_OPERATION_FAILED_ERROR);
         EXPECT_THAT(takeErrors().join('|').toStdString(), testing::StartsWith("Invalid simulation settings."));
@@ -521,6 +524,29 @@ TEST_F(Run, AnythingElseThatFailsIsAnUnknownErrorWithItsCauseInTheLog)
     deformer->armed = false;
     EXPECT_EQ(number("fall()"), 0);
     EXPECT_THAT(takeErrors(), IsEmpty());
+}
+
+/// A script's map takes the iteration counts by their magnitude, as the engine's settings do, and a node named twice
+/// is simulated once: a sheet that falls onto a box from 2 cm comes to rest on it either way.
+TEST_F(Run, AScriptsMapTakesCountsByTheirMagnitudeAndANodeNamedTwiceOnce)
+{
+    run(R"(var box = Scene.createMesh("box", Meshes.box({size: [60, 20, 60], center: [0, 10, 0]}));
+           sheet.getYPosControl().setValue(22);
+           function lowest() {
+               return Math.min.apply(null, Scene.getVertices(sheet).map(function (v) { return v[1]; }));
+           }
+           function settle(nodes, given) {
+               var map = {startTime: 0, endTime: 960, airDensity: 0, collisionIterations: 4, iterations: 2};
+               for (var key in given)
+                   map[key] = given[key];
+               var code = engine.simulate(nodes, [], map);
+               Scene.setTime(960);
+               return [code, lowest()];
+           })");
+    const std::string resting = text("settle([sheet, box], {})").toStdString();
+    EXPECT_NEAR(number("lowest()"), 20 + restingGap, 0.1);
+    EXPECT_EQ(text("settle([sheet, box], {collisionIterations: -4})").toStdString(), resting);
+    EXPECT_EQ(text("settle([sheet, box, sheet, sheet], {})").toStdString(), resting);
 }
 
 TEST_F(Run, ScriptMapsStayPairedWithTheirNodesAndNeedNoModifier)

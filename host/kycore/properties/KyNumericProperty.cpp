@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -70,11 +71,14 @@ void KyNumericProperty::change(const Change& apply)
 
 namespace {
 
+/// A bound as the user set it: the properties hold single precision, whose shortest text that is.
 QString rangeBound(double bound)
 {
     if (bound == std::trunc(bound) && std::fabs(bound) < 1e15)
         return QString::number(qint64(bound));
-    return QString::number(bound, 'g', 9);
+    char text[32];
+    const std::to_chars_result end = std::to_chars(text, text + sizeof text, static_cast<float>(bound));
+    return QString::fromLatin1(text, int(end.ptr - text));
 }
 
 QString itemList(const KyEnumProperty& enumeration, const QMetaEnum& values)
