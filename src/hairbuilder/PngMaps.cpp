@@ -88,7 +88,7 @@ bool hasPngSignature(std::FILE* file)
 Problem readPng(const QString& path, HBMapImage& image)
 {
     // A pipe or a device could block the read or never end.
-    if (!QFileInfo(path).isFile())
+    if (const QFileInfo file(path); file.exists() && !file.isFile() && !file.isDir())
         return " is not a regular file.";
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(QFile::encodeName(path).constData(), "rb"));
     if (!file)

@@ -12,6 +12,8 @@
 #include <functional>
 #include <sstream>
 
+#include <sys/stat.h>
+
 namespace {
 
 using testing::ElementsAre;
@@ -175,15 +177,17 @@ TEST_F(PngMaps, UnreadableFilesAreReportedAndLoadNothing)
     writePng(path("Scalp c.png"), HB::mapSize, PNG_COLOR_TYPE_GRAY, 8, grey, 3000);
     std::ofstream(path("Scalp d.png")) << "PNG";
     QDir(folder.path()).mkdir("Scalp e.png");
+    ASSERT_EQ(mkfifo(path("Scalp g.png").c_str(), 0600), 0);
     const std::string log =
-        load({"Scalp a.png", "Scalp b.png", "Scalp c.png", "Scalp d.png", "Scalp e.png", "Scalp f.png"});
+        load({"Scalp a.png", "Scalp b.png", "Scalp c.png", "Scalp d.png", "Scalp e.png", "Scalp f.png", "Scalp g.png"});
     const auto line = [&](const char* file, const char* problem) { return "File " + path(file) + problem + "\n"; };
     EXPECT_EQ(log, line("Scalp a.png", " Image not 1024x1024 pixels.") +
                        line("Scalp b.png", "  color_type invalid, is 3).") +
                        line("Scalp c.png", " Error during read_images.") +
                        line("Scalp d.png", " is not recognized as a PNG file.") +
                        line("Scalp e.png", " is not recognized as a PNG file.") +
-                       line("Scalp f.png", " could not be opened for reading."));
+                       line("Scalp f.png", " could not be opened for reading.") +
+                       line("Scalp g.png", " is not a regular file."));
     EXPECT_EQ(image(0), nullptr);
     EXPECT_EQ(parameters.maps.at("key").size(), 3u);
 }
