@@ -38,6 +38,9 @@ public:
     virtual KyAssetJsonObject* startObject() { return nullptr; }
     virtual KyAssetJsonArray* startArray() { return nullptr; }
 
+    /// Whether the reader skips all that its value holds, as the null readers below do.
+    virtual bool skipsAll() const { return false; }
+
 private:
     KyAssetFile& m_file;
 };
@@ -69,6 +72,7 @@ class KyAssetJsonNullObject final : public KyAssetJsonObject
 {
 public:
     using KyAssetJsonObject::KyAssetJsonObject;
+    bool skipsAll() const override { return true; }
 };
 
 /// Skips an array with all that it holds.
@@ -76,4 +80,5 @@ class KyAssetJsonNullArray final : public KyAssetJsonArray
 {
 public:
     using KyAssetJsonArray::KyAssetJsonArray;
+    bool skipsAll() const override { return true; }
 };

@@ -155,9 +155,16 @@ private:
     /// or an item that it did not take is of the wrong kind.
     bool noteTaken(bool taken, const char* kind)
     {
-        Container& container = m_open.back();
-        if (!container.reader)
+        const Container& container = m_open.back();
+        // The items of arrays, which the bulk of a file is, need nothing more.
+        if (!container.reader || (taken && !container.isObject))
             return true;
+        return checkTaken(taken, kind);
+    }
+
+    bool checkTaken(bool taken, const char* kind)
+    {
+        Container& container = m_open.back();
         if (!taken) {
             QString expected;
             if (container.isObject)
@@ -226,8 +233,7 @@ private:
         std::unique_ptr<KyAssetJsonItem> owned(reader);
         if (!noteTaken(reader != nullptr, isObject ? "an object" : "an array"))
             return false;
-        // The null readers skip all that their value holds, as no reader would.
-        if (dynamic_cast<KyAssetJsonNullObject*>(reader) || dynamic_cast<KyAssetJsonNullArray*>(reader))
+        if (reader && reader->skipsAll())
             reader = nullptr;
         const Container& parent = m_open.back();
         const bool inObject = parent.isObject;
