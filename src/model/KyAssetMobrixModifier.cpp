@@ -233,15 +233,17 @@ bool KyAssetMobrixModifier::addMember(const QString& name, double value)
     if (name != ModifierFileKey::vertexCount)
         return false;
     // The definition and the instance each give it, and must agree. A modifier that has not met its mesh yet writes -1.
-    if (!(value >= -1 && value <= mostWeights && isWhole(value)))
+    if (!(value >= -1 && value <= mostWeights && isWhole(value))) {
         getFile().refuse(
             QString("is %1, but should be a whole number from 0 to %2, or -1 for a count that is not known yet")
                 .arg(number(value), QString::number(mostWeights)));
-    else if (m_record.hasVertexCount && value != m_record.vertexCount)
+    } else if (m_record.hasVertexCount && value != m_record.vertexCount) {
         getFile().refuse(QString("is %1, but the modifier's other block gives %2")
                              .arg(number(value), QString::number(m_record.vertexCount)));
-    m_record.vertexCount = int(value);
-    m_record.hasVertexCount = true;
+    } else {
+        m_record.vertexCount = int(value);
+        m_record.hasVertexCount = true;
+    }
     return true;
 }
 
