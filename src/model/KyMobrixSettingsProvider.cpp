@@ -73,10 +73,6 @@ bool replace(const Provider* provider, QPointer<T>& held, T* next)
 
 } // namespace
 
-// Scripts can call a slot only if its types are known under the names that it gives them, also before any provider
-// is made.
-[[maybe_unused]] static const int simulationTypeAlias = qRegisterMetaType<int>("SimulationType");
-
 KyMobrixSettingsProvider::KyMobrixSettingsProvider() : m_data(std::make_unique<KyMobrixSettingsProviderData>())
 {
     setObjectName("Mobrix Simulation Settings Provider");
