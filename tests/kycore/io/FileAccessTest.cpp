@@ -15,7 +15,6 @@
 #include <thread>
 #include <unistd.h>
 
-using testing::AllOf;
 using testing::HasSubstr;
 
 namespace {
