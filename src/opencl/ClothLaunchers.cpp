@@ -11,8 +11,8 @@ namespace {
 void enqueueNormals(const KyDynamicsVertexData& v, bool usePast, WorkItems rows, KyOpenCLKernelFactory& factory,
                     const cl::CommandQueue& queue)
 {
-    launch(queue, factory, Kernel::VertNormals, rows, rows.count, usePast ? v.pastNormal : v.vertNormal,
-           v.triPairs.offsets, v.triPairs.items, usePast ? v.pastPosition : v.currentPosition);
+    launch(queue, factory, Kernel::VertNormals, rows, rows.count, usePast ? v.pastNormal : v.vertNormal, v.airNormal,
+           int(!usePast), v.triPairs.offsets, v.triPairs.items, usePast ? v.pastPosition : v.currentPosition);
 }
 
 } // namespace
@@ -90,7 +90,7 @@ void enqueueSumSprings(const KyDynamicsSceneObjects& objects, const SimulationSe
     const int count = v.simVertIndex.size();
     launch(queue, factory, Kernel::SumSprings, {count, groupSize}, count, v.currentPosition, v.interpolatedPosition,
            v.springSimResultPosition, v.springSimResultStart, v.springSimResultCount, v.weight, settings.velocityLimit,
-           v.simVertIndex, v.stretchDamping, v.vertNormal, v.vertMass, v.velocity, settings.airDensityPerIteration,
+           v.simVertIndex, v.stretchDamping, v.airNormal, v.vertMass, v.velocity, settings.airDensityPerIteration,
            v.vertArea, int(keepHeldFirm), v.vHeldFirm);
 }
 

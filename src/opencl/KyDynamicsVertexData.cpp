@@ -18,7 +18,8 @@ void uploadSmoothing(DeviceArray<float>& weights, std::vector<DeviceArray<int>>&
 void KyDynamicsVertexData::resize()
 {
     assignZeros(vertexCount, objectId, meshIndex, currentPosition, pastPosition, velocity, vertNormal, pastNormal,
-                restPosition, lumoraPosition, lumoraPositionPast, interpolatedPosition, interpolatedPositionPast);
+                airNormal, restPosition, lumoraPosition, lumoraPositionPast, interpolatedPosition,
+                interpolatedPositionPast);
     assignZeros(vertexCount, weight, vertMass, vertArea, massDensity, scale, surfaceType, stretchStiffness,
                 shearStiffness, bendStiffness, bucklingStiffness, bucklingRatio, damping, stretchDamping, shearDamping,
                 bendDamping, compressionResistance, sphereColliderScale);
@@ -32,7 +33,8 @@ void KyDynamicsVertexData::resize()
 void uploadVertexData(KyDynamicsVertexData& v, const cl::Context& context)
 {
     uploadArrays(context, v.objectId, v.currentPosition, v.pastPosition, v.velocity, v.vertNormal, v.pastNormal,
-                 v.lumoraPosition, v.lumoraPositionPast, v.interpolatedPosition, v.interpolatedPositionPast);
+                 v.airNormal, v.lumoraPosition, v.lumoraPositionPast, v.interpolatedPosition,
+                 v.interpolatedPositionPast);
     uploadArrays(context, v.weight, v.vertMass, v.vertArea, v.scale, v.surfaceType, v.stretchDamping);
     uploadArrays(context, v.collisionOffset, v.friction, v.collisionLayer, v.visFlags, v.vertSphereRadius,
                  v.resultPosition, v.resultVelocity, v.collidedLastUpdate, v.contactNormal);

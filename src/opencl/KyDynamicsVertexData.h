@@ -25,8 +25,9 @@ struct KyDynamicsVertexData {
     DeviceArray<float4> velocity;
     DeviceArray<float4> vertNormal; ///< the strand's tangent for hair
     DeviceArray<float4> pastNormal;
-    cl::Buffer positionBefore; ///< scratch copy of `currentPosition`, for kernels that read their neighbours
-    cl::Buffer velocityBefore; ///< scratch copy of `velocity`
+    DeviceArray<float4> airNormal; ///< `vertNormal` whatever the winding, up to its sign: the air acts along it
+    cl::Buffer positionBefore;     ///< scratch copy of `currentPosition`, for kernels that read their neighbours
+    cl::Buffer velocityBefore;     ///< scratch copy of `velocity`
     std::vector<float4> restPosition;
 
     // Where the scene's animation puts the vertex

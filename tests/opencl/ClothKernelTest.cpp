@@ -167,7 +167,7 @@ TEST_F(ClothKernel, SumMovesEachVertexByItsForcesOverItsDensity)
     v.interpolatedPosition.assign(Count, {10, 0, 0});
     v.velocity[Anchored] = v.velocity[InAir] = {0, 2, 2};
     v.stretchDamping[Anchored] = 0.25f;
-    v.vertNormal[InAir] = {0, -1, 0};
+    v.airNormal[InAir] = {0, -1, 0};
     settings.velocityLimit = 5;
     settings.airDensityPerIteration = 0.1f;
     upload();
@@ -226,6 +226,24 @@ TEST_F(ClothKernel, NormalsAverageTheTrianglesWhateverTheirSize)
     enqueueVertNormals(groupSize, false, objects, factory, queue);
     EXPECT_THAT(onDevice(v.vertNormal)[Flat], isNearPoint(0, 0, 0));
     EXPECT_THAT(onDevice(v.vertNormal)[Loose], isNearPoint(1, 0, 0));
+}
+
+TEST_F(ClothKernel, TheAirNormalIsTheSameWhicheverWayTheTrianglesAreWound)
+{
+    // Two level triangles that meet at the centre: wound against each other, their plain mean is nothing, which
+    // would take the air off the vertex, and the air's normal is the same as when they are wound one way.
+    enum { Centre, Left, Right, Front, Back };
+    place({{0, 0, 0}, {-1, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0, -1}});
+    for (const bool mixed : {false, true}) {
+        v.triPairs.build(v.vertexCount, [&](auto add) {
+            add(Centre, {Front, Right});
+            add(Centre, mixed ? int2{Left, Back} : int2{Back, Left});
+        });
+        upload();
+        enqueueVertNormals(groupSize, false, objects, factory, queue);
+        EXPECT_THAT(onDevice(v.airNormal)[Centre], isNearPoint(0, -1, 0)) << mixed;
+        EXPECT_THAT(onDevice(v.vertNormal)[Centre], mixed ? isNearPoint(0, 0, 0) : isNearPoint(0, -1, 0));
+    }
 }
 
 TEST_F(ClothKernel, AnimationDrivesPinnedVerticesAndAdvancesForAll)
