@@ -228,7 +228,7 @@ TEST_F(ClothKernel, NormalsAverageTheTrianglesWhateverTheirSize)
     EXPECT_THAT(onDevice(v.vertNormal)[Loose], isNearPoint(1, 0, 0));
 }
 
-TEST_F(ClothKernel, TheAirNormalIsTheSameWhicheverWayTheTrianglesAreWound)
+TEST_F(ClothKernel, NormalsForTheAirAreTheSameWhicheverWayTheTrianglesAreWound)
 {
     // Two level triangles that meet at the centre: wound against each other, their plain mean is nothing, which
     // would take the air off the vertex, and the air's normal is the same as when they are wound one way.
