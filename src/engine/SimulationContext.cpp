@@ -24,6 +24,9 @@ namespace {
 /// A vertex's collision sphere, as a share of half its shortest spring.
 constexpr float vertexSphereScale = 0.84f;
 
+/// The fewest items of which a collision tree can be built.
+constexpr int minimumTreeLeaves = 2;
+
 bool logFailure()
 {
     KY_LOG(describeCurrentException());
@@ -165,10 +168,14 @@ void SimulationContext::createTrees()
 {
     const cl::Context& context = factory.getContext();
     const KyDynamicsSceneObjects& objects = *sceneObjects;
-    faceTree = std::make_unique<FaceGpuBVHTree>(objects.triangleData->faceList.size(), context, groupSize);
-    if (settings.enableCCDCollision || hasVolumes())
+    // A tree needs two leaves. A scene of one face has nothing that could meet it but its own corners, and one of a
+    // single edge nothing that could meet that edge.
+    if (objects.triangleData->faceList.size() >= minimumTreeLeaves)
+        faceTree = std::make_unique<FaceGpuBVHTree>(objects.triangleData->faceList.size(), context, groupSize);
+    if ((settings.enableCCDCollision || hasVolumes()) && objects.vertexData->vertexCount >= minimumTreeLeaves)
         vertexTree = std::make_unique<VertexGpuBVHTree>(objects.vertexData->vertexCount, context, groupSize);
-    if (settings.enableCCDCollision && settings.enableCCDCollisionEdgeEdge && objects.edgeData->itemCount > 0)
+    if (settings.enableCCDCollision && settings.enableCCDCollisionEdgeEdge && objects.edgeData->itemCount > 0 &&
+        objects.edgeData->collisionEdges.size() >= minimumTreeLeaves)
         edgeTree = std::make_unique<EdgeGpuBVHTree>(objects.edgeData->collisionEdges.size(), context, groupSize);
     if (hasVolumes())
         cellTree = std::make_unique<CellGpuBVHTree>(objects.volumeData->cellCount, context, groupSize);
@@ -177,6 +184,8 @@ void SimulationContext::createTrees()
 KyError SimulationContext::selectStartingCollisions()
 try {
     std::vector<int> flags(sceneObjects->vertexData->vertexCount);
+    if (!faceTree)
+        return KY_NOT_FOUND_ERROR;
     enqueueUpdateUnmorphedPositions(*sceneObjects, factory, 1, settings.subFrames, queue, groupSize);
     updateNormalsAndBounds();
     faceTree->build(*sceneObjects, factory, queue);

@@ -12,6 +12,8 @@
 
 #include <boost/compute/exception.hpp>
 
+#include <algorithm>
+
 namespace KyMobrixSimulation {
 
 namespace {
@@ -86,8 +88,9 @@ void SimulationContext::applyWind(KyDynamicsStrandMgr* hairManager)
         copyHairTangentsIntoNormals(hairManager);
     }
     clearCollidedFlags();
-    faceTree->build(*sceneObjects, factory, queue);
-    enqueueApplyFan(*sceneObjects, *windData, factory, queue, *faceTree, groupSize);
+    if (faceTree)
+        faceTree->build(*sceneObjects, factory, queue);
+    enqueueApplyFan(*sceneObjects, *windData, factory, queue, faceTree.get(), groupSize);
     if (hairManager)
         updateStrandsFromCollision(hairManager);
     clearCollidedFlags();
@@ -158,8 +161,10 @@ void SimulationContext::relaxCells()
 
 void SimulationContext::resolveCollisions(KyProgress& progress, KyDynamicsStrandMgr* hairManager)
 {
-    if (settings.collisionIterations < 1) {
-        progress.step();
+    // Without the trees, there is nothing that two items could meet.
+    if (settings.collisionIterations < 1 || !faceTree || (settings.enableCCDCollision && !vertexTree)) {
+        for (int iteration = 0; iteration < std::max(settings.collisionIterations, 1); ++iteration)
+            progress.step();
         return;
     }
 

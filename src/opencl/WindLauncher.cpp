@@ -8,7 +8,7 @@
 namespace KyMobrixSimulation {
 
 void enqueueApplyFan(const KyDynamicsSceneObjects& objects, const KyDynamicsWindData& wind,
-                     KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue, const FaceGpuBVHTree& faceTree,
+                     KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue, const FaceGpuBVHTree* faceTree,
                      int groupSize)
 {
     constexpr float weakestWind = 1e-5f;
@@ -23,8 +23,10 @@ void enqueueApplyFan(const KyDynamicsSceneObjects& objects, const KyDynamicsWind
                v.vertNormal, v.vertArea, v.simIndex, v.vertMass, v.triPairs.offsets, v.triPairs.items, v.visFlags,
                wind.radius[fan], wind.radiusFalloffLength[fan], wind.strength[fan], wind.falloffBegin[fan],
                wind.falloffLength[fan], wind.direction[fan], wind.position[fan], v.velocity, v.collidedLastUpdate,
-               faceTree.internalCount, objects.triangleData->triangles, faceTree.nodesMinLeft, faceTree.nodesMaxRight,
-               faceTree.childIndicies);
+               faceTree ? faceTree->internalCount : 0, objects.triangleData->triangles,
+               faceTree ? faceTree->nodesMinLeft : v.positionBefore,
+               faceTree ? faceTree->nodesMaxRight : v.positionBefore,
+               faceTree ? faceTree->childIndicies : v.triPairs.items.device);
     }
 }
 

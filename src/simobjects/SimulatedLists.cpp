@@ -48,10 +48,9 @@ KyError copySimEdges(KyDynamicsSceneObjects& objects)
     auto simulated = QSharedPointer<KyDynamicsEdgeData>::create(true);
     simulated->springCount =
         static_cast<int>(std::count_if(all.edgeIndicies.host.begin(), all.edgeIndicies.host.end(), canMove));
-    if (simulated->springCount < 1) {
-        KY_LOG(QStringLiteral("No Edges are Simulated!"));
-        return KY_OPERATION_FAILED_ERROR;
-    }
+    // Every vertex is held, and the run stores the shape that the host gives them.
+    if (simulated->springCount < 1)
+        return KY_NO_ERROR;
 
     simulated->resize();
     objects.simSpringCount.assign(objects.objectCount, 0);

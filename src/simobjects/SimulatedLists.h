@@ -6,7 +6,7 @@
 namespace KyMobrixSimulation {
 
 /// Makes `simEdgeData` from the springs that touch a vertex with weight; their rest lengths must have been set.
-/// Logs and fails when there are none.
+/// Leaves it null when every vertex is held. Logs and fails when there are no springs at all.
 KyError copySimEdges(KyDynamicsSceneObjects& objects);
 
 /// Lists the vertices that the solver works on, pinned ones included: those of simulated objects that have a spring,

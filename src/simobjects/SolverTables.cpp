@@ -40,10 +40,7 @@ bool prepareSimulatedLists(KyDynamicsSceneObjects& objects, const cl::Context& c
         uploadEdgeData(*objects.simEdgeData, context);
     }
     uploadSimulatedVertexData(vertices, context);
-
-    if (vertices.simIndex.empty())
-        KY_LOG(QStringLiteral("No Verts are Simulated!"));
-    return !vertices.simIndex.empty();
+    return true;
 }
 
 } // namespace KyMobrixSimulation

@@ -14,7 +14,7 @@ QSharedPointer<KyDynamicsSceneObjects> buildSolverTables(SimulationNodes& nodes,
 void uploadSolverTables(KyDynamicsSceneObjects& objects, const cl::Context& context);
 
 /// Once the rest lengths are set: builds and uploads the simulated springs, if there are springs at all, and the
-/// simulated-vertex lists. False, with the reason logged, when nothing could move.
+/// simulated-vertex lists, which are empty when nothing can move. False, with the reason logged, when that fails.
 bool prepareSimulatedLists(KyDynamicsSceneObjects& objects, const cl::Context& context);
 
 } // namespace KyMobrixSimulation

@@ -492,24 +492,26 @@ TEST_F(Run, TellsWhatWouldGiveItSomethingToSimulate)
 
 TEST_F(Run, SetUpFailuresHaveTheirTexts)
 {
+    // A sheet that is held everywhere runs, and stays where it is.
     run("surfaceOf(sheet).setDynamicsStrength(0)");
-    EXPECT_EQ(number("fall()"), KY_OPERATION_FAILED_ERROR);
-    EXPECT_THAT(takeErrors(), ElementsAre("Error preparing objects to simulate and collide."));
-    EXPECT_THAT(log(), HasSubstr("No Edges are Simulated!"));
+    EXPECT_EQ(number("fall()"), KY_NO_ERROR);
+    EXPECT_THAT(takeErrors(), ElementsAre());
+    EXPECT_TRUE(run("JSON.stringify(at(480, 7)) === JSON.stringify(at(0, 7))").toBool());
 
     run("surfaceOf(sheet).setDynamicsStrength(1); engine.addModifier(sheet, 3);");
     EXPECT_EQ(number("fall()"), KY_OPERATION_FAILED_ERROR);
     EXPECT_THAT(takeErrors(), ElementsAre("Error preparing volumetric objects."));
     EXPECT_THAT(log(), HasSubstr("Cell Population Failed"));
 
-    // A collision tree needs two faces at least.
+    // One triangle alone has too few faces for a collision tree, and nothing to collide with: it falls freely.
     run(R"(Scene.removeNode(sheet);
            var triangle = Scene.createMesh("triangle", {vertices: [[0, 0, 0], [10, 0, 0], [0, 0, 10]],
                                                         faces: [[0, 1, 2]]});
            engine.addModifier(triangle, 1);)");
-    EXPECT_EQ(number("fall()"), KY_OPERATION_FAILED_ERROR);
-    EXPECT_THAT(takeErrors(), ElementsAre("Error preparing objects to simulate and collide."));
-    EXPECT_THAT(log(), HasSubstr("ERROR: clCreateBuffer"));
+    EXPECT_EQ(number("fall()"), KY_NO_ERROR);
+    EXPECT_THAT(takeErrors(), ElementsAre());
+    EXPECT_LT(number("at(480, 2, triangle)[1]"), -5);
+    EXPECT_EQ(number("at(480, 2, triangle)[2]"), 10);
 }
 
 TEST_F(Run, AnythingElseThatFailsIsAnUnknownErrorWithItsCauseInTheLog)

@@ -243,18 +243,13 @@ TEST_F(SolverTables, ARecordWhoseMeshesDisagreeIsLeftOutWithItsAddOns)
     EXPECT_EQ(springs().springCount, 6);
 }
 
-TEST_F(SolverTables, PreparationFailsWhenNothingCanMove)
+TEST_F(SolverTables, AHeldMeshIsPreparedWithoutSimulatedSpringsOrVertices)
 {
     KyNode* pinned = addNode("pinned", square());
     addProvider(pinned).setDynamicsStrength(0);
     addRecord(pinned);
-    EXPECT_FALSE(prepare());
-    EXPECT_THAT(log(), HasSubstr("No Edges are Simulated!"));
-
-    records.clear();
-    addRecord(addNode("lines", Meshes::strands({{0, 0, 0}}, {0, 9, 0}, 4)));
-    EXPECT_FALSE(prepare());
-    EXPECT_THAT(log(), HasSubstr("No Verts are Simulated!"));
+    EXPECT_TRUE(prepare());
+    EXPECT_FALSE(objects->simEdgeData);
 }
 
 TEST_F(SolverTables, APolylineWithStiffnessGetsStretchAndBendSprings)

@@ -39,7 +39,7 @@ protected:
         FaceGpuBVHTree tree(faces().faceList.size(), context, groupSize);
         computeMeshSceneBounds(*objects, queue);
         tree.build(*objects, factory, queue);
-        enqueueApplyFan(*objects, *buildWindData(fans, 0), factory, queue, tree, groupSize);
+        enqueueApplyFan(*objects, *buildWindData(fans, 0), factory, queue, &tree, groupSize);
         return readBuffer<float4>(queue, vertices().velocity.device);
     }
 

@@ -40,10 +40,12 @@ FORCE_INLINE bool rayBoxInterection(float3 lower, float3 upper, float3 origin, f
 }
 
 /// Whether a face lies between the fan's plane and `point`. The point's own faces do not count, as the segment ends
-/// in their plane.
+/// in their plane, and so a tree without inner nodes, of no face or one, shelters nothing.
 FORCE_INLINE bool isSheltered(Fan fan, float3 point, float3 onPlane, Tree faceTree, __global const int4* findices,
                               __global const float4* positions)
 {
+    if (faceTree.leafOffset < 1)
+        return false;
     const Box path = boxGrown(boxOf(point, onPlane), 2.0f * c_smallOffset);
     const float3 inverseDirection = 1.0f / fan.direction;
 
