@@ -1,8 +1,10 @@
 #include "engine/FrameStorage.h"
 
 #include "common/Log.h"
+#include "engine/KyMobrixEngine.h"
 #include "kycore/scene/KyNode.h"
 #include "model/KyMobrixModifier.h"
+#include "opencl/KyDynamicsEdgeData.h"
 #include "opencl/KyDynamicsSceneObjects.h"
 #include "simobjects/HostVectors.h"
 
@@ -51,26 +53,59 @@ QVector<KyVec3> computeOffsets(const KyDynamicsSceneObjects& objects, const KyDy
     return offsets;
 }
 
+/// For each object, the most that one of its springs between two vertices that can move is stretched, as a multiple
+/// of its rest length, from the positions in `simResult`.
+std::vector<float> greatestStretches(const KyDynamicsSceneObjects& objects)
+{
+    const KyDynamicsVertexData& vertices = *objects.vertexData;
+    const KyDynamicsEdgeData& springs = *objects.edgeData;
+    const auto resultOf = [&](int vertex) {
+        const int result = vertices.simIndexOfVertex[vertex];
+        return result >= 0 && vertices.weight[vertex] > 0 ? result : -1;
+    };
+    std::vector<float> greatest(objects.objectCount, 0.0f);
+    for (int spring = 0; spring < springs.springCount; ++spring) {
+        const int2 ends = springs.edgeIndicies[spring];
+        const float rest = springs.restLengths[spring];
+        const int a = resultOf(ends.x), b = resultOf(ends.y);
+        if (a < 0 || b < 0 || !(rest > 0))
+            continue;
+        float& row = greatest[springs.springObject[spring]];
+        row = std::max(row, (toVec3(vertices.simResult[a]) - toVec3(vertices.simResult[b])).length() / rest);
+    }
+    return greatest;
+}
+
 } // namespace
 
-bool storeFrameInModifiers(const KyDynamicsSceneObjects& objects, const SimulationNodes& nodes, KyTime time)
+QString storeFrameInModifiers(const KyDynamicsSceneObjects& objects, const SimulationNodes& nodes, KyTime time,
+                              int frame)
 {
     std::vector<std::pair<KyMobrixModifier*, QVector<KyVec3>>> frames;
+    const std::vector<float> stretches = greatestStretches(objects);
     for (int row = 0; row < objects.objectCount; ++row) {
         const KyDynamicsSimulationNode& record = nodes[row];
         if (!objects.isSim[row] || !record.modifier)
             continue;
         const QVector<KyVec3> offsets = computeOffsets(objects, record, row, time);
-        if (!std::all_of(offsets.begin(), offsets.end(), [](const KyVec3& offset) { return offset.isFinite(); })) {
-            KY_LOG(QString("ERROR: The simulation of \"%1\" is not finite at time %2. The frame was not stored.")
-                       .arg(record.label, QString::number(time)));
-            return false;
+        QString cause;
+        if (!std::all_of(offsets.begin(), offsets.end(), [](const KyVec3& offset) { return offset.isFinite(); }))
+            cause = KyMobrixEngine::tr("its positions are not finite");
+        else if (stretches[row] > longestStretch)
+            cause = KyMobrixEngine::tr("a spring is %1 times its rest length").arg(stretches[row], 0, 'g', 3);
+        if (!cause.isEmpty()) {
+            const QString fault =
+                KyMobrixEngine::tr("The simulation of \"%1\" went wrong at frame %2 (time %3): %4. The "
+                                   "frames before it were kept.")
+                    .arg(record.label, QString::number(frame), QString::number(time), cause);
+            KY_LOG("ERROR: " + fault);
+            return fault;
         }
         frames.emplace_back(record.modifier, offsets);
     }
     for (const auto& [modifier, offsets] : frames)
         modifier->addSimulationData(time, offsets);
-    return true;
+    return {};
 }
 
 } // namespace KyMobrixSimulation

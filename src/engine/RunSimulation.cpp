@@ -127,8 +127,10 @@ try {
         failure = setUp(context, nodes, nodeSettings, simulationSettings);
         if (failure.isEmpty() && settings.selectStartingCollision)
             return context.selectStartingCollisions();
-        if (failure.isEmpty())
+        if (failure.isEmpty()) {
             result = context.simulate();
+            failure = context.failure();
+        }
     }
     if (result != KY_NO_ERROR && result != KY_USER_CANCELLED_ERROR)
         fail(failure.isEmpty() ? tr("Error during simulation. See log for more details.") : failure);

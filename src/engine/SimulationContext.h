@@ -48,6 +48,8 @@ public:
     /// Runs the stages and leaves the scene at the time of the last stored frame. What has been stored stays, however
     /// the run ends.
     KyError simulate();
+    /// The text for the user of a run that went wrong in a way that it can tell, else empty.
+    const QString& failure() const { return m_failure; }
     KyError selectStartingCollisions();
 
     bool hasVolumes() const { return sceneObjects->volumeCount > 0; }
@@ -132,6 +134,7 @@ private:
     void exchangeHair(HairExchangeLauncher* launcher);
 
     QString m_refusal;
+    QString m_failure;
 };
 
 } // namespace KyMobrixSimulation

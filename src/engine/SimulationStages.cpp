@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <optional>
 
 namespace KyMobrixSimulation {
@@ -107,7 +108,9 @@ bool SimulationContext::storeFrame(KyTime time)
 {
     enqueueGetSimResult(*sceneObjects, factory, queue, groupSize);
     queue.finish();
-    if (!storeFrameInModifiers(*sceneObjects, nodes, time))
+    const int frame = static_cast<int>(std::lround(static_cast<double>(time) / settings.sceneTimeStep));
+    m_failure = storeFrameInModifiers(*sceneObjects, nodes, time, frame);
+    if (!m_failure.isEmpty())
         return false;
     kyScene->setTime(time);
     return true;

@@ -456,8 +456,10 @@ TEST_F(Run, ADivergedFrameIsReportedAndNotStored)
                      "iterations: 0})"),
               KY_OPERATION_FAILED_ERROR);
     EXPECT_THAT(frameTimes(), ElementsAre(0));
-    EXPECT_THAT(takeErrors(), ElementsAre("Error during simulation. See log for more details."));
-    EXPECT_THAT(log(), HasSubstr("\"sheet\" is not finite at time 4800"));
+    const char* fault = "The simulation of \"sheet\" went wrong at frame 1 (time 4800): its positions are not finite. "
+                        "The frames before it were kept.";
+    EXPECT_THAT(takeErrors(), ElementsAre(fault));
+    EXPECT_THAT(log(), HasSubstr(std::string("ERROR: ") + fault));
 }
 
 TEST_F(Run, ANodeScaledToNothingGetsZeroOffsets)
