@@ -68,8 +68,8 @@ struct KyDynamicsVertexData {
     // Volumes
     DeviceArray<int> cellPlane;  ///< three entries a row: the cells that carry the vertex, or -1
     DeviceArray<float4> cellUVW; ///< the vertex's coordinates on those cells
-    /// Where a volume's vertex lay when its lattice was laid out, and in w that lattice's spacing; 0 for the vertices
-    /// of other objects.
+    /// Where the vertex lay where the run started, which for a volume is where its lattice was laid out, and in w that
+    /// lattice's spacing, 0 outside a volume.
     DeviceArray<float4> latticeRest;
 
     // Smoothing. Group k lists the rows that take part in pass k.

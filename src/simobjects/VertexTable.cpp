@@ -70,6 +70,7 @@ void fillRow(const PlacedObject& object, KyDynamicsSimulationNode& record, int l
          {&vertices.currentPosition, &vertices.pastPosition, &vertices.lumoraPosition, &vertices.lumoraPositionPast,
           &vertices.interpolatedPosition, &vertices.interpolatedPositionPast})
         (*positions)[row] = position;
+    vertices.latticeRest[row] = withW(xyz(position), 0.0f);
 }
 
 void fillRows(const PlacedObject& object, KyDynamicsSimulationNode& record, KyDynamicsVertexData& vertices)

@@ -53,13 +53,17 @@ __kernel void EDGE_KERNEL(int dynamicLeafCount, int leafOffset, float repulseDep
     for (int leaf; (leaf = nextDescendingLeaf(&walk, edgeBox(&edge)));) {
         const int2 otherEnds = eindices[leafItem(edgeTree, leaf)];
         const int otherWord = leafWord(edgeTree, leaf);
-        if (shareVertex(ends, otherEnds) || decodeObjectID(otherWord) == ignoredObject ||
-            (inALattice && decodeObjectID(otherWord) == ownObject &&
-             heldToEdgeByTheLattice(restA, restB, latticeRest[otherEnds.x], latticeRest[otherEnds.y])))
+        if (shareVertex(ends, otherEnds) || decodeObjectID(otherWord) == ignoredObject)
             continue;
-
         CollisionEdgeData other;
         initEdgeData(&other, vertices, otherEnds, true);
+        if (decodeObjectID(otherWord) == ownObject) {
+            const float4 restC = latticeRest[otherEnds.x], restD = latticeRest[otherEnds.y];
+            if (inALattice ? heldToEdgeByTheLattice(restA, restB, restC, restD)
+                           : edgeStartedAtEdge(restA, restB, restC, restD,
+                                               edge.m_collisionOffset + other.m_collisionOffset))
+                continue;
+        }
         if (!respondEdgeToEdge(settings, &edge, &other))
             continue;
         markEnds(vertEnableCollideForOther, ends);

@@ -50,9 +50,12 @@ __kernel void TRI_VERT_KERNEL(
         // The word of a vertex leaf is its plain object row.
         const int v = leafItem(vertexTree, leaf);
         if (isCornerOf(v, corners) || v == excludedVertex || leafWord(vertexTree, leaf) == ignoredObject ||
-            !testCanCollide(k_vertVisFlags[v]) ||
-            (inALattice && leafWord(vertexTree, leaf) == decodeObjectID(corners.w) &&
-             heldToFaceByTheLattice(latticeRest[v], restA, restB, restC)))
+            !testCanCollide(k_vertVisFlags[v]))
+            continue;
+        if (leafWord(vertexTree, leaf) == decodeObjectID(corners.w) &&
+            (inALattice ? heldToFaceByTheLattice(latticeRest[v], restA, restB, restC)
+                        : vertStartedAtFace(latticeRest[v], restA, restB, restC,
+                                            0.5f * vertCollisionOffsets[v] + face.m_collisionOffset)))
             continue;
 
         CollisionVertData vertex;

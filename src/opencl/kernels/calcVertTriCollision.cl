@@ -41,10 +41,15 @@ __kernel void VERT_TRI_KERNEL(
     for (int leaf; (leaf = nextDescendingLeaf(&walk, vertBox(&vertex)));) {
         const int f = leafItem(faceTree, leaf);
         const int4 corners = findices[f];
-        if (isCornerOf(v, corners) || v == excludeVertIndicies[f] || decodeObjectID(corners.w) == ignoredObject ||
-            (isInALattice(rest) && decodeObjectID(corners.w) == ownObject &&
-             heldToFaceByTheLattice(rest, latticeRest[corners.x], latticeRest[corners.y], latticeRest[corners.z])))
+        if (isCornerOf(v, corners) || v == excludeVertIndicies[f] || decodeObjectID(corners.w) == ignoredObject)
             continue;
+        if (decodeObjectID(corners.w) == ownObject) {
+            const float4 a = latticeRest[corners.x], b = latticeRest[corners.y], c = latticeRest[corners.z];
+            if (isInALattice(rest) ? heldToFaceByTheLattice(rest, a, b, c)
+                                   : vertStartedAtFace(rest, a, b, c,
+                                                       0.5f * (vertCollisionOffsets[v] + faceCollisionOffsets[f])))
+                continue;
+        }
 
         CollisionFaceData face;
         initFaceData(&face, vertices, corners, faceCollisionOffsets[f], faceFriction[f], true);

@@ -7,4 +7,5 @@
 #include "include/CollisionResults.h"
 #include "include/PairResponses.h"
 #include "include/SegmentIntersection.h"
+#include "include/StartingShape.h"
 #include "include/TreeWalk.h"
