@@ -1,10 +1,11 @@
 // Two parts of one surface that lay within the collision offsets of each other in the shape that the run started from
 // are neighbours in it: in its rings of faces, across a seam that is not welded, or in a feature smaller than the
-// offset. They did not collide, they started there. A response would push apart what the springs hold together in
-// every step, and the pushes feed each other until the cloth flies off. So such a pair is left to the springs, as it
-// is with Self Collide off, for the whole run; parts that start apart meet as ever. A distance of their own for such
-// pairs would leave those that start at none (a seam's coincident vertices, a sliver's corners) to a response that has
-// no side to push towards.
+// offset. They did not collide, they started there. So are those that lay just beyond the offsets, as the next ring of
+// a mesh whose cells are half the offset wide does: the slightest bend between them brings them within it. A response
+// would push apart what the springs hold together in every step, and the pushes feed each other until the cloth flies
+// off. So such a pair is left to the springs, as it is with Self Collide off, for the whole run; parts that start
+// apart meet as ever. A distance of their own for such pairs would leave those that start at none (a seam's
+// coincident vertices, a sliver's corners) to a response that has no side to push towards.
 //
 // The start positions are the xyz of `latticeRest`; a volume's skin, whose lattice holds it, has its own rule.
 
@@ -12,6 +13,9 @@
 #define KY_STARTING_SHAPE_H
 
 #include "Proximity.h"
+
+/// How far beyond the sum of their collision offsets two parts may have started and still be neighbours.
+#define c_startingReach 1.5f
 
 /// Whether `point` is within `reach` of the box of the three others along every axis.
 FORCE_INLINE bool nearBoxOf(float3 point, float3 a, float3 b, float3 c, float reach)
@@ -24,16 +28,18 @@ FORCE_INLINE bool nearBoxOf(float3 point, float3 a, float3 b, float3 c, float re
 /// Of a vertex and a face, from their rows of `latticeRest`; `thickness` is the sum of their collision offsets.
 FORCE_INLINE bool vertStartedAtFace(float4 vertex, float4 a, float4 b, float4 c, float thickness)
 {
-    return nearBoxOf(vertex.xyz, a.xyz, b.xyz, c.xyz, thickness) &&
-           check_point_triangle_proximity_with_hit_data(vertex.xyz, a.xyz, b.xyz, c.xyz).distance < thickness;
+    const float reach = c_startingReach * thickness;
+    return nearBoxOf(vertex.xyz, a.xyz, b.xyz, c.xyz, reach) &&
+           check_point_triangle_proximity_with_hit_data(vertex.xyz, a.xyz, b.xyz, c.xyz).distance < reach;
 }
 
 /// Of the ends of one edge and those of another; `thickness` is the sum of their collision offsets.
 FORCE_INLINE bool edgeStartedAtEdge(float4 a, float4 b, float4 c, float4 d, float thickness)
 {
-    const bool boxesNear = all(fmin(a.xyz, b.xyz) - thickness <= fmax(c.xyz, d.xyz)) &&
-                           all(fmin(c.xyz, d.xyz) - thickness <= fmax(a.xyz, b.xyz));
-    return boxesNear && check_edge_edge_proximity_with_hit_data(a.xyz, b.xyz, c.xyz, d.xyz).distance < thickness;
+    const float reach = c_startingReach * thickness;
+    const bool boxesNear = all(fmin(a.xyz, b.xyz) - reach <= fmax(c.xyz, d.xyz)) &&
+                           all(fmin(c.xyz, d.xyz) - reach <= fmax(a.xyz, b.xyz));
+    return boxesNear && check_edge_edge_proximity_with_hit_data(a.xyz, b.xyz, c.xyz, d.xyz).distance < reach;
 }
 
 #endif
