@@ -385,11 +385,12 @@ TEST_F(HairRun, HairThatCannotGoOnTheDeviceEndsTheRun)
     EXPECT_TRUE(offsets(0).isEmpty()) << "no unmoved hair is stored as if it had been simulated";
 }
 
-TEST_F(HairRun, FailingHairEndsTheRun)
+TEST_F(HairRun, HairWithoutASurfaceFallsWithNothingToCollideWith)
 {
-    // A hair node without any surface to grow on has nothing to collide with either.
+    // A hair node without any surface to grow on has no face to collide with either: its strands fall freely.
     run(R"(grow([[strand(8)]]);)");
-    EXPECT_EQ(number("engine.simulate([hair], [], {endTime: 160})"), 98);
+    EXPECT_EQ(number("engine.simulate([hair], [], {endTime: 160})"), 0);
+    EXPECT_GT(largestOffset(1), 0.1);
 }
 
 } // namespace
