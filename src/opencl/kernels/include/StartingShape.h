@@ -37,8 +37,8 @@ FORCE_INLINE bool vertStartedAtFace(float4 vertex, float4 a, float4 b, float4 c,
 FORCE_INLINE bool edgeStartedAtEdge(float4 a, float4 b, float4 c, float4 d, float thickness)
 {
     const float reach = c_startingReach * thickness;
-    const bool boxesNear = all(fmin(a.xyz, b.xyz) - reach <= fmax(c.xyz, d.xyz)) &&
-                           all(fmin(c.xyz, d.xyz) - reach <= fmax(a.xyz, b.xyz));
+    const bool boxesNear =
+        all(fmin(a.xyz, b.xyz) - reach <= fmax(c.xyz, d.xyz)) && all(fmin(c.xyz, d.xyz) - reach <= fmax(a.xyz, b.xyz));
     return boxesNear && check_edge_edge_proximity_with_hit_data(a.xyz, b.xyz, c.xyz, d.xyz).distance < reach;
 }
 
