@@ -11,6 +11,7 @@
 #include <nanoflann.hpp>
 
 #include <array>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -77,6 +78,27 @@ void addLinks(KyDynamicsVolumeData& cells, const KyDynamicsVertexData& vertices,
     cells.neighborStart.host.push_back(start);
     cells.neighborCount.host.push_back(count);
     cells.isExterior.host.push_back(count < VolumeLattice::neighborSlots);
+}
+
+/// The iterations of the power method: enough for the estimate to come within a few parts in a thousand of the largest
+/// gain of a lattice of a few thousand cells, a few milliseconds of work.
+constexpr int gainIterations = 200;
+/// The gain that the links are brought to where it is larger: a little below 1, for what the estimate may miss.
+constexpr double largestAllowedGain = 0.95;
+
+/// Brings the links of the object's cells to a gain of at most `largestAllowedGain`, so that no stiffness in range
+/// makes the lattice overshoot.
+void limitLinkGain(KyDynamicsVolumeData& cells, const KyDynamicsSceneObjects& objects, int row)
+{
+    const int first = objects.firstCell[row], count = objects.cellCount[row];
+    const double gain = largestLinkGain(cells, first, count, objects.cellArea[row]);
+    if (!(gain > largestAllowedGain))
+        return;
+    const float scale = float(largestAllowedGain / gain);
+    for (int cell = first; cell < first + count; ++cell) {
+        for (int link = cells.neighborStart[cell]; link < cells.neighborStart[cell] + cells.neighborCount[cell]; ++link)
+            cells.neighborStiffness[link] *= scale;
+    }
 }
 
 void addVolume(KyDynamicsVolumeData& cells, KyDynamicsSceneObjects& objects, int row, const VolumeLattice& lattice)
@@ -275,6 +297,71 @@ void enqueueRestState(const KyDynamicsVolumeData& c, const KyDynamicsVertexData&
 
 } // namespace
 
+double largestLinkGain(const KyDynamicsVolumeData& cells, int first, int count, float cellArea)
+{
+    const auto at = [&](int cell) {
+        const float4& p = cells.cellPosition[cell];
+        return std::array<double, 3>{p.x, p.y, p.z};
+    };
+    const auto isMoving = [&](int cell) { return cells.cellWeight[cell] > 0; };
+    // Start near the mode that the sum drives hardest: neighbours along every axis move apart, each a little
+    // differently so that no mode is left out.
+    std::vector<std::array<double, 3>> x(count), ax(count);
+    for (int i = 0; i < count; ++i) {
+        const std::array<double, 3> p = at(first + i);
+        const double sign = (long(std::lround(p[0] + p[1] + p[2])) + i) % 2 ? 1.0 : -1.0;
+        x[i] = {sign * (1.0 + 0.1 * (i % 7)), sign * (0.5 + 0.1 * (i % 5)), sign * (0.25 + 0.1 * (i % 3))};
+        if (!isMoving(first + i))
+            x[i] = {0, 0, 0};
+    }
+    const auto norm = [](const std::vector<std::array<double, 3>>& v) {
+        double sum = 0;
+        for (const auto& e : v)
+            sum += e[0] * e[0] + e[1] * e[1] + e[2] * e[2];
+        return std::sqrt(sum);
+    };
+    double gain = 0;
+    for (int iteration = 0; iteration < gainIterations; ++iteration) {
+        const double size = norm(x);
+        if (!(size > 0))
+            return 0;
+        for (auto& e : x)
+            e = {e[0] / size, e[1] / size, e[2] / size};
+        parallelFor(count, 256, [&](int i) {
+            const int cell = first + i;
+            ax[i] = {0, 0, 0};
+            if (!isMoving(cell))
+                return;
+            const double weight = cells.cellWeight[cell];
+            const std::array<double, 3> p = at(cell);
+            for (int link = cells.neighborStart[cell]; link < cells.neighborStart[cell] + cells.neighborCount[cell];
+                 ++link) {
+                const int other = cells.neighborIndex[link];
+                const std::array<double, 3> q = at(other);
+                std::array<double, 3> n{p[0] - q[0], p[1] - q[1], p[2] - q[2]};
+                const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+                if (!(length > 0))
+                    continue;
+                n = {n[0] / length, n[1] / length, n[2] / length};
+                const std::array<double, 3> gap =
+                    isMoving(other) && other >= first && other < first + count
+                        ? std::array<double, 3>{x[i][0] - x[other - first][0], x[i][1] - x[other - first][1],
+                                                x[i][2] - x[other - first][2]}
+                        : x[i];
+                // The share of the cell's link force that it takes, over its mass per unit of the cell area.
+                const double share = 2 * weight / (weight + cells.cellWeight[other]) * cellArea / cells.cellMass[cell];
+                const double pull =
+                    share * cells.neighborStiffness[link] * (n[0] * gap[0] + n[1] * gap[1] + n[2] * gap[2]);
+                for (int k = 0; k < 3; ++k)
+                    ax[i][k] += pull * n[k];
+            }
+        });
+        gain = norm(ax);
+        std::swap(x, ax);
+    }
+    return gain;
+}
+
 bool prepareVolumetricObjects(KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
                               const cl::CommandQueue& queue)
 try {
@@ -289,6 +376,7 @@ try {
         if (!lattice)
             return false;
         addVolume(*cells, objects, row, *lattice);
+        limitLinkGain(*cells, objects, row);
     }
     if (!listSimulatedItems(*cells, *objects.vertexData))
         return false;
