@@ -4,6 +4,7 @@
 // it through one of its triangles, the vertex is held where it began. Nothing recovers a vertex that got behind a face.
 
 #include "include/ChordCrossing.h"
+#include "include/Friction.h"
 #include "include/ItemFlags.h"
 #include "include/LineFaceTest.h"
 #include "include/TreeWalk.h"
@@ -128,7 +129,7 @@ FORCE_INLINE void testBothSides(const LineFaceScene* scene, const LineFaceQuery*
         return;
     const int layer = scene->layer[query->vertex];
     const bool isVolume = isVolumeSurface(scene->surfaceType[corners.x]);
-    const float friction = 0.5f * (scene->friction[query->vertex] + scene->friction[corners.x]);
+    const float friction = contactFriction(scene->friction[query->vertex], scene->friction[corners.x]);
     const float3 past = query->sphere.past, current = query->sphere.current;
     if (!isVolume && layer <= scene->layer[corners.x]) {
         const MovingFace back = {reversed(face.current), reversed(face.past)};

@@ -14,6 +14,7 @@
 // comes in is put onto it, and friction brakes its way along the face, in place and in velocity alike: without
 // friction the crushed feet spread over the floor and the legs folded further.
 
+#include "include/Friction.h"
 #include "include/ItemFlags.h"
 #include "include/LineFaceTest.h"
 #include "include/TreeWalk.h"
@@ -48,8 +49,7 @@ FORCE_INLINE void stopOnGuard(Triangle guard, Triangle pastGuard, float3 past, f
         return;
     float3 sliding = current - past;
     sliding -= dotF3(sliding, normal) * normal;
-    const float length = lengthF3(sliding);
-    const float3 braking = length > 0.0f ? min(1.0f, friction * depth / length) * sliding : (float3)(0.0f);
+    const float3 braking = frictionBrake(sliding, depth, friction, 1.0f);
     *nearest = (LineHit){landing - braking, braking, size, normal};
 }
 
@@ -61,11 +61,12 @@ __kernel void VolCellFaceCollide(int count, __global const int* d_simCellIndex, 
                                  __global const float* d_friction, __global const float* d_weight,
                                  __global const int* d_objectId, __global const int4* d_fIndices, int leafOffset,
                                  __global const float4* nodesMinLeft, __global const float4* nodesMaxRight,
-                                 __global const int2* childIndicies, int continuous)
+                                 __global const int2* childIndicies, int continuous, __global float4* d_cellBrake)
 {
     if (get_global_id(0) >= count)
         return;
     const int i = d_simCellIndex[get_global_id(0)];
+    d_cellBrake[i] = (float4)(0.0f);
     const int skin = d_cellNearestVert[i];
     const float3 past = d_cellPastPosition[i].xyz, current = d_cellPosition[i].xyz;
     // Only the discrete pass computes the normals of the past positions.
@@ -89,7 +90,7 @@ __kernel void VolCellFaceCollide(int count, __global const int* d_simCellIndex, 
             continue;
         const MovingFace front = {raised(bare.current, loadTriangle(d_vertNormal, corners.xyz), offset),
                                   raised(bare.past, loadTriangle(pastNormals, corners.xyz), offset)};
-        const float friction = 0.5f * (d_friction[skin] + d_friction[corners.x]);
+        const float friction = contactFriction(d_friction[skin], d_friction[corners.x]);
         const float before = nearest.distance;
         if (continuous) {
             stopOnGuard(front.current, front.past, past, current, friction, &nearest);
@@ -103,7 +104,9 @@ __kernel void VolCellFaceCollide(int count, __global const int* d_simCellIndex, 
     if (!(nearest.distance < MAXFLOAT))
         return;
 
-    const float3 velocity = d_cellVelocity[i].xyz - (continuous ? nearest.velocity : (float3)(0.0f));
+    const float3 brake = continuous ? nearest.velocity : (float3)(0.0f);
+    const float3 velocity = d_cellVelocity[i].xyz - brake;
+    d_cellBrake[i] = (float4)(brake, 0.0f);
     d_cellPosition[i] = (float4)(nearest.position, 0.0f);
     d_cellVelocity[i] = (float4)(velocity - min(dotF3(velocity, normal), 0.0f) * normal, 0.0f);
 }

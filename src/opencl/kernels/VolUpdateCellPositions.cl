@@ -25,6 +25,7 @@
 // sinks below a collider's face is stopped there by the guard for the cells.
 
 #include "include/FaceCoordinates.h"
+#include "include/Friction.h"
 
 /// What the collisions did to the skin that a cell carries; a weight of 0 when none of it collided.
 typedef struct {
@@ -79,14 +80,15 @@ FORCE_INLINE float3 stopApproach(float3 velocity, float3 n, float push)
     return velocity + (min(approach + push, max(approach, 0.0f)) - approach) * n;
 }
 
-/// What friction takes of a cell's motion along a face: the part of the skin's change against that motion, and never
-/// more than all of it.
+/// What friction takes of a cell's motion along a face. The skin's own response has already bounded its friction by
+/// the contact's coefficient times the push, so the cell takes the part of the skin's change against its motion as
+/// is, and never more than all of that motion.
 FORCE_INLINE float3 brakeAlong(float3 motion, float3 change)
 {
     const float speed = lengthF3(motion);
     if (!(speed > 0.0f))
         return (float3)(0.0f);
-    return motion * (min(max(0.0f, -dotF3(change, motion) / speed), speed) / speed);
+    return frictionBrake(motion, -dotF3(change, motion) / speed, 1.0f, 1.0f);
 }
 
 __kernel void VolUpdateCellPositions(int numCells, __global float4* d_cellPosition, __global float4* d_cellVelocity,
@@ -98,7 +100,7 @@ __kernel void VolUpdateCellPositions(int numCells, __global float4* d_cellPositi
                                      __global const int* d_nearestSurfaceVert, __global const float4* d_skinPlacement,
                                      __global const int* d_skinStart, __global const int* d_skinVertex,
                                      __global const float* d_skinWeight, __global const float* d_cellSphereRadius,
-                                     __global const float4* d_contactNormal)
+                                     __global const float4* d_contactNormal, __global float4* d_cellBrake)
 {
     const int i = get_global_id(0);
     if (i >= numCells)
@@ -106,6 +108,7 @@ __kernel void VolUpdateCellPositions(int numCells, __global float4* d_cellPositi
     float3 position = d_cellPosition[i].xyz;
     float3 velocity = d_cellVelocity[i].xyz;
     d_cellPastPosition[i] = (float4)(position, 0.0f);
+    float3 brake = (float3)(0.0f);
 
     if (d_cellWeight[i] > 0.0f) {
         const CarriedSkin skin = collisionsOfCarriedSkin(i, d_cellSphereRadius[i], d_skinStart, d_skinVertex,
@@ -117,7 +120,7 @@ __kernel void VolUpdateCellPositions(int numCells, __global float4* d_cellPositi
                 const float push = dotF3(skin.change, n);
                 position += push * n;
                 velocity = stopApproach(velocity, n, push);
-                const float3 brake = brakeAlong(velocity - dotF3(velocity, n) * n, skin.change);
+                brake = brakeAlong(velocity - dotF3(velocity, n) * n, skin.change);
                 position -= brake;
                 velocity -= brake;
             } else if (enableCCD) {
@@ -142,4 +145,5 @@ __kernel void VolUpdateCellPositions(int numCells, __global float4* d_cellPositi
 
     d_cellPosition[i] = (float4)(position, 0.0f);
     d_cellVelocity[i] = (float4)(velocity, 0.0f);
+    d_cellBrake[i] = (float4)(brake, 0.0f);
 }

@@ -4,6 +4,7 @@
 #define KY_IMPULSE_H
 
 #include "CollisionItems.h"
+#include "Friction.h"
 
 /// A contact whose points cannot move more than this for a unit impulse gets none.
 #define c_minMobility 1e-5f
@@ -59,13 +60,11 @@ FORCE_INLINE bool applyBoundedImpulse(Contact* contact, float magnitude, float s
     const float3 normalBefore = dotF3(normal, before) * normal;
     pushPoints(contact, magnitude / mobility * weights * inverseMasses, normal);
 
-    const float3 sliding = before - normalBefore;
-    const float slidingSpeed = lengthF3(sliding);
-    if (slidingSpeed > 1e-8f) {
-        const float normalChange = lengthF3(calcRelativeNormalDisplacement(contact) * normal - normalBefore);
-        const float braking = min(contact->friction * normalChange, slidingShare * slidingSpeed);
-        pushPoints(contact, braking / mobility * weights * inverseMasses, -sliding / slidingSpeed);
-    }
+    const float normalChange = lengthF3(calcRelativeNormalDisplacement(contact) * normal - normalBefore);
+    const float3 brake = frictionBrake(before - normalBefore, normalChange, contact->friction, slidingShare);
+    const float braking = lengthF3(brake);
+    if (braking > 0.0f)
+        pushPoints(contact, braking / mobility * weights * inverseMasses, -brake / braking);
     return true;
 }
 

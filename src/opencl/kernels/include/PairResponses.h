@@ -40,7 +40,8 @@ FORCE_INLINE Contact pointTriangleContact(const CollisionVertData* vertex, const
                                           PointTriangleProximity closest)
 {
     return contactOf(&vertex->m_point, &face->m_corners[0], &face->m_corners[1], &face->m_corners[2],
-                     (float4)(1.0f, -closest.weights), closest.normal, 0.5f * (vertex->m_friction + face->m_friction));
+                     (float4)(1.0f, -closest.weights), closest.normal,
+                     contactFriction(vertex->m_friction, face->m_friction));
 }
 
 FORCE_INLINE Contact edgeEdgeContact(const CollisionEdgeData* edge, const CollisionEdgeData* other,
@@ -48,7 +49,7 @@ FORCE_INLINE Contact edgeEdgeContact(const CollisionEdgeData* edge, const Collis
 {
     return contactOf(&edge->m_ends[0], &edge->m_ends[1], &other->m_ends[0], &other->m_ends[1],
                      (float4)(closest.s0, 1.0f - closest.s0, -closest.s2, -(1.0f - closest.s2)), closest.normal,
-                     0.5f * (edge->m_friction + other->m_friction));
+                     contactFriction(edge->m_friction, other->m_friction));
 }
 
 /// `weight` is the point's share in the contact; `againstFirm` tells that the other side cannot give way.

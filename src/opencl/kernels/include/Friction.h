@@ -1,0 +1,30 @@
+// The one rule of friction for every contact: cloth against faces and edges, cells against colliders, and the skin's
+// contacts as the cells take them.
+
+#ifndef KY_FRICTION_H
+#define KY_FRICTION_H
+
+#include "VectorMath.h"
+
+/// Sliding slower than this, in cm a step, has no direction to brake.
+#define c_leastSliding 1e-8f
+
+/// The friction coefficient of a contact between two items: the mean of theirs.
+FORCE_INLINE float contactFriction(float first, float second)
+{
+    return 0.5f * (first + second);
+}
+
+/// What Coulomb friction takes off `sliding`, the motion along the contact in the step: along it, at most `friction`
+/// times `normalChange` (the change of the normal motion that the contact made, in the same units), and at most
+/// `slidingShare` of the sliding itself, so that it never reverses the sliding.
+FORCE_INLINE float3 frictionBrake(float3 sliding, float normalChange, float friction, float slidingShare)
+{
+    const float speed = lengthF3(sliding);
+    if (!(speed > c_leastSliding))
+        return (float3)(0.0f);
+    const float braking = min(friction * max(normalChange, 0.0f), slidingShare * speed);
+    return sliding * (braking / speed);
+}
+
+#endif
