@@ -36,8 +36,9 @@ struct KyDynamicsVolumeData {
     DeviceArray<float4> cellPosition, cellPastPosition, cellVelocity;
     DeviceArray<float4> cellResultPosition; ///< the force of the present iteration; zero in between
     DeviceArray<float4> cellResultVelocity;
-    DeviceArray<float4>
-        cellBrake; ///< what friction took off the cell's velocity in the present sub-frame, in cm a step
+    /// What friction took off the cell's velocity in the present sub-frame, in cm a step, and the unit normal of the
+    /// contact that braked it, or zero where none did.
+    DeviceArray<float4> cellBrake, cellBrakeNormal;
     /// Per vertex: where the cells last placed each skin vertex, before the collisions moved it.
     DeviceArray<float4> skinPlacement;
 

@@ -61,7 +61,8 @@ __kernel void VolCellFaceCollide(int count, __global const int* d_simCellIndex, 
                                  __global const float* d_friction, __global const float* d_weight,
                                  __global const int* d_objectId, __global const int4* d_fIndices, int leafOffset,
                                  __global const float4* nodesMinLeft, __global const float4* nodesMaxRight,
-                                 __global const int2* childIndicies, int continuous, __global float4* d_cellBrake)
+                                 __global const int2* childIndicies, int continuous, __global float4* d_cellBrake,
+                                 __global float4* d_cellBrakeNormal)
 {
     if (get_global_id(0) >= count)
         return;
@@ -107,6 +108,7 @@ __kernel void VolCellFaceCollide(int count, __global const int* d_simCellIndex, 
     const float3 brake = continuous ? nearest.velocity : (float3)(0.0f);
     const float3 velocity = d_cellVelocity[i].xyz - brake;
     d_cellBrake[i] = (float4)(brake, 0.0f);
+    d_cellBrakeNormal[i] = (float4)(normal, 0.0f);
     d_cellPosition[i] = (float4)(nearest.position, 0.0f);
     d_cellVelocity[i] = (float4)(velocity - min(dotF3(velocity, normal), 0.0f) * normal, 0.0f);
 }

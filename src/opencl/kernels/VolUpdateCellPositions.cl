@@ -91,16 +91,14 @@ FORCE_INLINE float3 brakeAlong(float3 motion, float3 change)
     return frictionBrake(motion, -dotF3(change, motion) / speed, 1.0f, 1.0f);
 }
 
-__kernel void VolUpdateCellPositions(int numCells, __global float4* d_cellPosition, __global float4* d_cellVelocity,
-                                     __global float4* d_cellPastPosition, __global const float* d_cellWeight,
-                                     __global const float4* d_cellSurfaceUVW, __global const int* d_nearestFace,
-                                     __global const int4* d_fIndices, __global const float4* d_vertPosition,
-                                     __global const float4* d_vertVelocity, float gravity,
-                                     __global const int* d_collidedLastUpdate, int enableCCD,
-                                     __global const int* d_nearestSurfaceVert, __global const float4* d_skinPlacement,
-                                     __global const int* d_skinStart, __global const int* d_skinVertex,
-                                     __global const float* d_skinWeight, __global const float* d_cellSphereRadius,
-                                     __global const float4* d_contactNormal, __global float4* d_cellBrake)
+__kernel void VolUpdateCellPositions(
+    int numCells, __global float4* d_cellPosition, __global float4* d_cellVelocity, __global float4* d_cellPastPosition,
+    __global const float* d_cellWeight, __global const float4* d_cellSurfaceUVW, __global const int* d_nearestFace,
+    __global const int4* d_fIndices, __global const float4* d_vertPosition, __global const float4* d_vertVelocity,
+    float gravity, __global const int* d_collidedLastUpdate, int enableCCD, __global const int* d_nearestSurfaceVert,
+    __global const float4* d_skinPlacement, __global const int* d_skinStart, __global const int* d_skinVertex,
+    __global const float* d_skinWeight, __global const float* d_cellSphereRadius,
+    __global const float4* d_contactNormal, __global float4* d_cellBrake, __global float4* d_cellBrakeNormal)
 {
     const int i = get_global_id(0);
     if (i >= numCells)
@@ -108,7 +106,7 @@ __kernel void VolUpdateCellPositions(int numCells, __global float4* d_cellPositi
     float3 position = d_cellPosition[i].xyz;
     float3 velocity = d_cellVelocity[i].xyz;
     d_cellPastPosition[i] = (float4)(position, 0.0f);
-    float3 brake = (float3)(0.0f);
+    float3 brake = (float3)(0.0f), brakeNormal = (float3)(0.0f);
 
     if (d_cellWeight[i] > 0.0f) {
         const CarriedSkin skin = collisionsOfCarriedSkin(i, d_cellSphereRadius[i], d_skinStart, d_skinVertex,
@@ -121,6 +119,7 @@ __kernel void VolUpdateCellPositions(int numCells, __global float4* d_cellPositi
                 position += push * n;
                 velocity = stopApproach(velocity, n, push);
                 brake = brakeAlong(velocity - dotF3(velocity, n) * n, skin.change);
+                brakeNormal = n;
                 position -= brake;
                 velocity -= brake;
             } else if (enableCCD) {
@@ -146,4 +145,5 @@ __kernel void VolUpdateCellPositions(int numCells, __global float4* d_cellPositi
     d_cellPosition[i] = (float4)(position, 0.0f);
     d_cellVelocity[i] = (float4)(velocity, 0.0f);
     d_cellBrake[i] = (float4)(brake, 0.0f);
+    d_cellBrakeNormal[i] = (float4)(brakeNormal, 0.0f);
 }
