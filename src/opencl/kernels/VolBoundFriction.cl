@@ -41,10 +41,12 @@ __kernel void VolBoundFriction(int volumeCount, __global const int* d_bodyStart,
     }
     if (!(touchingMass > 0.0f) || isZeroF3(braking))
         return;
-    // Friction answers only the sliding along the contacts: what moves the body into or off them is the push.
+    // Friction answers only the sliding along the contacts, and only its part along them is bounded: what moves the
+    // body into or off them is the push.
     if (!isZeroF3(normal)) {
         const float3 n = normalizeF3(normal);
         momentum -= dotF3(momentum, n) * n;
+        braking -= dotF3(braking, n) * n;
     }
     const float size = lengthF3(momentum);
     const float3 along = size > 0.0f ? momentum / size : (float3)(0.0f);

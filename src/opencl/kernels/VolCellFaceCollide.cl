@@ -1,8 +1,8 @@
 // The guard for the cells of a volume. Collisions reach the lattice through the skin that the cells carry, but a cell
 // can come through a collider where that skin does not hold it: inside a crushed foot a cell carries no skin, or
 // carries it on a triangle of cells whose other corners keep the skin above the face. Held only by its links, such a
-// cell was squeezed 3 cm into the floor at the landing of a body on thin legs. So each simulated cell's way through
-// the sub-frame, from where it began to where the lattice has moved it, is tested against the colliders' faces.
+// cell would be squeezed into the floor. So each simulated cell's way through the sub-frame, from where it began to
+// where the lattice has moved it, is tested against the colliders' faces.
 //
 // The discrete test puts a cell that comes into a face's front, raised by the collision offset of its skin, back where
 // the skin's own test would put a point. It keeps its motion along the face but not into it: taken as velocity, a
@@ -10,9 +10,9 @@
 //
 // With continuous collision the skin itself keeps to the front of a face, and the cells that carry resting skin lie at
 // it. There the guard stands half an offset behind the face, so that it meets only cells that the skin no longer
-// holds: standing at the face itself, it fought the skin's own response and threw the legged body 60 cm. A cell that
-// comes in is put onto it, and friction brakes its way along the face, in place and in velocity alike: without
-// friction the crushed feet spread over the floor and the legs folded further.
+// holds: at the face itself it would fight the skin's own response. A cell that comes in is put onto it, and friction
+// brakes its way along the face, in place and in velocity alike, bounded for the whole body by VolBoundFriction; else
+// crushed feet would spread over the floor.
 
 #include "include/Friction.h"
 #include "include/ItemFlags.h"
@@ -67,7 +67,7 @@ __kernel void VolCellFaceCollide(int count, __global const int* d_simCellIndex, 
     if (get_global_id(0) >= count)
         return;
     const int i = d_simCellIndex[get_global_id(0)];
-    d_cellBrake[i] = (float4)(0.0f);
+    d_cellBrake[i] = d_cellBrakeNormal[i] = (float4)(0.0f);
     const int skin = d_cellNearestVert[i];
     const float3 past = d_cellPastPosition[i].xyz, current = d_cellPosition[i].xyz;
     // Only the discrete pass computes the normals of the past positions.
