@@ -84,9 +84,8 @@ __kernel void VolCellSelfCollide(
     }
 
     // A vertex takes the cell's own radius. Only an inner cell meets the pinned vertices: what the skin touches, its
-    // collisions already keep off the outer cells that carry it, and a pinned vertex under an outer cell pushed it
-    // up and aside as well, so that a ball on a floor rolled off every floor vertex beneath it. A vertex reaches an
-    // inner cell only through the skin.
+    // collisions already keep off the outer cells that carry it, and a pinned vertex under an outer cell would push it
+    // up and aside as well, rolling a ball off every floor vertex beneath it.
     if (!d_isExterior[i]) {
         const Tree vertexTree = {vertLeafOffset, d_vertNodesMinLeft, d_vertNodesMaxRight, d_vertChildIndicies};
         walk = beginPairWalk(vertexTree, stack);

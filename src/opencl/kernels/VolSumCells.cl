@@ -1,8 +1,8 @@
 // Turns the force on each simulated cell into a change of position and velocity, and clears it.
 //
 // Every force counts, however small: the links hand equal and opposite forces to the two cells, and dropping the
-// smaller share of a pair leaves the other unanswered. Under its own weight a lattice near rest is all small forces;
-// without them it sagged and crept over the floor.
+// smaller share of a pair would leave the other unanswered. Under its own weight a lattice near rest is all small
+// forces.
 
 #include "include/VectorMath.h"
 

@@ -2,27 +2,24 @@
 // that is how collisions reach the lattice. Any other cell follows its bone.
 //
 // A cell takes the collisions of the skin vertices that ride on it, each by the cell's weight in the vertex's place,
-// averaged over those that collided. Were they handed to the cells near the collided face instead, which carry other
-// skin, the correction would not move the skin that needed it: the cells would place it in the floor again, and the
-// same push would come back each sub-frame, a steady force acting where nothing holds the skin. Under a ball at rest
-// that force, fed by friction, set it rolling.
+// averaged over those that collided. The correction has to move the skin that needed it: handed to cells that carry
+// other skin, it would leave that skin in the floor, and the same push would come back in every sub-frame as a steady
+// force where nothing holds the skin.
 //
 // With continuous collision the cell takes the mean push that the collisions gave its skin, along the mean normal of
 // their contacts, as a change of position, and of velocity as far as it stops the cell's approach (see stopApproach).
-// Placing the cell where the skin puts it would also undo the lattice's own deformation. Friction reaches the cell as
-// a brake on its own motion along the contact, by as much of the skin's change as acts against that motion and never
-// more than all of it. The skin's whole change along the face was once taken instead, but a skin vertex below its cells
-// moves along the floor unlike them whenever the lattice turns, and the friction that stopped it pushed the cells on: a
-// ball rocked on its flattened patch for good, and a body on legs with a high friction tipped over onto its back. A
-// cell whose collided skin found no contact normal, where only vertices met its faces or only edges met, takes the
-// whole change as a push along itself.
+// Placing the cell where the skin puts it would undo the lattice's own deformation. Friction reaches the cell as a
+// brake on its own motion along the contact, by as much of the skin's change as acts against that motion and never
+// more than all of it, and VolBoundFriction then bounds the brakes of the whole body. The cell takes only that part of
+// the skin's change along the face: a skin vertex below its cells moves along the floor unlike them whenever the
+// lattice turns, so the friction that stops the skin would push the cells on. A cell whose collided skin found no
+// contact normal, where only vertices met its faces or only edges met, takes the whole change as a push along itself.
 //
 // With the discrete test the cell's velocity becomes that of its collided skin, and it is moved by the mean change
-// along the faces that turned the skin back: the discrete response mirrors a point through the face, and taken as
-// velocity that rebound would throw the lattice up. Moved by the rebound as well, the cells hopped in every sub-frame,
-// and a ball that landed anywhere but on its pole wandered over the floor for good. Without the move along the face,
-// friction did not reach the cells' places, and a body slid down a slope three times as fast as with it. What a cell
-// sinks below a collider's face is stopped there by the guard for the cells.
+// along the faces that turned the skin back. The discrete response mirrors a point through the face: taken as
+// velocity, or as a move, that rebound would throw the lattice up in every sub-frame. The move along the face is what
+// brings friction to the cells' places. What a cell sinks below a collider's face is stopped there by the guard for
+// the cells.
 
 #include "include/FaceCoordinates.h"
 #include "include/Friction.h"
@@ -71,9 +68,8 @@ FORCE_INLINE CarriedSkin collisionsOfCarriedSkin(int cell, float reach, __global
 
 /// The cell's velocity once a collision has pushed it by `push` along `n`: the push stops the cell's approach, but it
 /// never throws the cell off. The skin meets a collider as often because the lattice's own springs press it there as
-/// because the cell moves toward it, and a push taken whole as velocity then sent the cell off at the speed of that
-/// press: a body on slender legs bobbed on them long after it landed in "Best", and with more iterations, or with a
-/// high friction, it rocked and walked about and rose above where it was dropped.
+/// because the cell moves toward it, and a push taken whole as velocity would send the cell off at the speed of that
+/// press, so that a body on slender legs would bob on them, rock and rise above where it was dropped.
 FORCE_INLINE float3 stopApproach(float3 velocity, float3 n, float push)
 {
     const float approach = dotF3(velocity, n);
