@@ -301,8 +301,7 @@ void SimulationContext::markTouchedCollisionItems()
 void SimulationContext::clearCollidedFlags()
 {
     fill(sceneObjects->vertexData->collidedLastUpdate.device, sceneObjects->vertexData->vertexCount, 0);
-    // The continuous passes add to the normals; the discrete one sets each normal where it sets the flag.
-    if (settings.enableCCDCollision && hasVolumes())
+    if (hasVolumes())
         enqueueFillFloat4Array(float4{0.0f, 0.0f, 0.0f, 0.0f}, sceneObjects->vertexData->contactNormal.device,
                                sceneObjects->vertexData->vertexCount, factory, queue, groupSize);
 }

@@ -59,8 +59,8 @@ struct KyDynamicsVertexData {
     DeviceArray<float4> resultPosition;  ///< hit points of the vertex passes
     DeviceArray<float4> resultVelocity;  ///< velocity results of the vertex passes
     DeviceArray<int> collidedLastUpdate; ///< 1 once wind or a collision has moved the vertex
-    /// For a volume's skin: the normal of the face that the discrete pass last turned it back from, or in the
-    /// continuous modes the sum of the normals of the contacts that the vertex passes found in this step.
+    /// For a volume's skin: the sum of the unit normals of the contacts that moved the vertex in this step, each
+    /// pointing to where it went; zero where none did.
     DeviceArray<float4> contactNormal;
     cl::Buffer enable, enableByOther, vHasRepulsed; ///< `simulatedVertexCount` ints each
     cl::Buffer vHeldFirm; ///< `simulatedVertexCount` ints: something that cannot give way moved it in this step

@@ -328,7 +328,7 @@ __kernel void LineFaceCollide(
         if (!isOwnSkinOnly) {
             d_collidedLastUpdate[v] = 1;
             if (isOnVolume)
-                d_contactNormal[v] = (float4)(response.normal, 0.0f);
+                d_contactNormal[v] += (float4)(response.normal, 0.0f);
         }
     }
 }

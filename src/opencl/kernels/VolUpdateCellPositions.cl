@@ -49,8 +49,11 @@ FORCE_INLINE CarriedSkin collisionsOfCarriedSkin(int cell, float reach, __global
             continue;
         const float weight = d_skinWeight[k];
         float3 change = d_vertPosition[v].xyz - d_skinPlacement[v].xyz;
-        if (alongFaceOnly)
-            change -= dotF3(change, d_contactNormal[v].xyz) * d_contactNormal[v].xyz;
+        if (alongFaceOnly) {
+            const float3 sum = d_contactNormal[v].xyz;
+            const float3 n = isZeroF3(sum) ? sum : normalizeF3(sum);
+            change -= dotF3(change, n) * n;
+        }
         sum.change += weight * change;
         sum.velocity += weight * d_vertVelocity[v].xyz;
         sum.normal += weight * d_contactNormal[v].xyz;
