@@ -139,5 +139,110 @@ var Meshes = (function () {
         return mesh;
     }
 
-    return {sheet: sheet, ball: ball, tube: tube, box: box};
+    // A closed lumpy ball of about `radius`, its bumps placed by `seed` so that no two sides match. It is cut flat at
+    // `base` radii below its centre, and the bumps keep off that base, so that it stands on it.
+    function blob(given) {
+        var o = withDefaults(given, {radius: 15, segments: 24, seed: 7, lumpiness: 0.3, base: 0.7});
+        var random = randomNumbers(o.seed), lumps = [];
+        for (var k = 0; k < 5; ++k) {
+            var z = 1.2 * random() - 0.2, a = 2 * Math.PI * random(), s = Math.sqrt(1 - z * z);
+            lumps.push({axis: [s * Math.cos(a), z, s * Math.sin(a)], size: o.lumpiness * (0.4 + random())});
+        }
+        var mesh = ball({radius: 1, segments: o.segments, material: o.material});
+        mesh.vertices = mesh.vertices.map(function (v) {
+            var scale = lumps.reduce(function (sum, lump) {
+                var cos = v[0] * lump.axis[0] + v[1] * lump.axis[1] + v[2] * lump.axis[2];
+                return sum + lump.size * Math.max(0, cos) * Math.max(0, cos) * Math.max(0, cos);
+            }, 1);
+            var p = v.map(function (x) { return o.radius * scale * x; });
+            p[1] = Math.max(p[1], -o.base * o.radius);
+            return p.map(function (x, axis) { return x + o.center[axis]; });
+        });
+        return mesh;
+    }
+
+    // A body of `size` [x, y, z] with four legs of `legLength` below its corners and a head before it along +X: a box
+    // whose quads are drawn out into square limbs, each ending in a flat cap.
+    function creature(given) {
+        var o = withDefaults(given, {size: [30, 14, 18], legLength: 10, divisions: 5});
+        var mesh = box({size: o.size, divisions: o.divisions, material: o.material});
+        var half = o.size.map(function (x) { return x / 2; });
+        var step = o.size.map(function (x) { return x / o.divisions; });
+        function centreOf(face) {
+            return [0, 1, 2].map(function (k) {
+                return face.reduce(function (s, v) { return s + mesh.vertices[v][k]; }, 0) / face.length;
+            });
+        }
+        // The quad's corners moved by `shift` and scaled by `scale` about its centre, `rows` times, joined by quads.
+        function drawOut(face, shift, scale, rows) {
+            var c = centreOf(face), ring = face, faces = [];
+            for (var row = 1; row <= rows; ++row) {
+                var next = ring.map(function (v, i) {
+                    var p = mesh.vertices[face[i]];
+                    mesh.uvs.push([0, 0]);
+                    return mesh.vertices.push(p.map(function (x, k) {
+                        return c[k] + (x - c[k]) * Math.pow(scale, row / rows) + shift[k] * row / rows;
+                    })) - 1;
+                });
+                for (var i = 0; i < 4; ++i)
+                    faces.push([ring[i], ring[(i + 1) % 4], next[(i + 1) % 4], next[i]]);
+                ring = next;
+            }
+            faces.push(ring);
+            return faces;
+        }
+        var faces = [];
+        mesh.faces.forEach(function (face) {
+            var c = centreOf(face);
+            var bottom = Math.abs(c[1] + half[1]) < 1e-6;
+            var corner = Math.abs(c[0]) > half[0] - step[0] && Math.abs(c[2]) > half[2] - step[2];
+            var front = Math.abs(c[0] - half[0]) < 1e-6 && c[1] > half[1] - step[1] && Math.abs(c[2]) < step[2] / 2;
+            if (bottom && corner)
+                faces = faces.concat(drawOut(face, [0, -o.legLength, 0], 0.8, 3));
+            else if (front)
+                faces = faces.concat(drawOut(face, [o.size[1] / 2, o.size[1] / 3, 0], 1.3, 2));
+            else
+                faces.push(face);
+        });
+        mesh.faces = faces;
+        mesh.vertices = mesh.vertices.map(function (v) {
+            return v.map(function (x, k) { return x + o.center[k]; });
+        });
+        return mesh;
+    }
+
+    // A closed ball of triangles as uneven as a scan's: its rings crowd towards one pole and its meridians are spaced
+    // at random, so that slivers lie beside triangles many times their size.
+    function unevenBall(given) {
+        var o = withDefaults(given, {radius: 15, segments: 24, seed: 11});
+        var random = randomNumbers(o.seed), rows = Math.max(3, Math.round(o.segments / 2)), angles = [0];
+        for (var column = 1; column < o.segments; ++column)
+            angles.push(angles[column - 1] + 0.2 + random());
+        var turn = angles[o.segments - 1] + 0.2 + random();
+        var mesh = newMesh(o), top = addVertex(mesh, o, [0, o.radius, 0], [0.5, 1]);
+        for (var row = 1; row < rows; ++row) {
+            var polar = Math.PI * Math.pow(row / rows, 1.8);
+            for (var column = 0; column < o.segments; ++column) {
+                var a = 2 * Math.PI * angles[column] / turn;
+                addVertex(mesh, o, [o.radius * Math.sin(polar) * Math.sin(a), o.radius * Math.cos(polar),
+                                    o.radius * Math.sin(polar) * Math.cos(a)], [column / o.segments, 1 - row / rows]);
+            }
+        }
+        var bottom = addVertex(mesh, o, [0, -o.radius, 0], [0.5, 0]);
+        function at(row, column) { return 1 + (row - 1) * o.segments + column % o.segments; }
+        for (var column = 0; column < o.segments; ++column) {
+            mesh.faces.push([top, at(1, column), at(1, column + 1)]);
+            mesh.faces.push([bottom, at(rows - 1, column + 1), at(rows - 1, column)]);
+            for (var row = 2; row < rows; ++row) {
+                var a = at(row - 1, column), b = at(row, column), c = at(row, column + 1), d = at(row - 1, column + 1);
+                if (random() < 0.5)
+                    mesh.faces.push([a, b, c], [a, c, d]);
+                else
+                    mesh.faces.push([a, b, d], [b, c, d]);
+            }
+        }
+        return mesh;
+    }
+
+    return {sheet: sheet, ball: ball, tube: tube, box: box, blob: blob, creature: creature, unevenBall: unevenBall};
 })();

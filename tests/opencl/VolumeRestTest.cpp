@@ -1,13 +1,115 @@
 #include "opencl/KyDynamicsVolumeData.h"
 #include "opencl/VolumePreparation.h"
-
-#include <gtest/gtest.h>
+#include "RunScene.h"
 
 #include <array>
+#include <initializer_list>
 
 using namespace KyMobrixSimulation;
 
 namespace {
+
+/// Volumes set on a floor, at the settings' own iterations. Scripts also get `volume(label, mesh, cellSize)`, which
+/// makes a simulated volume of a mesh, `place(mesh, lowest)`, which moves a mesh up or down so that its lowest vertex
+/// is at that height, `sideways(node, frame)`, how far its centre has moved across the floor since frame 0,
+/// `shift(node, from, to)`, how far its centre moved between two frames, `lowestEver(node, last)` and
+/// `largestGain(node, last)`, the largest excess of the kinetic energy per unit mass over what the fall has released,
+/// once it has touched, in cm²/s², and `largestKinetic(node, last)`.
+class VolumeRest : public RunScene
+{
+protected:
+    VolumeRest()
+    {
+        run(R"(iterations = 32;
+               function volume(label, mesh, cellSize) {
+                   var node = Scene.createMesh(label, mesh);
+                   engine.addModifier(node, 3);
+                   surfaceOf(node).setSimulationType(1);
+                   engine.findMobrixModifierOnNode(node).setCellSize(cellSize);
+                   return node;
+               }
+               function place(mesh, lowest) {
+                   var now = Math.min.apply(null, mesh.vertices.map(function (v) { return v[1]; }));
+                   mesh.vertices = mesh.vertices.map(function (v) { return [v[0], v[1] - now + lowest, v[2]]; });
+                   return mesh;
+               }
+               function centreOf(node, frame) {
+                   Scene.setFrame(frame);
+                   var all = Scene.getVertices(node);
+                   return [0, 1, 2].map(function (k) {
+                       return all.reduce(function (sum, v) { return sum + v[k]; }, 0) / all.length;
+                   });
+               }
+               function shift(node, from, to) {
+                   var a = centreOf(node, from), b = centreOf(node, to);
+                   return Math.sqrt(a.reduce(function (s, x, k) { return s + (x - b[k]) * (x - b[k]); }, 0));
+               }
+               function sideways(node, frame) {
+                   var a = centreOf(node, 0), b = centreOf(node, frame);
+                   return Math.sqrt(Math.pow(a[0] - b[0], 2) + Math.pow(a[2] - b[2], 2));
+               }
+               function lowestEver(node, last) {
+                   var all = [];
+                   for (var frame = 1; frame <= last; ++frame)
+                       all.push(lowest(node, frame));
+                   return Math.min.apply(null, all);
+               }
+               // From each vertex's move since the frame before.
+               function kinetic(before, now) {
+                   var fps = 30, moved = now.reduce(function (sum, v, i) {
+                       return sum + v.reduce(function (s, x, k) {
+                           return s + (x - before[i][k]) * (x - before[i][k]);
+                       }, 0);
+                   }, 0) / now.length;
+                   return 0.5 * moved * fps * fps;
+               }
+               function energies(node, last, each) {
+                   Scene.setFrame(0);
+                   var before = Scene.getVertices(node);
+                   for (var frame = 1; frame <= last; ++frame) {
+                       Scene.setFrame(frame);
+                       var now = Scene.getVertices(node);
+                       each(frame, kinetic(before, now));
+                       before = now;
+                   }
+               }
+               function largestGain(node, last) {
+                   var g = 980.665, start = mean(node, 0), touched = false, worst = -Infinity;
+                   energies(node, last, function (frame, energy) {
+                       if (touched)
+                           worst = Math.max(worst, energy - g * (start - mean(node, frame)));
+                       touched = touched || lowest(node, frame) < 0.5;
+                   });
+                   return worst;
+               }
+               function largestKinetic(node, last) {
+                   var worst = 0;
+                   energies(node, last, function (frame, energy) { worst = Math.max(worst, energy); });
+                   return worst;
+               })");
+    }
+
+    /// Drops the mesh that the script `mesh` makes 5 cm onto a level floor, at the default settings but for the cell
+    /// size, in each collision mode, and checks that it lands where it fell and holds still there.
+    void dropsAndHoldsStill(const QString& mesh, double cellSize, std::initializer_list<int> modes)
+    {
+        constexpr int last = 90;
+        for (const int mode : modes) {
+            const QString setup = QString("Scene.clear(); floor(); var node = volume('body', place(%1, 5), %2);"
+                                          "settings.setCollisionMode(%3);")
+                                      .arg(mesh)
+                                      .arg(cellSize)
+                                      .arg(mode);
+            const std::string what = setup.toStdString();
+            ASSERT_EQ(number(setup + QString("simulateTo(%1)").arg(last)), 0) << what;
+            EXPECT_TRUE(run(QString("allFinite(node, %1)").arg(last)).toBool()) << what;
+            EXPECT_LT(number(QString("sideways(node, %1)").arg(last)), 2) << what;
+            EXPECT_LT(number(QString("shift(node, %1, %2)").arg(last - 40).arg(last)), 0.5) << what;
+            EXPECT_GE(number(QString("lowestEver(node, %1)").arg(last)), -0.3) << what;
+            EXPECT_LT(number(QString("largestGain(node, %1)").arg(last)), 0) << what;
+        }
+    }
+};
 
 /// A cube of `side`³ cells one centimetre apart, each of unit mass per cell area, linked along the axes with
 /// `axisStiffness` and along the body diagonals with `diagonalStiffness`. The cells for which `isPinned` holds have
@@ -48,7 +150,7 @@ KyDynamicsVolumeData latticeCube(int side, float axisStiffness, float diagonalSt
 
 } // namespace
 
-TEST(VolumeRest, TheLinkGainIsThatOfTheLatticesHardestMode)
+TEST(LinkGain, IsThatOfTheLatticesHardestMode)
 {
     // Neighbours that move against each other along x stretch the two axis links along x by twice the move each, and
     // each of the eight diagonal links by a third of that along x: one sum corrects 4 ka + 16/3 kd of the move. A
@@ -69,4 +171,33 @@ TEST(VolumeRest, TheLinkGainIsThatOfTheLatticesHardestMode)
     const KyDynamicsVolumeData held =
         latticeCube(3, 0.1f, 0.0f, [](int x, int y, int z) { return !(x == 1 && y == 1 && z == 1); });
     EXPECT_NEAR(largestLinkGain(held, 0, held.cellCount, 1.0f), 0.4, 1e-4);
+}
+
+// Nothing pushes a body dropped straight down sideways, whatever its shape: no phase of the step may give it a
+// momentum across the floor, and friction may only take away what it has.
+TEST_F(VolumeRest, ALumpyBallLandsWhereItFell)
+{
+    dropsAndHoldsStill("Meshes.blob({radius: 15})", 4, {1});
+}
+
+TEST_F(VolumeRest, ABallOfVeryUnevenTrianglesLandsWhereItFell)
+{
+    dropsAndHoldsStill("Meshes.unevenBall({radius: 15})", 4, {1});
+}
+
+// Its legs and head are finer than the cells, so its lattice is made finer, and its legs fold under it as it lands.
+TEST_F(VolumeRest, ABodyWithAHeadAndFourLegsLandsWhereItFell)
+{
+    dropsAndHoldsStill("Meshes.creature({})", 4, {1});
+}
+
+TEST_F(VolumeRest, AStiffCubeSetJustAboveTheFloorGainsNoEnergy)
+{
+    // The skin is lifted from 0.05 cm to the collision offset of 0.2 cm, which is a correction of place and sets
+    // nothing moving; the bound is what a fall of 0.05 mm would release.
+    run("floor(); var node = volume('cube', Meshes.box({size: [20, 20, 20], divisions: 5, center: [0, 10.05, 0]}), 4);"
+        "surfaceOf(node).setStretchStiffness(1); surfaceOf(node).setShearStiffness(1);");
+    ASSERT_EQ(number("simulateTo(30)"), 0);
+    EXPECT_LT(number("largestKinetic(node, 30)"), 980.665 * 0.005);
+    EXPECT_LT(number("highest(node, 30)"), 20.3);
 }
