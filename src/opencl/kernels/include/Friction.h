@@ -15,16 +15,21 @@ FORCE_INLINE float contactFriction(float first, float second)
     return 0.5f * (first + second);
 }
 
-/// What Coulomb friction takes off `sliding`, the motion along the contact in the step: along it, at most `friction`
-/// times `normalChange` (the change of the normal motion that the contact made, in the same units), and at most
-/// `slidingShare` of the sliding itself, so that it never reverses the sliding.
+/// How much Coulomb friction takes off sliding of `speed`, the motion along the contact in the step: at most
+/// `friction` times `normalChange` (the change of the normal motion that the contact made, in the same units), and at
+/// most `slidingShare` of the sliding itself, so that it never reverses the sliding.
+FORCE_INLINE float frictionBraking(float speed, float normalChange, float friction, float slidingShare)
+{
+    return min(friction * max(normalChange, 0.0f), slidingShare * speed);
+}
+
+/// The same as a vector along `sliding`.
 FORCE_INLINE float3 frictionBrake(float3 sliding, float normalChange, float friction, float slidingShare)
 {
     const float speed = lengthF3(sliding);
     if (!(speed > c_leastSliding))
         return (float3)(0.0f);
-    const float braking = min(friction * max(normalChange, 0.0f), slidingShare * speed);
-    return sliding * (braking / speed);
+    return sliding * (frictionBraking(speed, normalChange, friction, slidingShare) / speed);
 }
 
 #endif

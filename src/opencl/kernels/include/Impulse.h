@@ -60,11 +60,13 @@ FORCE_INLINE bool applyBoundedImpulse(Contact* contact, float magnitude, float s
     const float3 normalBefore = dotF3(normal, before) * normal;
     pushPoints(contact, magnitude / mobility * weights * inverseMasses, normal);
 
-    const float normalChange = lengthF3(calcRelativeNormalDisplacement(contact) * normal - normalBefore);
-    const float3 brake = frictionBrake(before - normalBefore, normalChange, contact->friction, slidingShare);
-    const float braking = lengthF3(brake);
-    if (braking > 0.0f)
-        pushPoints(contact, braking / mobility * weights * inverseMasses, -brake / braking);
+    const float3 sliding = before - normalBefore;
+    const float slidingSpeed = lengthF3(sliding);
+    if (slidingSpeed > c_leastSliding) {
+        const float normalChange = lengthF3(calcRelativeNormalDisplacement(contact) * normal - normalBefore);
+        const float braking = frictionBraking(slidingSpeed, normalChange, contact->friction, slidingShare);
+        pushPoints(contact, braking / mobility * weights * inverseMasses, -sliding / slidingSpeed);
+    }
     return true;
 }
 
