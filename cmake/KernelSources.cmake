@@ -11,8 +11,7 @@ set(KY_KERNEL_SOURCES
     sumTriTriCollision sumVertTriCollision VelSmoothSurface VolCellSelfCollide VolInitCellBVHLeafNodes VolSumCells
     UpdateForCollisionFromStrands UpdatePastForCollisionFromStrands UpdateStrandsFromCollision
     UpdateUnmorphedPositions VolPopulateCells VolCellFaceCollide VolCellSelfCollideSum VolSetVertCellUVW
-    VolUpdateVertCellUVW VolFinalizeCells VolSmoothSurface VolUpdateCellPositions VolSimCells VolBoundFriction
-    StrandSimulation
+    VolUpdateVertCellUVW VolFinalizeCells VolSmoothSurface VolUpdateCellPositions VolSimCells StrandSimulation
     StrandSDFCollision)
 
 add_executable(embed_kernels ${CMAKE_CURRENT_LIST_DIR}/EmbedKernels.cpp)

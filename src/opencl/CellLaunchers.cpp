@@ -8,19 +8,6 @@
 
 namespace KyMobrixSimulation {
 
-namespace {
-
-/// Lets the friction of the present sub-frame take only the momentum of each volume as a whole; see the kernel.
-void enqueueBoundFriction(const KyDynamicsVolumeData& c, KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue,
-                          float gravity, float placeShare)
-{
-    const int bodies = c.bodyStart.size() - 1;
-    launch(queue, factory, Kernel::VolBoundFriction, {bodies, 1}, bodies, c.bodyStart, c.cellWeight, c.cellMass,
-           c.cellPosition, c.cellVelocity, c.cellBrake, c.cellBrakeNormal, gravity, placeShare);
-}
-
-} // namespace
-
 void enqueueVolUpdateCellPositions(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
                                    const cl::CommandQueue& queue, const SimulationSettings& settings, int groupSize)
 {
@@ -30,10 +17,7 @@ void enqueueVolUpdateCellPositions(const KyDynamicsSceneObjects& objects, KyOpen
            c.cellVelocity, c.cellPastPosition, c.cellWeight, c.cellSurfaceUVW, c.nearestFace,
            objects.triangleData->triangles, v.currentPosition, v.velocity, settings.gravityPerStep,
            v.collidedLastUpdate, int(settings.enableCCDCollision), c.cellNearestVert, c.skinPlacement, c.skinStart,
-           c.skinVertex, c.skinWeight, c.sphereRadius, v.contactNormal, c.cellBrake, c.cellBrakeNormal);
-    // The brake came off the cell's place, and the place then moved by the braked velocity as well.
-    if (settings.enableCCDCollision)
-        enqueueBoundFriction(c, factory, queue, settings.gravityPerStep, 2.0f);
+           c.skinVertex, c.skinWeight, c.sphereRadius, v.contactNormal);
 }
 
 void enqueueVolCellSelfCollide(const CellGpuBVHTree& cellTree, const VertexGpuBVHTree& vertexTree, int groupSize,
@@ -82,9 +66,7 @@ void enqueueVolCellFaceCollide(const FaceGpuBVHTree& faceTree, const KyDynamicsS
            c.cellPastPosition, c.cellVelocity, c.cellNearestVert, v.currentPosition, v.pastPosition, v.vertNormal,
            v.pastNormal, v.collisionOffset, v.friction, v.weight, v.objectId, objects.triangleData->triangles,
            faceTree.internalCount, faceTree.nodesMinLeft, faceTree.nodesMaxRight, faceTree.childIndicies,
-           static_cast<int>(continuous), c.cellBrake, c.cellBrakeNormal);
-    if (continuous)
-        enqueueBoundFriction(c, factory, queue, 0.0f, 1.0f);
+           static_cast<int>(continuous));
 }
 
 void enqueueVolUpdateVertCellUVW(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,

@@ -70,9 +70,8 @@ enum class Kernel {
     UpdateStrandsFromCollision = 63,
     UpdateStrandsFromUnsimulated = 64,
     CopyHairTangentsIntoNormals = 65,
-    VolBoundFriction = 66,
 };
 
-constexpr int kernelSlotCount = 67;
+constexpr int kernelSlotCount = 66;
 
 } // namespace KyMobrixSimulation

@@ -108,7 +108,6 @@ std::vector<KernelProgram> composePrograms()
         single(KERNEL(VolInitCellBVHLeafNodes)),
         single(KERNEL(VolSimCells)),
         single(KERNEL(VolFinalizeCells)),
-        single(KERNEL(VolBoundFriction)),
 
         hair("StrandSimulation", {strands},
              {KERNEL(IntegrationAndGlobalShapeConstraints), KERNEL(VelocityShockPropagation),

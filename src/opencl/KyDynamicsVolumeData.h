@@ -17,8 +17,6 @@ struct KyDynamicsVolumeData {
     DeviceArray<int> cellParent;      ///< row of the owning object
     DeviceArray<int> simCellIndex;    ///< list of the cells with a weight above 0
     DeviceArray<int> volumeVertIndex; ///< list of the vertices that ride on cells
-    /// Volume b has cells `bodyStart`[b] to `bodyStart`[b + 1]; one entry more than there are volumes.
-    DeviceArray<int> bodyStart;
 
     // The cell's tie to the mesh
     DeviceArray<int> cellNearestVert;
@@ -36,9 +34,6 @@ struct KyDynamicsVolumeData {
     DeviceArray<float4> cellPosition, cellPastPosition, cellVelocity;
     DeviceArray<float4> cellResultPosition; ///< the force of the present iteration; zero in between
     DeviceArray<float4> cellResultVelocity;
-    /// What friction took off the cell's velocity in the present sub-frame, in cm a step, and the unit normal of the
-    /// contact that braked it, or zero where none did.
-    DeviceArray<float4> cellBrake, cellBrakeNormal;
     /// Per vertex: where the cells last placed each skin vertex, before the collisions moved it.
     DeviceArray<float4> skinPlacement;
 

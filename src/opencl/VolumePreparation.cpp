@@ -180,11 +180,8 @@ void uploadCells(KyDynamicsVolumeData& c, const cl::Context& context)
 
     uploadArrays(context, c.cellParent, c.simCellIndex, c.volumeVertIndex, c.cellNearestVert, c.nearestFace,
                  c.cellSurfaceUVW, c.cellSurfacePlane, c.surfaceType, c.isExterior);
-    assignZeros(c.cellCount, c.cellBrake, c.cellBrakeNormal);
-    c.bodyStart.host.push_back(c.cellCount);
-    uploadArrays(context, c.bodyStart);
     uploadArrays(context, c.cellPosition, c.cellPastPosition, c.cellVelocity, c.cellResultPosition,
-                 c.cellResultVelocity, c.cellBrake, c.cellBrakeNormal);
+                 c.cellResultVelocity);
     uploadArrays(context, c.cellWeight, c.cellMass, c.massDensity, c.cellStretchStiffness, c.cellShearStiffness,
                  c.sphereRadius, c.cellScale, c.compressionResistance);
     uploadArrays(context, c.neighborStart, c.neighborCount, c.neighborIndex, c.neighborRest, c.neighborStiffness,
@@ -378,7 +375,6 @@ try {
         const std::optional<VolumeLattice> lattice = populateLattice(objects, row, factory, queue);
         if (!lattice)
             return false;
-        cells->bodyStart.host.push_back(cells->cellCount);
         addVolume(*cells, objects, row, *lattice);
         limitLinkGain(*cells, objects, row);
     }

@@ -11,8 +11,7 @@
 // With continuous collision the skin itself keeps to the front of a face, and the cells that carry resting skin lie at
 // it. There the guard stands half an offset behind the face, so that it meets only cells that the skin no longer
 // holds: at the face itself it would fight the skin's own response. A cell that comes in is put onto it, and friction
-// brakes its way along the face, in place and in velocity alike, bounded for the whole body by VolBoundFriction; else
-// crushed feet would spread over the floor.
+// brakes its way along the face, in place and in velocity alike; else crushed feet would spread over the floor.
 
 #include "include/Friction.h"
 #include "include/ItemFlags.h"
@@ -61,13 +60,11 @@ __kernel void VolCellFaceCollide(int count, __global const int* d_simCellIndex, 
                                  __global const float* d_friction, __global const float* d_weight,
                                  __global const int* d_objectId, __global const int4* d_fIndices, int leafOffset,
                                  __global const float4* nodesMinLeft, __global const float4* nodesMaxRight,
-                                 __global const int2* childIndicies, int continuous, __global float4* d_cellBrake,
-                                 __global float4* d_cellBrakeNormal)
+                                 __global const int2* childIndicies, int continuous)
 {
     if (get_global_id(0) >= count)
         return;
     const int i = d_simCellIndex[get_global_id(0)];
-    d_cellBrake[i] = d_cellBrakeNormal[i] = (float4)(0.0f);
     const int skin = d_cellNearestVert[i];
     const float3 past = d_cellPastPosition[i].xyz, current = d_cellPosition[i].xyz;
     // Only the discrete pass computes the normals of the past positions.
@@ -105,10 +102,7 @@ __kernel void VolCellFaceCollide(int count, __global const int* d_simCellIndex, 
     if (!(nearest.distance < MAXFLOAT))
         return;
 
-    const float3 brake = continuous ? nearest.velocity : (float3)(0.0f);
-    const float3 velocity = d_cellVelocity[i].xyz - brake;
-    d_cellBrake[i] = (float4)(brake, 0.0f);
-    d_cellBrakeNormal[i] = (float4)(normal, 0.0f);
+    const float3 velocity = d_cellVelocity[i].xyz - (continuous ? nearest.velocity : (float3)(0.0f));
     d_cellPosition[i] = (float4)(nearest.position, 0.0f);
     d_cellVelocity[i] = (float4)(velocity - min(dotF3(velocity, normal), 0.0f) * normal, 0.0f);
 }

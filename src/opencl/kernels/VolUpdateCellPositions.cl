@@ -10,7 +10,7 @@
 // their contacts, as a change of position, and of velocity as far as it stops the cell's approach (see stopApproach).
 // Placing the cell where the skin puts it would undo the lattice's own deformation. Friction reaches the cell as a
 // brake on its own motion along the contact, by as much of the skin's change as acts against that motion and never
-// more than all of it, and VolBoundFriction then bounds the brakes of the whole body. The cell takes only that part of
+// more than all of it. The cell takes only that part of
 // the skin's change along the face: a skin vertex below its cells moves along the floor unlike them whenever the
 // lattice turns, so the friction that stops the skin would push the cells on. A cell whose collided skin found no
 // contact normal, where only vertices met its faces or only edges met, takes the whole change as a push along itself.
@@ -90,14 +90,16 @@ FORCE_INLINE float3 brakeAlong(float3 motion, float3 change)
     return frictionBrake(motion, -dotF3(change, motion) / speed, 1.0f, 1.0f);
 }
 
-__kernel void VolUpdateCellPositions(
-    int numCells, __global float4* d_cellPosition, __global float4* d_cellVelocity, __global float4* d_cellPastPosition,
-    __global const float* d_cellWeight, __global const float4* d_cellSurfaceUVW, __global const int* d_nearestFace,
-    __global const int4* d_fIndices, __global const float4* d_vertPosition, __global const float4* d_vertVelocity,
-    float gravity, __global const int* d_collidedLastUpdate, int enableCCD, __global const int* d_nearestSurfaceVert,
-    __global const float4* d_skinPlacement, __global const int* d_skinStart, __global const int* d_skinVertex,
-    __global const float* d_skinWeight, __global const float* d_cellSphereRadius,
-    __global const float4* d_contactNormal, __global float4* d_cellBrake, __global float4* d_cellBrakeNormal)
+__kernel void VolUpdateCellPositions(int numCells, __global float4* d_cellPosition, __global float4* d_cellVelocity,
+                                     __global float4* d_cellPastPosition, __global const float* d_cellWeight,
+                                     __global const float4* d_cellSurfaceUVW, __global const int* d_nearestFace,
+                                     __global const int4* d_fIndices, __global const float4* d_vertPosition,
+                                     __global const float4* d_vertVelocity, float gravity,
+                                     __global const int* d_collidedLastUpdate, int enableCCD,
+                                     __global const int* d_nearestSurfaceVert, __global const float4* d_skinPlacement,
+                                     __global const int* d_skinStart, __global const int* d_skinVertex,
+                                     __global const float* d_skinWeight, __global const float* d_cellSphereRadius,
+                                     __global const float4* d_contactNormal)
 {
     const int i = get_global_id(0);
     if (i >= numCells)
@@ -105,7 +107,6 @@ __kernel void VolUpdateCellPositions(
     float3 position = d_cellPosition[i].xyz;
     float3 velocity = d_cellVelocity[i].xyz;
     d_cellPastPosition[i] = (float4)(position, 0.0f);
-    float3 brake = (float3)(0.0f), brakeNormal = (float3)(0.0f);
 
     if (d_cellWeight[i] > 0.0f) {
         const CarriedSkin skin = collisionsOfCarriedSkin(i, d_cellSphereRadius[i], d_skinStart, d_skinVertex,
@@ -117,8 +118,7 @@ __kernel void VolUpdateCellPositions(
                 const float push = dotF3(skin.change, n);
                 position += push * n;
                 velocity = stopApproach(velocity, n, push);
-                brake = brakeAlong(velocity - dotF3(velocity, n) * n, skin.change);
-                brakeNormal = n;
+                const float3 brake = brakeAlong(velocity - dotF3(velocity, n) * n, skin.change);
                 position -= brake;
                 velocity -= brake;
             } else if (enableCCD) {
@@ -143,6 +143,4 @@ __kernel void VolUpdateCellPositions(
 
     d_cellPosition[i] = (float4)(position, 0.0f);
     d_cellVelocity[i] = (float4)(velocity, 0.0f);
-    d_cellBrake[i] = (float4)(brake, 0.0f);
-    d_cellBrakeNormal[i] = (float4)(brakeNormal, 0.0f);
 }

@@ -59,15 +59,13 @@ FORCE_INLINE bool isInALattice(float4 rest)
     return rest.w > 0.0f;
 }
 
-/// Whether two vertices of the same volume both ride on its lattice, from their rows of `latticeRest`. The lattice
-/// keeps a volume out of itself: its cells meet each other, and those contacts push both sides alike. The skin does
-/// not meet its own skin. A collision between two of its vertices only bends the skin off its cells, which place it
-/// back in the next step, and each cell takes the mean of what its own skin was moved by, so the two sides of such a
-/// contact reach the cells unequally: the body gains a momentum that nothing answers, and a crushed leg or a folded
-/// head set a body on legs walking over the floor.
+/// Whether two vertices of the same volume lay within a cell of each other when its lattice was laid out, from their
+/// rows of `latticeRest`. The lattice holds such a pair where it is, one to the other: a collision between them could
+/// only bend the skin off its cells, which place it back in the next step, so the same push would come back in every
+/// step and act on the cells as a force that nothing answers.
 FORCE_INLINE bool heldByTheLattice(float4 a, float4 b)
 {
-    return isInALattice(a) && isInALattice(b);
+    return isInALattice(a) && isInALattice(b) && squareDistanceF3(a.xyz - b.xyz) < a.w * b.w;
 }
 
 /// Of a vertex and a face's three corners.
