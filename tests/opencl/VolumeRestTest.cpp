@@ -91,8 +91,7 @@ protected:
 
     /// Drops the mesh that the script `mesh` makes 5 cm onto a level floor, at the default settings but for the cell
     /// size, in each collision mode, and checks that it lands where it fell and holds still there.
-    void dropsAndHoldsStill(const QString& mesh, double cellSize, std::initializer_list<int> modes,
-                            const QString& settingsOfNode = "")
+    void dropsAndHoldsStill(const QString& mesh, double cellSize, std::initializer_list<int> modes)
     {
         constexpr int last = 90;
         for (const int mode : modes) {
@@ -100,8 +99,7 @@ protected:
                                           "settings.setCollisionMode(%3);")
                                       .arg(mesh)
                                       .arg(cellSize)
-                                      .arg(mode) +
-                                  settingsOfNode;
+                                      .arg(mode);
             const std::string what = setup.toStdString();
             ASSERT_EQ(number(setup + QString("simulateTo(%1)").arg(last)), 0) << what;
             EXPECT_TRUE(run(QString("allFinite(node, %1)").arg(last)).toBool()) << what;

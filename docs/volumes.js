@@ -1,0 +1,131 @@
+// Makes the figures of docs/volumes.md: volumes dropped onto a floor, set on a slope and stacked, at the default
+// settings but for the cell size. Each prints one line.
+// Usage: build/bin/kyhost docs/volumes.js [SCENE [CELL SIZE [MODE [noself [FRICTION]]]]], SCENE one of blob, uneven,
+// creature, figure, slope, stack; noself turns Self Collide off on a dropped body, and FRICTION is that of the body and
+// the floor. Without arguments, all of them at cell sizes 3 and 4 in the default mode.
+include("../examples/lib/meshes.js");
+include("../examples/lib/simulation.js");
+
+var settings = engine.getPropertyHolder();
+var meshes = {
+    blob: function () { return Meshes.blob({radius: 15}); },
+    uneven: function () { return Meshes.unevenBall({radius: 15}); },
+    creature: function () { return Meshes.creature({}); },
+    figure: function () { return Meshes.creature({size: [12, 30, 10], legLength: 20}); }
+};
+
+function volume(label, mesh, cellSize) {
+    var node = Scene.createMesh(label, mesh);
+    engine.addModifier(node, KyMobrixModifier.Volume);
+    surfaceOf(node).setSimulationType(1);
+    engine.findMobrixModifierOnNode(node).setCellSize(cellSize);
+    return node;
+}
+function place(mesh, lowest) {
+    var now = Math.min.apply(null, mesh.vertices.map(function (v) { return v[1]; }));
+    mesh.vertices = mesh.vertices.map(function (v) { return [v[0], v[1] - now + lowest, v[2]]; });
+    return mesh;
+}
+function vertices(node, frame) {
+    Scene.setFrame(frame);
+    return Scene.getVertices(node);
+}
+function centre(node, frame) {
+    var all = vertices(node, frame);
+    return [0, 1, 2].map(function (k) { return all.reduce(function (s, v) { return s + v[k]; }, 0) / all.length; });
+}
+function distance(a, b, axes) {
+    return Math.sqrt(axes.reduce(function (s, k) { return s + Math.pow(a[k] - b[k], 2); }, 0));
+}
+function lowest(node, frame) { return Math.min.apply(null, vertices(node, frame).map(function (v) { return v[1]; })); }
+function highest(node, frame) { return Math.max.apply(null, vertices(node, frame).map(function (v) { return v[1]; })); }
+// The largest excess, after the first touch, of the kinetic energy per unit mass over what the fall has released.
+function largestGain(node, last) {
+    var g = 980.665, start = centre(node, 0)[1], touched = false, worst = -Infinity, before = vertices(node, 0);
+    for (var frame = 1; frame <= last; ++frame) {
+        var now = vertices(node, frame), moved = now.reduce(function (s, v, i) {
+            return s + v.reduce(function (t, x, k) { return t + Math.pow(x - before[i][k], 2); }, 0);
+        }, 0) / now.length;
+        if (touched)
+            worst = Math.max(worst, 0.5 * moved * 900 - g * (start - centre(node, frame)[1]));
+        touched = touched || lowest(node, frame) < 0.5;
+        before = now;
+    }
+    return worst;
+}
+function simulate(last, mode) {
+    settings.setCollisionMode(mode);
+    settings.setSimulationRange([0, last]);
+    settings.setFramesToSimulate(2);
+    var code = engine.simulate();
+    if (code !== 0)
+        throw new Error(App.getErrorMessage(code));
+}
+function report(label, node, last) {
+    var start = centre(node, 0), end = centre(node, last);
+    var low = Infinity;
+    for (var frame = 1; frame <= last; ++frame)
+        low = Math.min(low, lowest(node, frame));
+    print([label, "sideways " + distance(start, end, [0, 2]).toFixed(2) + " cm",
+           "last 40 frames " + distance(centre(node, last - 40), end, [0, 1, 2]).toFixed(2) + " cm",
+           "lowest " + low.toFixed(2) + " cm", "height " + (100 * (highest(node, last) - lowest(node, last)) /
+                                                           (highest(node, 0) - lowest(node, 0))).toFixed(0) + " %",
+           "largest gain " + largestGain(node, last).toFixed(0) + " cm²/s²"].join(", "));
+}
+
+function run(scene, cellSize, mode, noSelf, friction) {
+    Scene.clear();
+    var last = 120, floor = Scene.createMesh("floor", Meshes.sheet({width: 400, depth: 400, columns: 1, rows: 1,
+                                                                     center: [100, 0, 0]}));
+    if (meshes[scene]) {
+        var node = volume(scene, place(meshes[scene](), 5), cellSize);
+        if (noSelf)
+            surfaceOf(node).setSelfCollide(false);
+        if (friction !== undefined) {
+            engine.addModifier(floor, KyMobrixModifier.StaticSurface);
+            [node, floor].forEach(function (n) { surfaceOf(n).setFriction(friction); });
+        }
+        simulate(last, mode);
+        report(scene + " on cells of " + cellSize + ", mode " + mode + (noSelf ? ", no self-collision" : "") +
+               (friction !== undefined ? ", friction " + friction : "") + ", dropped 5 cm", node, last);
+    } else if (scene === "slope") {
+        // A 10 cm cube set square on a 20° slope 0.05 cm above it, with a friction of 0.4 on both.
+        last = 150;
+        Scene.clear();
+        var a = 20 * Math.PI / 180, n = [-Math.sin(a), Math.cos(a), 0];
+        var slope = Scene.createMesh("slope", Meshes.sheet({width: 400, depth: 400, columns: 1, rows: 1,
+                                                            center: [0, 0, 100]}));
+        slope.getZRotControl().setValue(20);
+        engine.addModifier(slope, KyMobrixModifier.StaticSurface);
+        surfaceOf(slope).setFriction(0.4);
+        var mesh = Meshes.box({size: [10, 10, 10], divisions: 5});
+        mesh.vertices = mesh.vertices.map(function (v) {
+            return [v[0] * Math.cos(a) - v[1] * Math.sin(a) + 5.05 * n[0],
+                    v[0] * Math.sin(a) + v[1] * Math.cos(a) + 5.05 * n[1], v[2]];
+        });
+        var cube = volume("cube", mesh, 2);
+        surfaceOf(cube).setFriction(0.4);
+        simulate(last, mode);
+        print("cube on a 20° slope, mode " + mode + ", moved " +
+              distance(centre(cube, 0), centre(cube, last), [0, 1, 2]).toFixed(2) + " cm, " +
+              distance(centre(cube, last - 40), centre(cube, last), [0, 1, 2]).toFixed(2) + " cm in the last 40 frames");
+    } else if (scene === "stack") {
+        // A 10 cm cube dropped 1 cm onto its twin resting on the floor.
+        var lower = volume("lower", Meshes.box({size: [10, 10, 10], divisions: 5, center: [0, 5, 0]}), 2);
+        var upper = volume("upper", Meshes.box({size: [10, 10, 10], divisions: 5, center: [0, 16, 0]}), 2);
+        simulate(last, mode);
+        report("upper of two stacked cubes, mode " + mode, upper, last);
+        report("lower of two stacked cubes, mode " + mode, lower, last);
+    }
+}
+
+if (args.length > 0) {
+    run(args[0], Number(args[1] || 4), Number(args[2] === undefined ? 1 : args[2]), args[3] === "noself",
+        args[4] === undefined ? undefined : Number(args[4]));
+} else {
+    ["blob", "uneven", "creature", "figure"].forEach(function (scene) {
+        [4, 3].forEach(function (cellSize) { run(scene, cellSize, 1); });
+    });
+    run("slope", 2, 1);
+    run("stack", 2, 1);
+}
