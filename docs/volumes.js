@@ -2,7 +2,8 @@
 // settings but for the cell size. Each prints one line.
 // Usage: build/bin/kyhost docs/volumes.js [SCENE [CELL SIZE [MODE [noself [FRICTION]]]]], SCENE one of blob, uneven,
 // creature, figure, slope, stack; noself turns Self Collide off on a dropped body, and FRICTION is that of the body and
-// the floor. Without arguments, all of them at cell sizes 3 and 4 in the default mode.
+// the floor, or of the cube and the slope (`docs/volumes.js slope 2 1 - 0.9`). Without arguments, all of them at cell
+// sizes 3 and 4 in the default mode.
 include("../examples/lib/meshes.js");
 include("../examples/lib/simulation.js");
 
@@ -89,24 +90,25 @@ function run(scene, cellSize, mode, noSelf, friction) {
         report(scene + " on cells of " + cellSize + ", mode " + mode + (noSelf ? ", no self-collision" : "") +
                (friction !== undefined ? ", friction " + friction : "") + ", dropped 5 cm", node, last);
     } else if (scene === "slope") {
-        // A 10 cm cube set square on a 20° slope 0.05 cm above it, with a friction of 0.4 on both.
+        // A 10 cm cube set square on a 20° slope 0.05 cm above it, with a friction of 0.4 on both unless given.
         last = 150;
         Scene.clear();
         var a = 20 * Math.PI / 180, n = [-Math.sin(a), Math.cos(a), 0];
         var slope = Scene.createMesh("slope", Meshes.sheet({width: 400, depth: 400, columns: 1, rows: 1,
                                                             center: [0, 0, 100]}));
         slope.getZRotControl().setValue(20);
+        var mu = friction === undefined ? 0.4 : friction;
         engine.addModifier(slope, KyMobrixModifier.StaticSurface);
-        surfaceOf(slope).setFriction(0.4);
+        surfaceOf(slope).setFriction(mu);
         var mesh = Meshes.box({size: [10, 10, 10], divisions: 5});
         mesh.vertices = mesh.vertices.map(function (v) {
             return [v[0] * Math.cos(a) - v[1] * Math.sin(a) + 5.05 * n[0],
                     v[0] * Math.sin(a) + v[1] * Math.cos(a) + 5.05 * n[1], v[2]];
         });
         var cube = volume("cube", mesh, 2);
-        surfaceOf(cube).setFriction(0.4);
+        surfaceOf(cube).setFriction(mu);
         simulate(last, mode);
-        print("cube on a 20° slope, mode " + mode + ", moved " +
+        print("cube on a 20° slope, friction " + mu + ", mode " + mode + ", moved " +
               distance(centre(cube, 0), centre(cube, last), [0, 1, 2]).toFixed(2) + " cm, " +
               distance(centre(cube, last - 40), centre(cube, last), [0, 1, 2]).toFixed(2) + " cm in the last 40 frames");
     } else if (scene === "stack") {
