@@ -271,8 +271,8 @@ TEST_P(VolumeInEveryMode, ACubeDroppedOnItsEdgeComesToRest)
 
 TEST_F(Volume, AVolumeOfAMillionCellsSimulates)
 {
-    // Each cell's sphere is kept clear of its nearest neighbour. Looking for it among all cells took a million
-    // million distances here, hours before the first step; a search near each cell takes a second.
+    // Each cell's sphere is kept clear of its nearest neighbour, which a search near each cell finds: among all cells
+    // it would take a million million distances, hours before the first step.
     run("var node = cube(20, 0.2); iterations = 1;");
     ASSERT_EQ(number("simulateTo(1)"), 0);
     EXPECT_TRUE(run("allFinite(node, 1)").toBool());
@@ -324,7 +324,7 @@ TEST_P(VolumeInEveryMode, ACubeWithAPlainBottomRestsLikeAnyOther)
                surfaceOf(node).setSimulationType(1);
                floor();
            })");
-    // Started on the floor, the skin went through it only with the default iterations.
+    // Started on the floor, the skin is tested at the default iterations, where it lies closest to the floor.
     struct Start {
         int bottom;
         bool plain;
@@ -433,24 +433,23 @@ QString freshBodyOnThinLegs(int mode)
 TEST_P(VolumeInEveryMode, ABodyOnThinLegsLandsWithoutGainingEnergy)
 {
     run(bodyOnThinLegs);
-    // In the discrete mode the crushed legs put their own skin in the way of the floor, and the skin went 1.5 cm into
-    // it; the cells in the feet that carry no skin were squeezed 5 cm into it.
+    // In the discrete mode the crushed legs put their own skin in the way of the floor, and the cells in the feet
+    // carry no skin: neither the skin nor those cells may go into the floor.
     run(freshBodyOnThinLegs(mode()) + "settings.setVisualizeCellFrames([8, 20])");
     const double top = number("highest(node, 0)");
     // The discrete mode runs on to frame 60 to show that it comes to rest; its first 20 frames are the same.
     ASSERT_EQ(number(mode() == 2 ? "simulateTo(60)" : "simulateTo(20)"), 0);
     ASSERT_TRUE(run("allFinite(node, 20)").toBool());
     EXPECT_LT(number("largestGain(node, 20)"), 0);
-    // Where the skin holds them no longer, the cells of the crushed feet went 3 cm into the floor at the landing in
-    // the continuous modes, and stayed half a centimetre in at rest. Once the cells were held, the skin's own faces
-    // pressed it 1.5 cm into the floor, where no pass looked again.
+    // The guard for the cells keeps the cells of the crushed feet out of the floor where the skin holds them no
+    // longer, and the last face pass keeps the skin that its own faces press against the floor out of it.
     EXPECT_GE(number("lowestEver(node, 20)"), -0.3);
     EXPECT_GE(number("lowestCell(20)"), -0.3);
     for (const int frame : {10, 20})
         EXPECT_LT(number(QString("highest(node, %1)").arg(frame)), top) << "frame " << frame;
     if (mode() == 2) {
-        // Where the crushed skin met its own faces, only the skin vertex was put back and its cells took that
-        // push, with nothing pushing the other way: the body walked across the floor, 9 cm in frames 40 to 60.
+        // Where the crushed skin meets its own faces, a push that only the skin vertex's cells took, with nothing
+        // pushing the other way, would walk the body across the floor.
         EXPECT_LT(number("travel(node, 40, 60)"), 1.5) << "it has come to rest";
     }
 }
@@ -467,17 +466,14 @@ struct LegsRun {
 };
 
 /// At the settings' own iterations it comes to rest standing: the lattice made finer for the legs keeps the
-/// stiffness of the cells asked for. It lay at 56 % of its height when the finer lattice was softer. At the
-/// default shear stiffness its legs bend under it as it lands, and it keeps about seven tenths of its height
-/// whatever the friction. While the cells took the skin's whole change along the floor, a high friction tipped
-/// it over onto its back, and it rose above where it was dropped and slid 40 cm away. While a push from the
-/// floor could throw the cells off it, the body bobbed on its legs in mode 0 long after it landed, by a
-/// centimetre, and at 64 iterations it rose above where it was dropped.
+/// stiffness of the cells asked for. At the default shear stiffness its legs bend under it as it lands, and it keeps
+/// about seven tenths of its height whatever the friction. A high friction must not tip it over, since the cells take
+/// only the part of the skin's change along the floor that brakes their own motion; a push from the floor stops the
+/// cells but never throws them off it, so it stops bobbing; and more iterations must not lift it above where it was
+/// dropped.
 ///
-/// Finer steps make a stiffer lattice of the same settings: at 24 subframes the legs carry the box without
-/// bending, and it stands level at its whole height in every mode. At 16 it rocked as it landed and fell over,
-/// and stiffer links at the settings' own 8 subframes made it walk and fall over even when it started at rest on
-/// the floor.
+/// Finer steps make a stiffer lattice of the same settings: at 24 subframes the legs carry the box without bending,
+/// and it stands level at its whole height in every mode.
 const LegsRun legsRuns[] = {{1, 0.4, 32, 8, 0.6},   {1, 0.999, 32, 8, 0.6}, {0, 0.4, 32, 8, 0.6},
                             {1, 0.999, 64, 8, 0.6}, {0, 0.4, 32, 24, 0.95}, {1, 0.4, 32, 24, 0.95},
                             {2, 0.4, 32, 24, 0.95}};
@@ -531,11 +527,11 @@ INSTANTIATE_TEST_SUITE_P(, VolumeOnThinLegs, testing::ValuesIn(legsRuns), legsRu
 namespace {
 
 /// A ball of radius 12 on a lattice of 4 cm cells, dropped 5 cm onto its pole. Nothing pushes it sideways, so it
-/// lands and stays where it fell, and it gains no energy. While its cells took the floor's push where the skin was
-/// not held, it rolled 8 cm by frame 45 and on. While a floor vertex under it pushed its outer cells as well, it
-/// rolled 2 to 4 cm off that vertex. In the continuous modes it still rocks by a millimetre or two, a little more
-/// on the finer floor. With the edge pass on (mode 0) it did not settle while edges of the skin two triangles apart
-/// near the pressed pole, which its cells hold where they are, met each other.
+/// lands and stays where it fell, and it gains no energy: its cells take the floor's push only through the skin that
+/// they carry, and a floor vertex under it meets only its inner cells, so that nothing pushes the outer ones aside.
+/// In the continuous modes it still rocks by a millimetre or two, a little more on the finer floor. With the edge pass
+/// on (mode 0) it settles too: edges of the skin near the pressed pole that its cells hold where they are do not
+/// meet each other.
 /// `build(squares, turned, segments)` makes it.
 const char* const ballOnAFloor = R"(var node;
            // On a floor of `squares` × `squares` quads; of 20, a floor vertex lies right under the ball. A `turned`
@@ -597,8 +593,8 @@ INSTANTIATE_TEST_SUITE_P(, BallInEveryMode, testing::Combine(testing::Values(1, 
 
 TEST_F(Volume, ABallLandedOnItsSideComesToRestInTheDiscreteMode)
 {
-    // Landed on its side, the ball wandered over the floor in the discrete mode for good, 2.7 cm over frames 90 to 110,
-    // while its cells were moved by the whole rebound of their skin from the floor.
+    // Landed on its side in the discrete mode, the ball comes to rest: its cells move along the floor with their skin,
+    // but not by the rebound of the skin from the floor, which would set them wandering.
     run(ballOnAFloor);
     run("Scene.clear(); build(1, true); settings.setCollisionMode(2); settings.setVisualizeCellFrames([110, -1])");
     ASSERT_EQ(number("simulateTo(110)"), 0);
@@ -610,10 +606,10 @@ TEST_F(Volume, ABallLandedOnItsSideComesToRestInTheDiscreteMode)
 
 TEST_F(Volume, ABallLandedOnItsSideComesToRestAtTheSettingsOwnIterations)
 {
-    // Landed on its side at the settings' own iterations, it rocked on its flattened patch for good in the default
-    // mode, its centre going round a circle of half a centimetre, 2.5 cm per 20 frames at frame 110, while its cells
-    // took the skin's whole change along the floor: the skin below them moves along the floor unlike them as the
-    // lattice turns, and friction on it pushed them on.
+    // Landed on its side at the settings' own iterations in the default mode, it comes to rest on its flattened patch.
+    // The skin below the cells moves along the floor unlike them as the lattice turns, so friction on the skin must
+    // reach the cells only as a brake on their own motion: as the skin's whole change along the floor it would keep
+    // the ball rocking round a small circle.
     run(ballOnAFloor);
     run("Scene.clear(); build(1, true); settings.setCollisionMode(1); iterations = 32");
     ASSERT_EQ(number("simulateTo(110)"), 0);
@@ -624,9 +620,9 @@ TEST_F(Volume, ABallLandedOnItsSideComesToRestAtTheSettingsOwnIterations)
 TEST_P(VolumeInContinuousModes, ABallWithAFineSkinStaysWhereItFell)
 {
     // A finer skin, with edges of half a cell, meets its own faces round the pressed pole in every step. The lattice
-    // holds such a pair where it is, one to the other, so the push between them only bent the skin off its cells; it
-    // came back in every step, and the cells took it as a force. This ball rolled away ever faster in the continuous
-    // modes, a metre by frame 130.
+    // holds such a pair where it is, one to the other, so a push between them would only bend the skin off its cells
+    // and come back in every step, a force on the cells that rolls the ball away: the skin ignores its own faces that
+    // lay within a cell of it when the lattice was laid out.
     run(ballOnAFloor);
     run(QString("Scene.clear(); build(1, false, 40); settings.setCollisionMode(%1)").arg(mode()));
     ASSERT_EQ(number("simulateTo(60)"), 0);
