@@ -10,6 +10,7 @@
 
 #include <nanoflann.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -91,6 +92,10 @@ constexpr double largestAllowedGain = 0.95;
 void limitLinkGain(KyDynamicsVolumeData& cells, const KyDynamicsSceneObjects& objects, int row)
 {
     const int first = objects.firstCell[row], count = objects.cellCount[row];
+    // The bound costs one pass over the links, the measure hundreds: a lattice of a million cells at the usual
+    // stiffnesses never needs the measure.
+    if (!(linkGainBound(cells, first, count, objects.cellArea[row]) > largestAllowedGain))
+        return;
     const double gain = largestLinkGain(cells, first, count, objects.cellArea[row]);
     if (!(gain > largestAllowedGain))
         return;
@@ -296,6 +301,35 @@ void enqueueRestState(const KyDynamicsVolumeData& c, const KyDynamicsVertexData&
 }
 
 } // namespace
+
+double linkGainBound(const KyDynamicsVolumeData& cells, int first, int count, float cellArea)
+{
+    // Each link adds share x stiffness x n n^T, whose norm is share x stiffness, to its cell's own block of the sum,
+    // and takes as much from the block of a neighbour that moves; the norm of the sum is at most the square root of
+    // the largest block-row sum times the largest block-column sum.
+    std::vector<double> rows(count, 0.0), columns(count, 0.0);
+    for (int i = 0; i < count; ++i) {
+        const int cell = first + i;
+        const double weight = cells.cellWeight[cell];
+        if (!(weight > 0))
+            continue;
+        for (int link = cells.neighborStart[cell]; link < cells.neighborStart[cell] + cells.neighborCount[cell];
+             ++link) {
+            const int other = cells.neighborIndex[link];
+            const double share = 2 * weight / (weight + cells.cellWeight[other]) * cellArea / cells.cellMass[cell];
+            const double part = std::abs(share * cells.neighborStiffness[link]);
+            rows[i] += part;
+            columns[i] += part;
+            if (cells.cellWeight[other] > 0 && other >= first && other < first + count) {
+                rows[i] += part;
+                columns[other - first] += part;
+            }
+        }
+    }
+    const double row = count ? *std::max_element(rows.begin(), rows.end()) : 0.0;
+    const double column = count ? *std::max_element(columns.begin(), columns.end()) : 0.0;
+    return std::sqrt(row * column);
+}
 
 double largestLinkGain(const KyDynamicsVolumeData& cells, int first, int count, float cellArea)
 {

@@ -20,6 +20,9 @@ bool prepareVolumetricObjects(KyDynamicsSceneObjects& objects, KyOpenCLKernelFac
 /// same object.
 double largestLinkGain(const KyDynamicsVolumeData& cells, int first, int count, float cellArea);
 
+/// A bound of that gain from above, from one pass over the links.
+double linkGainBound(const KyDynamicsVolumeData& cells, int first, int count, float cellArea);
+
 /// Gives each cloth vertex a sphere of `scale` times half its shortest spring, and uploads all radii. The rest lengths
 /// must have been read back.
 void calcVertexSphereRadii(KyDynamicsSceneObjects& objects, float scale, KyOpenCLKernelFactory& factory);

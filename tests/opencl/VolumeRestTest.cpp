@@ -164,6 +164,11 @@ TEST(LinkGain, IsThatOfTheLatticesHardestMode)
         const double gain = largestLinkGain(cells, 0, cells.cellCount, 1.0f);
         EXPECT_LE(gain, hardest * 1.0001) << c.axis << " " << c.diagonal;
         EXPECT_GT(gain, hardest * 0.9) << c.axis << " " << c.diagonal;
+        // The bound that spares the measure where the gain is small stays above it, and at most twice what all 26
+        // links of an inner cell (6 along the axes, 20 diagonal) pull.
+        const double bound = linkGainBound(cells, 0, cells.cellCount, 1.0f);
+        EXPECT_GE(bound, gain) << c.axis << " " << c.diagonal;
+        EXPECT_LE(bound, 2 * (6 * c.axis + 20 * c.diagonal) * 1.0001) << c.axis << " " << c.diagonal;
     }
 
     // A free cell between two pinned ones along x, with axis links only, takes the whole force of each link: 2 k for
@@ -171,6 +176,7 @@ TEST(LinkGain, IsThatOfTheLatticesHardestMode)
     const KyDynamicsVolumeData held =
         latticeCube(3, 0.1f, 0.0f, [](int x, int y, int z) { return !(x == 1 && y == 1 && z == 1); });
     EXPECT_NEAR(largestLinkGain(held, 0, held.cellCount, 1.0f), 0.4, 1e-4);
+    EXPECT_GE(linkGainBound(held, 0, held.cellCount, 1.0f), 0.4);
 }
 
 // Nothing pushes a body dropped straight down sideways: no phase of the step may give it a momentum across the floor.
