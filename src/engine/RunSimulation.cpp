@@ -46,12 +46,14 @@ QString setUp(SimulationContext& context, const QList<KyNode*>& nodes, const QVa
     }
     if (gathered != KY_NO_ERROR)
         return unknownErrorText();
+    // Each step gives its own text where it knows the object or the cause.
+    const auto failureOr = [&](const QString& text) { return context.failure().isEmpty() ? text : context.failure(); };
     if (!context.prepareObjects())
-        return KyMobrixEngine::tr("Error preparing objects to simulate.");
+        return failureOr(KyMobrixEngine::tr("Error preparing objects to simulate."));
     if (context.hasVolumes() && !context.prepareVolumes())
-        return KyMobrixEngine::tr("Error preparing volumetric objects.");
+        return failureOr(KyMobrixEngine::tr("Error preparing volumetric objects."));
     if (!context.prepareCollisions())
-        return KyMobrixEngine::tr("Error preparing objects to simulate and collide.");
+        return failureOr(KyMobrixEngine::tr("Error preparing objects to simulate and collide."));
     return {};
 }
 

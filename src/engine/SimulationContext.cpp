@@ -33,6 +33,14 @@ bool logFailure()
     return false;
 }
 
+/// Logs the exception being handled, and gives the text for the user: what could not be done, and the device's cause.
+QString describeSetUpFailure(const QString& what)
+{
+    const QString cause = describeCurrentException();
+    KY_LOG(cause);
+    return KyMobrixEngine::tr("%1: %2").arg(what, cause);
+}
+
 QString noFrameText()
 {
     return KyMobrixEngine::tr("Nothing would be simulated: for the current frame, Stabilization Time and "
@@ -59,6 +67,30 @@ bool selectCollidedVertices(KyVertexMesh& mesh, const KyDynamicsSceneObjects& ob
 }
 
 } // namespace
+
+QString SimulationContext::volumeFaultText(const VolumeFault& fault) const
+{
+    if (fault.row < 0 || fault.row >= int(sceneObjects->name.size()))
+        return {};
+    const QString name = sceneObjects->name[fault.row];
+    const QString cellSize = QString::number(sceneObjects->cellSize[fault.row]);
+    switch (fault.cause) {
+    case VolumeFault::LatticeTooLarge:
+        return KyMobrixEngine::tr("The volume \"%1\" cannot be filled with cells: at a Cell Size of %2 its lattice is "
+                                  "too large for the device. A larger Cell Size helps.")
+            .arg(name, cellSize);
+    case VolumeFault::NoSkin:
+        return KyMobrixEngine::tr("The volume \"%1\" cannot be filled with cells: none of its simulated surfaces is "
+                                  "skin, so nothing would bound them.")
+            .arg(name);
+    case VolumeFault::NoCells:
+        return KyMobrixEngine::tr("The volume \"%1\" has no cells: it is nowhere thicker than its Cell Size of %2, "
+                                  "or it is not closed. A smaller Cell Size helps a closed mesh.")
+            .arg(name, cellSize);
+    case VolumeFault::None: break;
+    }
+    return {};
+}
 
 SimulationContext::SimulationContext(KyOpenCLKernelFactory& kernelFactory, const SimulationSettings& runSettings)
     : factory(kernelFactory), settings(runSettings), queue(kernelFactory.getContext(), kernelFactory.getDevice())
@@ -130,17 +162,24 @@ try {
     uploadSolverTables(*sceneObjects, factory.getContext());
     return createHairObjects();
 } catch (...) {
-    return logFailure();
+    m_failure = describeSetUpFailure(KyMobrixEngine::tr("Error preparing objects to simulate"));
+    return false;
 }
 
 bool SimulationContext::prepareVolumes()
 try {
-    if (prepareVolumetricObjects(*sceneObjects, factory, queue))
+    VolumeFault fault;
+    if (prepareVolumetricObjects(*sceneObjects, factory, queue, fault))
         return true;
-    KY_LOG("Cell Population Failed - Zero Interior Cells and/or Zero Surface Cells identified.");
+    m_failure = volumeFaultText(fault);
+    if (fault.cause != VolumeFault::LatticeTooLarge)
+        KY_LOG("Cell Population Failed - Zero Interior Cells and/or Zero Surface Cells identified.");
+    if (!m_failure.isEmpty())
+        KY_LOG(m_failure);
     return false;
 } catch (...) {
-    return logFailure();
+    m_failure = describeSetUpFailure(KyMobrixEngine::tr("Error preparing volumetric objects"));
+    return false;
 }
 
 bool SimulationContext::prepareCollisions()
@@ -161,7 +200,8 @@ try {
     queue.finish();
     return true;
 } catch (...) {
-    return logFailure();
+    m_failure = describeSetUpFailure(KyMobrixEngine::tr("Error preparing objects to simulate and collide"));
+    return false;
 }
 
 void SimulationContext::createTrees()

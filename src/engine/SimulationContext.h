@@ -18,6 +18,7 @@ class KyProgress;
 
 namespace KyMobrixSimulation {
 
+struct VolumeFault;
 class IVertexUpdater;
 class KyDynamicsStrandMgr;
 
@@ -48,7 +49,8 @@ public:
     /// Runs the stages and leaves the scene at the time of the last stored frame. What has been stored stays, however
     /// the run ends.
     KyError simulate();
-    /// The text for the user of a run that went wrong in a way that it can tell, else empty.
+    /// The text for the user of a run that went wrong, or could not be prepared, in a way that it can tell, else
+    /// empty.
     const QString& failure() const { return m_failure; }
     KyError selectStartingCollisions();
 
@@ -132,6 +134,8 @@ private:
     /// The strands take position and velocity of the vertices that the solver has flagged as moved.
     void updateStrandsFromCollision(KyDynamicsStrandMgr* hairManager);
     void exchangeHair(HairExchangeLauncher* launcher);
+
+    QString volumeFaultText(const VolumeFault& fault) const;
 
     QString m_refusal;
     QString m_failure;

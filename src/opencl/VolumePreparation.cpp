@@ -161,6 +161,30 @@ void makePlainSurfacesOfVolumesSkin(const KyDynamicsSceneObjects& objects, KyDyn
         vertices.surfaceType.write(queue);
 }
 
+bool hasSkin(const KyDynamicsVertexData& vertices, int row)
+{
+    for (int v = 0; v < vertices.vertexCount; ++v) {
+        if (vertices.objectId[v] == row && vertices.surfaceType[v] == SkinSurface && vertices.weight[v] > 0)
+            return true;
+    }
+    return false;
+}
+
+/// The first volume that lacks skin, or else the first without a cell. A volume that lacks both has no skin: without
+/// skin there is nothing to bound its cells.
+VolumeFault findMissingCells(const KyDynamicsSceneObjects& objects)
+{
+    for (int row = 0; row < objects.objectCount; ++row) {
+        if (!objects.isSim[row] || !objects.hasVolumeType(row))
+            continue;
+        if (!hasSkin(*objects.vertexData, row))
+            return {VolumeFault::NoSkin, row};
+        if (objects.cellCount[row] < 1)
+            return {VolumeFault::NoCells, row};
+    }
+    return {};
+}
+
 /// Returns whether there is anything to simulate.
 bool listSimulatedItems(KyDynamicsVolumeData& cells, const KyDynamicsVertexData& vertices)
 {
@@ -397,7 +421,7 @@ double largestLinkGain(const KyDynamicsVolumeData& cells, int first, int count, 
 }
 
 bool prepareVolumetricObjects(KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
-                              const cl::CommandQueue& queue)
+                              const cl::CommandQueue& queue, VolumeFault& fault)
 try {
     KyProgress progress("Preparing Volumetric Objects...", -1, false, true);
     const auto cells = QSharedPointer<KyDynamicsVolumeData>::create();
@@ -407,13 +431,17 @@ try {
             continue;
         progress.step();
         const std::optional<VolumeLattice> lattice = populateLattice(objects, row, factory, queue);
-        if (!lattice)
+        if (!lattice) {
+            fault = {VolumeFault::LatticeTooLarge, row};
             return false;
+        }
         addVolume(*cells, objects, row, *lattice);
         limitLinkGain(*cells, objects, row);
     }
-    if (!listSimulatedItems(*cells, *objects.vertexData))
+    if (!listSimulatedItems(*cells, *objects.vertexData)) {
+        fault = findMissingCells(objects);
         return false;
+    }
 
     uploadCells(*cells, factory.getContext());
     objects.vertexData->latticeRest.write(queue);

@@ -8,11 +8,23 @@ class KyOpenCLKernelFactory;
 struct KyDynamicsSceneObjects;
 struct KyDynamicsVolumeData;
 
+/// Why a run's volumes could not be filled with cells, and the row of the object that stopped it (-1 for none).
+struct VolumeFault {
+    enum Cause {
+        None,
+        LatticeTooLarge, ///< The cell size is so small for the object that its lattice does not fit the device.
+        NoSkin,          ///< None of the object's simulated vertices is skin, so nothing would carry its cells.
+        NoCells,         ///< No lattice point lies far enough inside the object: it is thinner than its cell size.
+    };
+    Cause cause = None;
+    int row = -1;
+};
+
 /// Fills every simulated volume with cells, binds the skin to them and sets `objects.volumeData`. The other tables
-/// must be on the device. Returns false, attaching nothing, when the run as a whole has no simulated cell, no exterior
-/// cell or no skin vertex, or when a lattice does not fit in memory. Throws `cl::Error`.
+/// must be on the device. Returns false, attaching nothing and saying why in `fault`, when a volume has no skin vertex
+/// or no cell, or when a lattice does not fit in memory. Throws `cl::Error`.
 bool prepareVolumetricObjects(KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
-                              const cl::CommandQueue& queue);
+                              const cl::CommandQueue& queue, VolumeFault& fault);
 
 /// The largest gain of one iteration of the cells' link sum over cells `first` to `first + count` of one object at
 /// rest, from their host arrays: the largest factor by which one sum can scale a small displacement of the cells from

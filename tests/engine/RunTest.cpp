@@ -502,7 +502,8 @@ TEST_F(Run, SetUpFailuresHaveTheirTexts)
 
     run("surfaceOf(sheet).setDynamicsStrength(1); engine.addModifier(sheet, 3);");
     EXPECT_EQ(number("fall()"), KY_OPERATION_FAILED_ERROR);
-    EXPECT_THAT(takeErrors(), ElementsAre("Error preparing volumetric objects."));
+    EXPECT_THAT(takeErrors(), ElementsAre("The volume \"sheet\" cannot be filled with cells: none of its simulated "
+                                          "surfaces is skin, so nothing would bound them."));
     EXPECT_THAT(log(), HasSubstr("Cell Population Failed"));
 
     // One triangle alone has too few faces for a collision tree, and nothing to collide with: it falls freely.

@@ -281,11 +281,21 @@ TEST_F(Volume, AVolumeOfAMillionCellsSimulates)
 
 TEST_F(Volume, WithoutCellsTheRunFailsAndAFrozenOneIsACollider)
 {
-    const char* const withoutCells[] = {"surfaceOf(cube(10, 4)).setSimulationType(0)", "cube(3, 4)"};
-    for (const char* scene : withoutCells) {
-        run(QString("Scene.clear(); %1;").arg(scene));
-        EXPECT_EQ(number("simulateTo(1)"), 98) << scene;
-        EXPECT_THAT(takeErrors(), testing::ElementsAre("Error preparing volumetric objects.")) << scene;
+    // The run names the volume and what it lacks.
+    const struct {
+        const char* scene;
+        const char* error;
+    } withoutCells[] = {
+        {"surfaceOf(cube(10, 4)).setSimulationType(0)",
+         "The volume \"cube\" cannot be filled with cells: none of its simulated surfaces is skin, so nothing would "
+         "bound them."},
+        {"cube(3, 4)", "The volume \"cube\" has no cells: it is nowhere thicker than its Cell Size of 4, or it is not "
+                       "closed. A smaller Cell Size helps a closed mesh."},
+    };
+    for (const auto& c : withoutCells) {
+        run(QString("Scene.clear(); %1;").arg(c.scene));
+        EXPECT_EQ(number("simulateTo(1)"), 98) << c.scene;
+        EXPECT_THAT(takeErrors(), testing::ElementsAre(c.error)) << c.scene;
     }
     EXPECT_THAT(log(), HasSubstr("Cell Population Failed - Zero Interior Cells and/or Zero Surface Cells identified."));
 
@@ -293,7 +303,11 @@ TEST_F(Volume, WithoutCellsTheRunFailsAndAFrozenOneIsACollider)
     for (const char* cellSize : {"0.001", "0.03"}) {
         run(QString("Scene.clear(); cube(10, %1);").arg(cellSize));
         EXPECT_EQ(number("simulateTo(1)"), 98) << cellSize;
-        EXPECT_THAT(takeErrors(), testing::ElementsAre("Error preparing volumetric objects.")) << cellSize;
+        EXPECT_THAT(takeErrors(), testing::ElementsAre(QString("The volume \"cube\" cannot be filled with cells: at a "
+                                                               "Cell Size of %1 its lattice is too large for the "
+                                                               "device. A larger Cell Size helps.")
+                                                           .arg(cellSize)))
+            << cellSize;
     }
     EXPECT_THAT(log(), HasSubstr("A lattice of 336 x 336 x 336 points at cell size 0.03 is too large for a volume"));
 
