@@ -1,6 +1,6 @@
 #include "opencl/KyDynamicsVolumeData.h"
 #include "opencl/VolumePreparation.h"
-#include "RunScene.h"
+#include "VolumeScene.h"
 
 #include <array>
 #include <initializer_list>
@@ -12,10 +12,8 @@ namespace {
 /// Volumes set on a floor, at the settings' own iterations. Scripts also get `volume(label, mesh, cellSize)`, which
 /// makes a simulated volume of a mesh, `place(mesh, lowest)`, which moves a mesh up or down so that its lowest vertex
 /// is at that height, `sideways(node, frame)`, how far its centre has moved across the floor since frame 0,
-/// `shift(node, from, to)`, how far its centre moved between two frames, `lowestEver(node, last)` and
-/// `largestGain(node, last)`, the largest excess of the kinetic energy per unit mass over what the fall has released,
-/// once it has touched, in cm²/s², and `largestKinetic(node, last)`.
-class VolumeRest : public RunScene
+/// and `shift(node, from, to)`, how far its centre moved between two frames.
+class VolumeRest : public VolumeScene
 {
 protected:
     VolumeRest()
@@ -33,13 +31,6 @@ protected:
                    mesh.vertices = mesh.vertices.map(function (v) { return [v[0], v[1] - now + lowest, v[2]]; });
                    return mesh;
                }
-               function centreOf(node, frame) {
-                   Scene.setFrame(frame);
-                   var all = Scene.getVertices(node);
-                   return [0, 1, 2].map(function (k) {
-                       return all.reduce(function (sum, v) { return sum + v[k]; }, 0) / all.length;
-                   });
-               }
                function shift(node, from, to) {
                    var a = centreOf(node, from), b = centreOf(node, to);
                    return Math.sqrt(a.reduce(function (s, x, k) { return s + (x - b[k]) * (x - b[k]); }, 0));
@@ -47,45 +38,6 @@ protected:
                function sideways(node, frame) {
                    var a = centreOf(node, 0), b = centreOf(node, frame);
                    return Math.sqrt(Math.pow(a[0] - b[0], 2) + Math.pow(a[2] - b[2], 2));
-               }
-               function lowestEver(node, last) {
-                   var all = [];
-                   for (var frame = 1; frame <= last; ++frame)
-                       all.push(lowest(node, frame));
-                   return Math.min.apply(null, all);
-               }
-               // From each vertex's move since the frame before.
-               function kinetic(before, now) {
-                   var fps = 30, moved = now.reduce(function (sum, v, i) {
-                       return sum + v.reduce(function (s, x, k) {
-                           return s + (x - before[i][k]) * (x - before[i][k]);
-                       }, 0);
-                   }, 0) / now.length;
-                   return 0.5 * moved * fps * fps;
-               }
-               function energies(node, last, each) {
-                   Scene.setFrame(0);
-                   var before = Scene.getVertices(node);
-                   for (var frame = 1; frame <= last; ++frame) {
-                       Scene.setFrame(frame);
-                       var now = Scene.getVertices(node);
-                       each(frame, kinetic(before, now));
-                       before = now;
-                   }
-               }
-               function largestGain(node, last) {
-                   var g = 980.665, start = mean(node, 0), touched = false, worst = -Infinity;
-                   energies(node, last, function (frame, energy) {
-                       if (touched)
-                           worst = Math.max(worst, energy - g * (start - mean(node, frame)));
-                       touched = touched || lowest(node, frame) < 0.5;
-                   });
-                   return worst;
-               }
-               function largestKinetic(node, last) {
-                   var worst = 0;
-                   energies(node, last, function (frame, energy) { worst = Math.max(worst, energy); });
-                   return worst;
                })");
     }
 

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "RunScene.h"
+
+/// Scenes of volumes. Scripts also get `kinetic(before, now)`, the kinetic energy per unit mass of a frame in cm²/s²,
+/// `largestGain(node, last)`, `largestKinetic(node, last)`, `lowestEver(node, last)` and `centreOf(node, frame)`.
+class VolumeScene : public RunScene
+{
+protected:
+    VolumeScene()
+    {
+        run(R"(
+               // The kinetic energy per unit mass of a frame, from its vertices' mean squared move since the frame
+               // before, in cm²/s².
+               function kinetic(before, now) {
+                   var fps = 30, moved = now.reduce(function (sum, v, i) {
+                       return sum + v.reduce(function (s, x, k) {
+                           return s + (x - before[i][k]) * (x - before[i][k]);
+                       }, 0);
+                   }, 0) / now.length;
+                   return 0.5 * moved * fps * fps;
+               }
+               // The largest excess of the kinetic energy over what the fall has released by then, in the frames
+               // after the node first touches the floor.
+               function largestGain(node, last) {
+                   var g = 980.665, start = mean(node, 0), touched = false, worst = -Infinity;
+                   Scene.setFrame(0);
+                   var before = Scene.getVertices(node);
+                   for (var frame = 1; frame <= last; ++frame) {
+                       Scene.setFrame(frame);
+                       var now = Scene.getVertices(node);
+                       if (touched)
+                           worst = Math.max(worst, kinetic(before, now) - g * (start - mean(node, frame)));
+                       touched = touched || lowest(node, frame) < 0.5;
+                       before = now;
+                   }
+                   return worst;
+               }
+               // The largest kinetic energy over frames 1 to `last`.
+               function largestKinetic(node, last) {
+                   var worst = 0;
+                   Scene.setFrame(0);
+                   var before = Scene.getVertices(node);
+                   for (var frame = 1; frame <= last; ++frame) {
+                       Scene.setFrame(frame);
+                       var now = Scene.getVertices(node);
+                       worst = Math.max(worst, kinetic(before, now));
+                       before = now;
+                   }
+                   return worst;
+               }
+               // The lowest skin over frames 1 to `last`.
+               function lowestEver(node, last) {
+                   var all = [];
+                   for (var frame = 1; frame <= last; ++frame)
+                       all.push(lowest(node, frame));
+                   return Math.min.apply(null, all);
+               }
+               function centreOf(node, frame) {
+                   Scene.setFrame(frame);
+                   var all = Scene.getVertices(node);
+                   return [0, 1, 2].map(function (k) {
+                       return all.reduce(function (sum, v) { return sum + v[k]; }, 0) / all.length;
+                   });
+               })");
+    }
+};
