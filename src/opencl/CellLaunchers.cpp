@@ -16,8 +16,8 @@ void enqueueVolUpdateCellPositions(const KyDynamicsSceneObjects& objects, KyOpen
     launch(queue, factory, Kernel::VolUpdateCellPositions, {c.cellCount, groupSize}, c.cellCount, c.cellPosition,
            c.cellVelocity, c.cellPastPosition, c.cellWeight, c.cellSurfaceUVW, c.nearestFace,
            objects.triangleData->triangles, v.currentPosition, v.velocity, settings.gravityPerStep,
-           v.collidedLastUpdate, int(settings.enableCCDCollision), c.cellNearestVert, c.skinPlacement, c.skinStart,
-           c.skinVertex, c.skinWeight, c.sphereRadius, v.contactNormal);
+           v.collidedLastUpdate, c.cellNearestVert, c.skinPlacement, c.skinStart, c.skinVertex, c.skinWeight,
+           c.sphereRadius, v.contactNormal);
 }
 
 void enqueueVolCellSelfCollide(const CellGpuBVHTree& cellTree, const VertexGpuBVHTree& vertexTree, int groupSize,

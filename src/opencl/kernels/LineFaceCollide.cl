@@ -42,6 +42,7 @@ typedef struct {
     int vertex;
     int object;
     float offset;
+    bool inelastic; ///< for a volume's skin, whose cells take what its collisions change
 } LineFaceQuery;
 
 typedef struct {
@@ -133,13 +134,15 @@ FORCE_INLINE void testBothSides(const LineFaceScene* scene, const LineFaceQuery*
     const float3 past = query->sphere.past, current = query->sphere.current;
     if (!isVolume && layer <= scene->layer[corners.x]) {
         const MovingFace back = {reversed(face.current), reversed(face.past)};
-        testLineFaceWithin(back, areaNormal(back.current), past, current, friction, c_borderSlack, nearest);
+        testLineFaceWithin(back, areaNormal(back.current), past, current, friction, c_borderSlack, query->inelastic,
+                           nearest);
     }
     if (isVolume || layer >= scene->layer[corners.x]) {
         const MovingFace front = {raised(face.current, loadTriangle(scene->vertNormal, corners), query->offset),
                                   raised(face.past, loadTriangle(scene->vertNormalPast, corners), query->offset)};
-        testLineFaceWithin(front, areaNormal(front.current), past, current, friction, c_borderSlack, nearest);
-        testWithinOffset(face, front, past, current, friction, nearest);
+        testLineFaceWithin(front, areaNormal(front.current), past, current, friction, c_borderSlack, query->inelastic,
+                           nearest);
+        testWithinOffset(face, front, past, current, friction, query->inelastic, nearest);
     }
 }
 
@@ -302,13 +305,14 @@ __kernel void LineFaceCollide(
     const LineFaceScene scene = {currentPosition, pastPosition,     vertNormal,     vertNormalPast,
                                  frictionA,       vertSphereRadius, collisionLayer, d_surfaceType,
                                  findices,        k_visFlags,       faceTree,       fans};
+    const bool isOnVolume = isVolumeSurface(d_surfaceType[v]);
     LineFaceQuery query = {.reach = boxGrown(sweptBox(v, currentPosition, pastPosition), collisionOffset[v]),
                            .vertex = v,
                            .object = vertObjectIds[v],
-                           .offset = collisionOffset[v]};
+                           .offset = collisionOffset[v],
+                           .inelastic = isOnVolume};
     loadSphere(&scene, v, &query.sphere);
     const bool canSelfCollide = testCanSelfCollide(k_visFlags[v]);
-    const bool isOnVolume = isVolumeSurface(d_surfaceType[v]);
 
     int stack[TREE_STACK_SIZE];
     float3 push = (float3)(0.0f);

@@ -4,9 +4,9 @@
 // cell would be squeezed into the floor. So each simulated cell's way through the sub-frame, from where it began to
 // where the lattice has moved it, is tested against the colliders' faces.
 //
-// The discrete test puts a cell that comes into a face's front, raised by the collision offset of its skin, back where
-// the skin's own test would put a point. It keeps its motion along the face but not into it: taken as velocity, a
-// rebound would throw the lattice up.
+// The discrete test puts a cell that comes into a face's front, raised by the collision offset of its skin, back onto
+// it, as the skin's own test puts a point of the skin. It keeps its motion along the face but not into it: taken as
+// velocity, or as a place beyond the face, a rebound would throw the lattice up.
 //
 // With continuous collision the skin itself keeps to the front of a face, and the cells that carry resting skin lie at
 // it. There the guard stands half an offset behind the face, so that it meets only cells that the skin no longer
@@ -93,8 +93,8 @@ __kernel void VolCellFaceCollide(int count, __global const int* d_simCellIndex, 
         if (continuous) {
             stopOnGuard(front.current, front.past, past, current, friction, &nearest);
         } else {
-            testLineFace(front, areaNormal(front.current), past, current, friction, &nearest);
-            testWithinOffset(bare, front, past, current, friction, &nearest);
+            testLineFace(front, areaNormal(front.current), past, current, friction, true, &nearest);
+            testWithinOffset(bare, front, past, current, friction, true, &nearest);
         }
         if (nearest.distance < before)
             normal = normalizeF3(areaNormal(front.current));

@@ -6,20 +6,17 @@
 // other skin, it would leave that skin in the floor, and the same push would come back in every sub-frame as a steady
 // force where nothing holds the skin.
 //
-// With continuous collision the cell takes the mean push that the collisions gave its skin, along the mean normal of
-// their contacts, as a change of position, and of velocity as far as it stops the cell's approach (see stopApproach).
-// Placing the cell where the skin puts it would undo the lattice's own deformation. Friction reaches the cell as a
-// brake on its own motion along the contact, by as much of the skin's change as acts against that motion and never
-// more than all of it. The cell takes only that part of
+// In every mode the skin's collisions put it back onto the faces it met, an inelastic contact, so the cell takes the
+// mean push that they gave its skin, along the mean normal of their contacts, as a change of position, and of velocity
+// as far as it stops the cell's approach (see stopApproach). Placing the cell where the skin puts it would undo the
+// lattice's own deformation. Friction reaches the cell as a brake on its own motion along the contact, by as much of
+// the skin's change as acts against that motion and never more than all of it. The cell takes only that part of
 // the skin's change along the face: a skin vertex below its cells moves along the floor unlike them whenever the
 // lattice turns, so the friction that stops the skin would push the cells on. A cell whose collided skin found no
 // contact normal, where only vertices met its faces or only edges met, takes the whole change as a push along itself.
-//
-// With the discrete test the cell's velocity becomes that of its collided skin, and it is moved by the mean change
-// along the faces that turned the skin back. The discrete response mirrors a point through the face: taken as
-// velocity, or as a move, that rebound would throw the lattice up in every sub-frame. The move along the face is what
-// brings friction to the cells' places. What a cell sinks below a collider's face is stopped there by the guard for
-// the cells.
+// The skin's velocity after its collisions is no measure for the cell: pressed into a face by the lattice's own
+// springs, it holds the speed of that press. What a cell sinks below a collider's face is stopped there by the guard
+// for the cells.
 
 #include "include/FaceCoordinates.h"
 #include "include/Friction.h"
@@ -27,8 +24,7 @@
 /// What the collisions did to the skin that a cell carries; a weight of 0 when none of it collided.
 typedef struct {
     float3 change; ///< of position, in cm
-    float3 normal; ///< the sum of the contacts' normals, in the continuous mode
-    float3 velocity;
+    float3 normal; ///< the sum of the contacts' normals
     float weight;
 } CarriedSkin;
 
@@ -38,30 +34,21 @@ FORCE_INLINE CarriedSkin collisionsOfCarriedSkin(int cell, float reach, __global
                                                  __global const int* d_skinVertex, __global const float* d_skinWeight,
                                                  __global const int* d_collidedLastUpdate,
                                                  __global const float4* d_vertPosition,
-                                                 __global const float4* d_vertVelocity,
                                                  __global const float4* d_skinPlacement,
-                                                 __global const float4* d_contactNormal, bool alongFaceOnly)
+                                                 __global const float4* d_contactNormal)
 {
-    CarriedSkin sum = {(float3)(0.0f), (float3)(0.0f), (float3)(0.0f), 0.0f};
+    CarriedSkin sum = {(float3)(0.0f), (float3)(0.0f), 0.0f};
     for (int k = d_skinStart[cell]; k < d_skinStart[cell + 1]; ++k) {
         const int v = d_skinVertex[k];
         if (!d_collidedLastUpdate[v])
             continue;
         const float weight = d_skinWeight[k];
-        float3 change = d_vertPosition[v].xyz - d_skinPlacement[v].xyz;
-        if (alongFaceOnly) {
-            const float3 sum = d_contactNormal[v].xyz;
-            const float3 n = isZeroF3(sum) ? sum : normalizeF3(sum);
-            change -= dotF3(change, n) * n;
-        }
-        sum.change += weight * change;
-        sum.velocity += weight * d_vertVelocity[v].xyz;
+        sum.change += weight * (d_vertPosition[v].xyz - d_skinPlacement[v].xyz);
         sum.normal += weight * d_contactNormal[v].xyz;
         sum.weight += weight;
     }
     if (sum.weight > 0.0f) {
         sum.change /= sum.weight;
-        sum.velocity /= sum.weight;
         const float size = lengthF3(sum.change);
         if (size > reach)
             sum.change *= reach / size;
@@ -95,11 +82,10 @@ __kernel void VolUpdateCellPositions(int numCells, __global float4* d_cellPositi
                                      __global const float4* d_cellSurfaceUVW, __global const int* d_nearestFace,
                                      __global const int4* d_fIndices, __global const float4* d_vertPosition,
                                      __global const float4* d_vertVelocity, float gravity,
-                                     __global const int* d_collidedLastUpdate, int enableCCD,
-                                     __global const int* d_nearestSurfaceVert, __global const float4* d_skinPlacement,
-                                     __global const int* d_skinStart, __global const int* d_skinVertex,
-                                     __global const float* d_skinWeight, __global const float* d_cellSphereRadius,
-                                     __global const float4* d_contactNormal)
+                                     __global const int* d_collidedLastUpdate, __global const int* d_nearestSurfaceVert,
+                                     __global const float4* d_skinPlacement, __global const int* d_skinStart,
+                                     __global const int* d_skinVertex, __global const float* d_skinWeight,
+                                     __global const float* d_cellSphereRadius, __global const float4* d_contactNormal)
 {
     const int i = get_global_id(0);
     if (i >= numCells)
@@ -109,11 +95,11 @@ __kernel void VolUpdateCellPositions(int numCells, __global float4* d_cellPositi
     d_cellPastPosition[i] = (float4)(position, 0.0f);
 
     if (d_cellWeight[i] > 0.0f) {
-        const CarriedSkin skin = collisionsOfCarriedSkin(i, d_cellSphereRadius[i], d_skinStart, d_skinVertex,
-                                                         d_skinWeight, d_collidedLastUpdate, d_vertPosition,
-                                                         d_vertVelocity, d_skinPlacement, d_contactNormal, !enableCCD);
+        const CarriedSkin skin =
+            collisionsOfCarriedSkin(i, d_cellSphereRadius[i], d_skinStart, d_skinVertex, d_skinWeight,
+                                    d_collidedLastUpdate, d_vertPosition, d_skinPlacement, d_contactNormal);
         if (skin.weight > 0.0f) {
-            if (enableCCD && squareDistanceF3(skin.normal) > 0.0f) {
+            if (squareDistanceF3(skin.normal) > 0.0f) {
                 const float3 n = normalizeF3(skin.normal);
                 const float push = dotF3(skin.change, n);
                 position += push * n;
@@ -121,13 +107,10 @@ __kernel void VolUpdateCellPositions(int numCells, __global float4* d_cellPositi
                 const float3 brake = brakeAlong(velocity - dotF3(velocity, n) * n, skin.change);
                 position -= brake;
                 velocity -= brake;
-            } else if (enableCCD) {
+            } else {
                 position += skin.change;
                 if (squareDistanceF3(skin.change) > 0.0f)
                     velocity = stopApproach(velocity, normalizeF3(skin.change), lengthF3(skin.change));
-            } else {
-                position += skin.change;
-                velocity = skin.velocity;
             }
         }
         position += velocity;

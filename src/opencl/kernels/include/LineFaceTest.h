@@ -2,14 +2,21 @@
 //
 //        past q        . M   mirror image: where the point ends without friction
 //              \     .
-//     ---------- H ----------  face; with friction 1 the point stays at H
-//                  \     (behind)
+//     ---------- H ---L------  face; with friction 1 the point stays at H
+//                  \  |  (behind)
 //                   p   current position
+//
+// A point of cloth is mirrored to M, and friction draws it toward H. An inelastic contact instead puts the point at L
+// on the face, straight out from p, and friction brakes its slide from H to L by the one rule of Friction.h, bounded
+// by the coefficient times the depth that the face took off. The skin of a volume meets faces so: its cells take what
+// its collisions change, and a mirror would hand them a rebound of twice the depth that the lattice's own springs
+// pressed the skin in by, which no fall gave them.
 
 #ifndef KY_LINE_FACE_TEST_H
 #define KY_LINE_FACE_TEST_H
 
 #include "FaceCoordinates.h"
+#include "Friction.h"
 
 typedef struct {
     Triangle current;
@@ -43,11 +50,26 @@ FORCE_INLINE Triangle raised(Triangle face, Triangle vertexNormals, float offset
                       raisedCorner(face.c, vertexNormals.c, normal, offset)};
 }
 
+/// Centimetres in front of the face that an inelastic contact leaves a point: one left on the face itself may start
+/// its next way behind it for rounding, where neither test below meets it.
+#define c_inelasticClearance 1e-4f
+
+/// Where an inelastic contact puts a point `depth` behind a face of unit normal `unitNormal`: onto the face, its slide
+/// along the face since `held` braked by friction.
+FORCE_INLINE float3 inelasticResponse(float3 current, float depth, float3 unitNormal, float3 held, float friction)
+{
+    const float3 landing = current + depth * unitNormal;
+    float3 sliding = landing - held;
+    sliding -= dotF3(sliding, unitNormal) * unitNormal;
+    return landing - frictionBrake(sliding, depth, friction, 1.0f) + c_inelasticClearance * unitNormal;
+}
+
 /// Tests the side that `normal`, of the length of areaNormal, points out of. Replaces `nearest` by a nearer hit. A way
 /// that passes within `slack` times the face's size outside its borders also meets it, so that a way through the edge
-/// that two faces share is not missed by both for rounding.
+/// that two faces share is not missed by both for rounding. An `inelastic` contact puts the point on the face, else
+/// it is mirrored through it.
 FORCE_INLINE void testLineFaceWithin(MovingFace moving, float3 normal, float3 past, float3 current, float friction,
-                                     float slack, LineHit* nearest)
+                                     float slack, bool inelastic, LineHit* nearest)
 {
     const Triangle face = moving.current;
     const float depth = dotF3(face.a - current, normal);
@@ -78,23 +100,26 @@ FORCE_INLINE void testLineFaceWithin(MovingFace moving, float3 normal, float3 pa
     const float size = lengthF3(hit - past);
     if (!(size > 0.0f && size < nearest->distance))
         return;
-    const float3 mirrored = current + 2.0f * dotF3(unitNormal, face.a - current) * unitNormal;
-    const float3 response = mirrored + friction * (hit - mirrored);
+    const float behind = dotF3(unitNormal, face.a - current);
+    const float3 mirrored = current + 2.0f * behind * unitNormal;
+    const float3 response = inelastic ? inelasticResponse(current, behind, unitNormal, hit, friction)
+                                      : mirrored + friction * (hit - mirrored);
     *nearest = (LineHit){response, response - hit + (hit - interpolate(moving.past, weights)), size, unitNormal};
 }
 
 FORCE_INLINE void testLineFace(MovingFace moving, float3 normal, float3 past, float3 current, float friction,
-                               LineHit* nearest)
+                               bool inelastic, LineHit* nearest)
 {
-    testLineFaceWithin(moving, normal, past, current, friction, 0.0f, nearest);
+    testLineFaceWithin(moving, normal, past, current, friction, 0.0f, inelastic, nearest);
 }
 
 /// A point that was already within the offset in front of a face, between the face and its raised copy, has no way
 /// into the raised face for testLineFace to find. If it moved further in, it is put back onto the raised face, and
 /// keeps its motion along it but for friction; it gains no speed from the lift. A point that was behind the face
-/// itself, or that moves out, is left alone: it may be passing from the back.
+/// itself, or that moves out, is left alone: it may be passing from the back. Friction draws the point back toward
+/// where it began by its share, or for an `inelastic` contact brakes it by the one rule.
 FORCE_INLINE void testWithinOffset(MovingFace bare, MovingFace raisedFace, float3 past, float3 current, float friction,
-                                   LineHit* nearest)
+                                   bool inelastic, LineHit* nearest)
 {
     const Triangle face = raisedFace.current;
     if (!hasArea(face) || !hasArea(raisedFace.past) || !hasArea(bare.past))
@@ -114,7 +139,8 @@ FORCE_INLINE void testWithinOffset(MovingFace bare, MovingFace raisedFace, float
     if (!(size < nearest->distance))
         return;
     const float3 held = interpolate(face, start.xyz);
-    const float3 response = landing + friction * (held - landing);
+    const float3 response = inelastic ? inelasticResponse(current, depth, unitNormal, held, friction)
+                                      : landing + friction * (held - landing);
     *nearest = (LineHit){response, response - interpolate(raisedFace.past, start.xyz), size, unitNormal};
 }
 
