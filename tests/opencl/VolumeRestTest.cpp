@@ -147,3 +147,33 @@ TEST_F(VolumeRest, AStiffCubeSetJustAboveTheFloorGainsNoEnergy)
     EXPECT_LT(number("largestKinetic(node, 30)"), 980.665 * 0.005);
     EXPECT_LT(number("highest(node, 30)"), 20.3);
 }
+
+TEST_F(VolumeRest, ABodyOnLegsLandsInTheDiscreteModeWithoutGainingEnergy)
+{
+    // The lattice of the thin legs presses their skin into the floor faster than the body falls. The skin's
+    // collisions put it back onto the floor, and its cells take no more than what stops them there, so that neither
+    // that press nor the skin's contacts with its own crushed faces throw the legs up. With next to no friction
+    // nothing brakes the cells unevenly, and the body lands where it fell.
+    struct Case {
+        bool selfCollide;
+        double friction; ///< of the body and the floor; < 0 for their own
+    };
+    constexpr int last = 40;
+    for (const Case c : {Case{true, 0.001}, Case{false, 0.001}, Case{true, -1}}) {
+        const QString setup = QString("Scene.clear(); var ground = floor();"
+                                      "var node = volume('body', place(Meshes.creature({}), 5), 4);"
+                                      "surfaceOf(node).setSelfCollide(%1); settings.setCollisionMode(2);"
+                                      "if (%2 >= 0) { engine.addModifier(ground, KyMobrixModifier.StaticSurface);"
+                                      "  [node, ground].forEach(function (n) { surfaceOf(n).setFriction(%2); }); }")
+                                  .arg(c.selfCollide ? "true" : "false")
+                                  .arg(c.friction);
+        const std::string what = setup.toStdString();
+        ASSERT_EQ(number(setup + QString("simulateTo(%1)").arg(last)), 0) << what;
+        EXPECT_TRUE(run(QString("allFinite(node, %1)").arg(last)).toBool()) << what;
+        EXPECT_LT(number(QString("largestGain(node, %1)").arg(last)), 0) << what;
+        EXPECT_GE(number(QString("lowestEver(node, %1)").arg(last)), -0.3) << what;
+        if (c.friction >= 0) {
+            EXPECT_LT(number(QString("sideways(node, %1)").arg(last)), 2) << what;
+        }
+    }
+}
