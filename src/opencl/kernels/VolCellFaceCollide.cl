@@ -4,14 +4,16 @@
 // cell would be squeezed into the floor. So each simulated cell's way through the sub-frame, from where it began to
 // where the lattice has moved it, is tested against the colliders' faces.
 //
-// The discrete test puts a cell that comes into a face's front, raised by the collision offset of its skin, back onto
-// it, as the skin's own test puts a point of the skin. It keeps its motion along the face but not into it: taken as
-// velocity, or as a place beyond the face, a rebound would throw the lattice up.
+// The guard meets a cell that comes into the front of a face and puts it onto it, and friction brakes its way along
+// the face, in place and in velocity alike; else crushed feet would spread over the floor. A rebound, taken as
+// velocity or as a place beyond the face, would throw the lattice up.
 //
 // With continuous collision the skin itself keeps to the front of a face, and the cells that carry resting skin lie at
 // it. There the guard stands half an offset behind the face, so that it meets only cells that the skin no longer
-// holds: at the face itself it would fight the skin's own response. A cell that comes in is put onto it, and friction
-// brakes its way along the face, in place and in velocity alike; else crushed feet would spread over the floor.
+// holds: at the face itself it would fight the skin's own response. The discrete test of the skin is not watertight,
+// and the crushed legs of a body put their own skin in the way of the floor, so there the guard stands where the
+// skin's own test puts a point, at the face raised by the skin's collision offset: behind it, the cells of the feet
+// would sink and spring back.
 
 #include "include/Friction.h"
 #include "include/ItemFlags.h"
@@ -31,8 +33,8 @@ FORCE_INLINE bool isColliderFace(__global const float* weight, int3 corners)
     return weight[corners.x] <= 0.0f && weight[corners.y] <= 0.0f && weight[corners.z] <= 0.0f;
 }
 
-/// The continuous modes' guard: replaces `nearest` by a nearer stop on the face `guard`, whose corners were at `past`
-/// where the way began. `velocity` of the hit is the braking of friction, to be taken off the cell's velocity.
+/// Replaces `nearest` by a nearer stop on the face `guard`, whose corners were at `past` where the way began.
+/// `velocity` of the hit is the braking of friction, to be taken off the cell's velocity.
 FORCE_INLINE void stopOnGuard(Triangle guard, Triangle pastGuard, float3 past, float3 current, float friction,
                               LineHit* nearest)
 {
@@ -69,7 +71,7 @@ __kernel void VolCellFaceCollide(int count, __global const int* d_simCellIndex, 
     const float3 past = d_cellPastPosition[i].xyz, current = d_cellPosition[i].xyz;
     // Only the discrete pass computes the normals of the past positions.
     __global const float4* pastNormals = continuous ? d_vertNormal : d_vertNormalPast;
-    const float offset = continuous ? -0.5f * d_collisionOffset[skin] : d_collisionOffset[skin];
+    const float offset = (continuous ? -0.5f : 1.0f) * d_collisionOffset[skin];
     const int object = d_objectId[skin];
     const Box reach = boxGrown(boxOf(past, current), fabs(offset) + c_guardTolerance);
 
@@ -90,19 +92,14 @@ __kernel void VolCellFaceCollide(int count, __global const int* d_simCellIndex, 
                                   raised(bare.past, loadTriangle(pastNormals, corners.xyz), offset)};
         const float friction = contactFriction(d_friction[skin], d_friction[corners.x]);
         const float before = nearest.distance;
-        if (continuous) {
-            stopOnGuard(front.current, front.past, past, current, friction, &nearest);
-        } else {
-            testLineFace(front, areaNormal(front.current), past, current, friction, true, &nearest);
-            testWithinOffset(bare, front, past, current, friction, true, &nearest);
-        }
+        stopOnGuard(front.current, front.past, past, current, friction, &nearest);
         if (nearest.distance < before)
             normal = normalizeF3(areaNormal(front.current));
     }
     if (!(nearest.distance < MAXFLOAT))
         return;
 
-    const float3 velocity = d_cellVelocity[i].xyz - (continuous ? nearest.velocity : (float3)(0.0f));
+    const float3 velocity = d_cellVelocity[i].xyz - nearest.velocity;
     d_cellPosition[i] = (float4)(nearest.position, 0.0f);
     d_cellVelocity[i] = (float4)(velocity - min(dotF3(velocity, normal), 0.0f) * normal, 0.0f);
 }

@@ -107,15 +107,9 @@ FORCE_INLINE void testLineFaceWithin(MovingFace moving, float3 normal, float3 pa
     *nearest = (LineHit){response, response - hit + (hit - interpolate(moving.past, weights)), size, unitNormal};
 }
 
-FORCE_INLINE void testLineFace(MovingFace moving, float3 normal, float3 past, float3 current, float friction,
-                               bool inelastic, LineHit* nearest)
-{
-    testLineFaceWithin(moving, normal, past, current, friction, 0.0f, inelastic, nearest);
-}
-
 /// A point that was already within the offset in front of a face, between the face and its raised copy, has no way
-/// into the raised face for testLineFace to find. If it moved further in, it is put back onto the raised face, and
-/// keeps its motion along it but for friction; it gains no speed from the lift. A point that was behind the face
+/// into the raised face for testLineFaceWithin to find. If it moved further in, it is put back onto the raised face,
+/// and keeps its motion along it but for friction; it gains no speed from the lift. A point that was behind the face
 /// itself, or that moves out, is left alone: it may be passing from the back. Friction draws the point back toward
 /// where it began by its share, or for an `inelastic` contact brakes it by the one rule.
 FORCE_INLINE void testWithinOffset(MovingFace bare, MovingFace raisedFace, float3 past, float3 current, float friction,
