@@ -42,8 +42,8 @@ void enqueueVertTriCollision(const SimulationSettings& settings, CollideMode mod
            localMemory(factory, kernel, items, scratchBytesPerItem), f.triangles, f.excludeVertex, f.faceFriction,
            f.faceCollisionLayer, f.faceCollisionOffset, v.friction, v.collisionLayer, v.objectId, v.collisionOffset,
            v.vertMass, v.weight, faceTree.nodesMinLeft, faceTree.nodesMaxRight, faceTree.childIndicies, v.velocity,
-           v.pastPosition, v.currentPosition, v.visFlags, v.resultVelocity, v.resultPosition, v.enableByOther, v.enable,
-           v.vHasRepulsed, v.latticeRest, v.contactNormal);
+           v.pastPosition, v.currentPosition, v.visFlags, v.resultVelocity, v.resultPosition, v.resultPush,
+           v.enableByOther, v.enable, v.vHasRepulsed, v.latticeRest, v.contactNormal);
 }
 
 void enqueueTriVertCollision(const SimulationSettings& settings, CollideMode mode, SweptResponse response,
@@ -66,7 +66,7 @@ void enqueueTriVertCollision(const SimulationSettings& settings, CollideMode mod
            f.faceCollisionLayer, f.faceCollisionOffset, v.friction, v.collisionLayer, v.collisionOffset, v.visFlags,
            v.vertMass, v.weight, vertexTree->nodesMinLeft, vertexTree->nodesMaxRight, vertexTree->childIndicies,
            v.velocity, v.pastPosition, v.currentPosition, f.faceFlags, f.faceVelocityResults, f.faceHitpointResults,
-           v.enableByOther, f.enable, v.vHasRepulsed, v.latticeRest);
+           f.facePushResults, v.enableByOther, f.enable, v.vHasRepulsed, v.latticeRest);
 }
 
 void enqueueEdgeCollision(const SimulationSettings& settings, CollideMode mode, SweptResponse response,
@@ -82,8 +82,8 @@ void enqueueEdgeCollision(const SimulationSettings& settings, CollideMode mode, 
            settings.repulseStiffness, int(response), localMemory(factory, kernel, items, scratchBytesPerItem),
            e.collisionEdges, v.collisionOffset, v.vertMass, v.weight, v.friction, v.collisionLayer,
            edgeTree.nodesMinLeft, edgeTree.nodesMaxRight, edgeTree.childIndicies, v.velocity, v.pastPosition,
-           v.currentPosition, v.visFlags, e.edgeVelocityResults, e.edgeHitpointResults, v.enableByOther, e.enable,
-           v.vHasRepulsed, v.latticeRest);
+           v.currentPosition, v.visFlags, e.edgeVelocityResults, e.edgeHitpointResults, e.edgePushResults,
+           v.enableByOther, e.enable, v.vHasRepulsed, v.latticeRest);
 }
 
 void enqueueCollisionSum(CollideMode mode, const KyDynamicsSceneObjects& objects, int workGroupSize,
@@ -99,19 +99,19 @@ void enqueueCollisionSum(CollideMode mode, const KyDynamicsSceneObjects& objects
                v.resultPosition, v.velocity, v.resultVelocity, v.simIndex);
     } else if (mode == CM_DYNAMIC_REPULSE_POINT || mode == CM_DYNAMIC_COLLIDE_POINT) {
         launch(queue, factory, Kernel::sumVertTriCollision, items, items.count, int(mode), v.simIndex, v.weight,
-               v.currentPosition, v.velocity, v.resultVelocity, v.resultPosition, v.vHasRepulsed, v.collidedLastUpdate,
-               v.vHeldFirm);
+               v.currentPosition, v.velocity, v.resultVelocity, v.resultPosition, v.resultPush, v.vHasRepulsed,
+               v.collidedLastUpdate, v.vHeldFirm);
     } else if (mode == CM_DYNAMIC_REPULSE_EDGE || mode == CM_DYNAMIC_COLLIDE_EDGE) {
         const KyDynamicsEdgeData& e = *objects.edgeData;
         launch(queue, factory, Kernel::sumEdgeCollision, items, items.count, int(mode), v.simIndex, e.collisionEdges,
                v.weight, e.edgeNeighbors.offsets, e.edgeNeighbors.items, v.currentPosition, v.velocity,
-               e.edgeVelocityResults, e.edgeHitpointResults, v.enableByOther, e.enableByOther, v.vHasRepulsed,
-               v.collidedLastUpdate, v.vHeldFirm);
+               e.edgeVelocityResults, e.edgeHitpointResults, e.edgePushResults, v.enableByOther, e.enableByOther,
+               v.vHasRepulsed, v.collidedLastUpdate, v.vHeldFirm);
     } else if (f.itemCount > 0) { // Hair alone has no faces, and so no face results.
         launch(queue, factory, Kernel::sumTriTriCollision, items, items.count, int(mode), v.simIndex, f.triangles,
                v.weight, v.attachedFaces.offsets, v.attachedFaces.items, v.currentPosition, v.velocity,
-               v.resultVelocity, v.resultPosition, f.faceVelocityResults, f.faceHitpointResults, v.enableByOther,
-               f.enableByOther, v.vHasRepulsed, v.collidedLastUpdate, v.vHeldFirm);
+               v.resultVelocity, v.resultPosition, v.resultPush, f.faceVelocityResults, f.faceHitpointResults,
+               f.facePushResults, v.enableByOther, f.enableByOther, v.vHasRepulsed, v.collidedLastUpdate, v.vHeldFirm);
     }
 }
 

@@ -14,6 +14,7 @@ void uploadCollisionEdges(KyDynamicsEdgeData& edges, const cl::Context& context)
     // The sums also read the results of edges that no pass has written, so these must start as "no hit".
     edges.edgeVelocityResults = createBuffer(context, 2 * edges.itemCount, noHitVelocity);
     edges.edgeHitpointResults = createBuffer<float4>(context, 2 * edges.itemCount);
+    edges.edgePushResults = createBuffer<float4>(context, 2 * edges.itemCount);
     edges.enable = createBuffer<int>(context, edges.itemCount);
     edges.enableByOther = createBuffer<int>(context, edges.itemCount);
 }

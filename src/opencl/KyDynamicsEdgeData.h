@@ -34,11 +34,11 @@ struct KyDynamicsEdgeData {
     DeviceArray<int> surfaceEdgeIndex;           ///< list of the springs that the spring kernel solves
 
     // Only when not `simulatedOnly`
-    DeviceArray<int2> collisionEdges;                    ///< two vertex rows, sorted; the kernels' `eindices`
-    DeviceArray<int> groupAndFlags;                      ///< per collision edge: its `itemWord`
-    KyDynamicsOffsetIndexList<int> edgeNeighbors;        ///< per vertex row: its collision edges, ascending
-    cl::Buffer edgeVelocityResults, edgeHitpointResults; ///< 2 * `itemCount` float4 each
-    cl::Buffer enable, enableByOther;                    ///< `itemCount` ints each
+    DeviceArray<int2> collisionEdges;             ///< two vertex rows, sorted; the kernels' `eindices`
+    DeviceArray<int> groupAndFlags;               ///< per collision edge: its `itemWord`
+    KyDynamicsOffsetIndexList<int> edgeNeighbors; ///< per vertex row: its collision edges, ascending
+    cl::Buffer edgeVelocityResults, edgeHitpointResults, edgePushResults; ///< 2 * `itemCount` float4 each
+    cl::Buffer enable, enableByOther;                                     ///< `itemCount` ints each
 };
 
 /// Creates the buffers that kernels bind. Only the simulated springs need their material on the device.

@@ -16,6 +16,7 @@ void uploadTriangleData(KyDynamicsTriangleData& faces, const cl::Context& contex
                  faces.faceCollisionOffset, faces.faceCollisionLayer, faces.faceFlags);
     faces.faceVelocityResults = createBuffer(context, 3 * faces.itemCount, noHitVelocity);
     faces.faceHitpointResults = createBuffer<float4>(context, 3 * faces.itemCount);
+    faces.facePushResults = createBuffer<float4>(context, 3 * faces.itemCount);
     faces.enable = createBuffer<int>(context, faces.itemCount);
     faces.enableByOther = createBuffer<int>(context, faces.itemCount);
 }

@@ -23,8 +23,8 @@ struct KyDynamicsTriangleData {
     DeviceArray<int> faceCollisionLayer;
     DeviceArray<int> faceFlags; ///< `VisiblityFlags`
 
-    cl::Buffer faceVelocityResults, faceHitpointResults; ///< 3 * `itemCount` float4 each
-    cl::Buffer enable, enableByOther;                    ///< `itemCount` ints each
+    cl::Buffer faceVelocityResults, faceHitpointResults, facePushResults; ///< 3 * `itemCount` float4 each
+    cl::Buffer enable, enableByOther;                                     ///< `itemCount` ints each
 };
 
 void uploadTriangleData(KyDynamicsTriangleData& faces, const cl::Context& context);

@@ -42,6 +42,7 @@ void uploadVertexData(KyDynamicsVertexData& v, const cl::Context& context)
 
     v.positionBefore = createBufferFromVector(context, v.currentPosition.host);
     v.velocityBefore = createBufferFromVector(context, v.velocity.host);
+    v.resultPush = createBuffer<float4>(context, v.vertexCount);
     for (cl::Buffer* flags : {&v.enable, &v.enableByOther, &v.vHasRepulsed, &v.vHeldFirm})
         *flags = createBuffer<int>(context, v.simulatedVertexCount);
 

@@ -58,6 +58,7 @@ struct KyDynamicsVertexData {
     DeviceArray<float> vertSphereRadius;
     DeviceArray<float4> resultPosition;  ///< hit points of the vertex passes
     DeviceArray<float4> resultVelocity;  ///< velocity results of the vertex passes
+    cl::Buffer resultPush;               ///< normal pushes and largest lacks of the vertex passes
     DeviceArray<int> collidedLastUpdate; ///< 1 once wind or a collision has moved the vertex
     /// For a volume's skin: the sum of the unit normals of the contacts that moved the vertex in this step, each
     /// pointing to where it went; zero where none did.

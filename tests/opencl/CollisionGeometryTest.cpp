@@ -1,4 +1,5 @@
 #include "ProbeKernel.h"
+#include "support/SolverVectors.h"
 
 #include "opencl/VectorTypes.h"
 
@@ -449,6 +450,100 @@ __kernel void probe(float3 from, float3 to, float3 faceMove, float pointMass, fl
         const std::vector<float3> found = readBuffer<float3>(solverDevice().queue, ends);
         EXPECT_LT(length(found[0] - c.point), 3e-3f) << c.name;
         EXPECT_LT(length(found[1] - c.corner), 3e-3f) << c.name;
+    }
+}
+
+TEST(CollisionSum, ContactsTogetherMoveAVertexNoFurtherThanTheOneThatNeedsMost)
+{
+    // A vertex at the origin, moving by `velocity` in the step, within the collision distance of faces that cannot
+    // move: the repulse pass of a vertex walks them in turn, and the sum then moves the vertex. Each face is 0.2 from
+    // the vertex less its lack, and the response closes a whole lack, so one face alone moves the vertex by its lack.
+    constexpr const char* pressed = R"(
+__kernel void probe(__global const float3* corners, int faceCount, float3 velocity, float friction,
+                    __global float4* rows, __global float4* positions, __global float4* velocities, __global int* flags)
+{
+    CollisionVertData vertex = {{(float3)(0.0f), velocity, velocity, 1.0f, false, false, false, false, velocity},
+                                friction, 0.1f};
+    const ResponseSettings settings = {1.0f, 1e4f, 0, 0};
+    for (int f = 0; f < faceCount; ++f) {
+        CollisionFaceData face = {(int4)(0, 1, 2, 0)};
+        for (int i = 0; i < 3; ++i) {
+            const float3 corner = corners[3 * f + i];
+            face.m_corners[i] = (CollisionPoint){corner, corner, (float3)(0.0f), VERY_LARGE_MASS, true};
+        }
+        face.m_friction = friction;
+        face.m_collisionOffset = 0.1f;
+        updateFaceBounds(&face);
+        repulseVertFromOtherFace(settings, &vertex, &face);
+    }
+    const ResultRows results = {rows, rows + 1, rows + 2};
+    recordPoint(results, 0, &vertex.m_point);
+    HitSum sum = noHits();
+    takeRow(&sum, results, 0);
+    positions[0] = velocities[0] = (float4)(velocity, 0.0f);
+    applyHits(sum, 0, CM_DYNAMIC_REPULSE_POINT, positions, velocities, flags, flags + 1, flags + 2);
+})";
+    // A big triangle facing the vertex along `normal`, `lack` closer than the collision distance.
+    const auto facing = [](float3 normal, float lack) {
+        const float3 side =
+            length(cross(normal, {0, 0, 1})) > 0.1f ? cross(normal, {0, 0, 1}) : cross(normal, {1, 0, 0});
+        const float3 u = side * (1 / length(side)), w = cross(normal, u), centre = normal * -(0.2f - lack);
+        return std::array<float3, 3>{centre + u * 2, centre + w * 2 - u, centre - w * 2 - u};
+    };
+    const auto fan = [&](int count, float tilt) {
+        std::vector<std::array<float3, 3>> faces;
+        for (int k = 0; k < count; ++k) {
+            // Each face in turn from the far side of the last, as the faces of a crumpled sheet come in any order.
+            const float around = 2 * float(M_PI) * (k / 2 + (k % 2) * count / 2) / count;
+            faces.push_back(
+                facing({std::sin(tilt) * std::cos(around), std::cos(tilt), std::sin(tilt) * std::sin(around)}, 0.1f));
+        }
+        return faces;
+    };
+    const struct Case {
+        const char* name;
+        std::vector<std::array<float3, 3>> faces;
+        float3 velocity;
+        float friction;
+        float largestLack;
+        float3 change; ///< The change of velocity that physics gives, where it gives one.
+        bool exact;
+    } cases[] = {
+        {"one face", {facing({0, 1, 0}, 0.1f)}, {}, 0, 0.1f, {0, 0.1f, 0}, true},
+        // The second face needs the vertex 0.15 from where it started, of which the first has given it 0.1.
+        {"a deeper face after a shallower",
+         {facing({0, 1, 0}, 0.1f), facing({0, 1, 0}, 0.15f)},
+         {},
+         0,
+         0.15f,
+         {0, 0.15f, 0},
+         true},
+        // Friction brakes the sliding by half the normal change, as with no bound.
+        {"sliding on a face", {facing({0, 1, 0}, 0.1f)}, {1, 0, 0}, 0.5f, 0.1f, {-0.05f, 0.1f, 0}, true},
+        // A vertex in the tip of a cone of twelve faces: each alone needs 0.1, but one after another they walk it
+        // towards the point where all are content, 0.1 / cos(70 degrees) = 0.29 up.
+        {"in a cone of faces", fan(12, 70 * float(M_PI) / 180), {}, 0, 0.1f, {0, 0.1f, 0}, false},
+        {"in a flatter cone", fan(24, 40 * float(M_PI) / 180), {}, 0, 0.1f, {0, 0.1f, 0}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<float3> corners;
+        for (const auto& face : c.faces)
+            corners.insert(corners.end(), face.begin(), face.end());
+        const cl::Context& context = solverDevice().context;
+        const cl::Buffer cornerBuffer = createBufferFromVector(context, corners);
+        const cl::Buffer rows = createBuffer<float4>(context, 3), positions = createBuffer<float4>(context, 1);
+        const cl::Buffer velocities = createBuffer<float4>(context, 1), flags = createBuffer<int>(context, 3);
+        runProbeBuiltWith("-DKY_CM_DYNAMIC_REPULSE_POINT", pressed, 1, cornerBuffer, int(c.faces.size()), c.velocity,
+                          c.friction, rows, positions, velocities, flags);
+        const float3 change = xyz(readBuffer<float4>(solverDevice().queue, velocities)[0]) - c.velocity;
+        const float3 position = xyz(readBuffer<float4>(solverDevice().queue, positions)[0]);
+        EXPECT_LT(length(position - c.velocity - change), 1e-6f) << c.name << ": the position follows the velocity";
+        if (c.exact) {
+            EXPECT_LT(length(change - c.change), 1e-4f) << c.name << " " << withW(change, 0);
+        } else {
+            EXPECT_LE(length(change), c.largestLack + 1e-4f) << c.name << " " << withW(change, 0);
+            EXPECT_GT(change.y, 0.9f * c.largestLack) << c.name << " " << withW(change, 0);
+        }
     }
 }
 

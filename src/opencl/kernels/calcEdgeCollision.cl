@@ -20,8 +20,9 @@ __kernel void EDGE_KERNEL(int dynamicLeafCount, int leafOffset, float repulseDep
                           __global const float4* velocity, __global const float4* pastPositions,
                           __global const float4* currentPositions, __global const int* k_visFlags,
                           __global float4* edgeVelocityResults, __global float4* edgeHitpointResults,
-                          __global int* vertEnableCollideForOther, __global const int* edgeEnableCollide,
-                          __global const int* vHasRepulsed, __global const float4* latticeRest)
+                          __global float4* edgePushResults, __global int* vertEnableCollideForOther,
+                          __global const int* edgeEnableCollide, __global const int* vHasRepulsed,
+                          __global const float4* latticeRest)
 {
     if (get_global_id(0) >= dynamicLeafCount)
         return;
@@ -70,5 +71,5 @@ __kernel void EDGE_KERNEL(int dynamicLeafCount, int leafOffset, float repulseDep
         if (isDynamic(otherWord))
             markEnds(vertEnableCollideForOther, otherEnds);
     }
-    recordEdgeResults((ResultRows){edgeVelocityResults, edgeHitpointResults}, e, &edge);
+    recordEdgeResults((ResultRows){edgeVelocityResults, edgeHitpointResults, edgePushResults}, e, &edge);
 }

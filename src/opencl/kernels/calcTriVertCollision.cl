@@ -16,8 +16,8 @@ __kernel void TRI_VERT_KERNEL(
     __global const float4* nodesMinLeft, __global const float4* nodesMaxRight, __global const int2* childIndicies,
     __global const float4* velocity, __global const float4* pastPositions, __global const float4* currentPositions,
     __global const int* k_visFlags, __global float4* faceVelocityResults, __global float4* faceHitpointResults,
-    __global int* vertEnableCollideForOther, __global const int* faceEnableCollide, __global const int* vHasRepulsed,
-    __global const float4* latticeRest)
+    __global float4* facePushResults, __global int* vertEnableCollideForOther, __global const int* faceEnableCollide,
+    __global const int* vHasRepulsed, __global const float4* latticeRest)
 {
     if (get_global_id(0) >= numFaces)
         return;
@@ -66,5 +66,5 @@ __kernel void TRI_VERT_KERNEL(
         if (!vertex.m_point.m_vertSolid)
             vertEnableCollideForOther[v] = 1;
     }
-    recordResults((ResultRows){faceVelocityResults, faceHitpointResults}, f, &face);
+    recordResults((ResultRows){faceVelocityResults, faceHitpointResults, facePushResults}, f, &face);
 }

@@ -16,8 +16,8 @@ __kernel void VERT_TRI_KERNEL(
     __global const float4* nodesMinLeft, __global const float4* nodesMaxRight, __global const int2* childIndicies,
     __global const float4* velocity, __global const float4* pastPositions, __global const float4* currentPositions,
     __global const int* k_visFlags, __global float4* vertVelocityResults, __global float4* vertHitpointResults,
-    __global int* vertEnableCollideForOther, __global const int* vertEnableCollide, __global const int* vHasRepulsed,
-    __global const float4* latticeRest, __global float4* contactNormal)
+    __global float4* vertPushResults, __global int* vertEnableCollideForOther, __global const int* vertEnableCollide,
+    __global const int* vHasRepulsed, __global const float4* latticeRest, __global float4* contactNormal)
 {
     if (get_global_id(0) >= numVerts)
         return;
@@ -62,7 +62,7 @@ __kernel void VERT_TRI_KERNEL(
         if (isDynamic(corners.w))
             markCorners(vertEnableCollideForOther, corners);
     }
-    recordPoint((ResultRows){vertVelocityResults, vertHitpointResults}, v, &vertex.m_point);
+    recordPoint((ResultRows){vertVelocityResults, vertHitpointResults, vertPushResults}, v, &vertex.m_point);
     // A volume's cells tell the push of a contact from its friction by these.
     if (isInALattice(rest) && vertex.m_point.m_vertHit)
         contactNormal[v] += (float4)(vertex.m_pushedAlong, 0.0f);

@@ -6,8 +6,9 @@ __kernel void sumEdgeCollision(int nSimVerts, int collideMode, __global const in
                                __global const int* edgeNeighborsStart, __global const int* attachedEdgeIdx,
                                __global float4* currentPositions, __global float4* currentVeleocity,
                                __global float4* velocityResults, __global float4* hitpointResults,
-                               __global const int* vertEnableCollide, __global int* edgeEnableCollide,
-                               __global int* vHasRepulsed, __global int* collidedLastUpdate, __global int* vHeldFirm)
+                               __global float4* pushResults, __global const int* vertEnableCollide,
+                               __global int* edgeEnableCollide, __global int* vHasRepulsed,
+                               __global int* collidedLastUpdate, __global int* vHeldFirm)
 {
     // A pass marks every vertex that it hits, so the rows of the others are empty.
     const int v = vertexToSum(nSimVerts, simIndex, vertexWeight);
@@ -17,7 +18,8 @@ __kernel void sumEdgeCollision(int nSimVerts, int collideMode, __global const in
     HitSum sum = noHits();
     for (int i = edgeNeighborsStart[v]; i < edgeNeighborsStart[v + 1]; ++i) {
         const int e = attachedEdgeIdx[i];
-        takeRow(&sum, (ResultRows){velocityResults, hitpointResults}, 2 * e + (v == eindices[e].x ? 0 : 1));
+        takeRow(&sum, (ResultRows){velocityResults, hitpointResults, pushResults},
+                2 * e + (v == eindices[e].x ? 0 : 1));
         edgeEnableCollide[e] = 1;
     }
     applyHits(sum, v, collideMode, currentPositions, currentVeleocity, vHasRepulsed, collidedLastUpdate, vHeldFirm);

@@ -12,7 +12,8 @@ __kernel void sumTriTriCollision(int nSimVerts, int collideMode, __global const 
                                  __global const int* attachedFaceOffsets, __global const int* attachedFaceIndicies,
                                  __global float4* currentPositions, __global float4* currentVeleocity,
                                  __global float4* vertVelocityResults, __global float4* vertHitpointResults,
-                                 __global float4* faceVelocityResults, __global float4* faceHitpointResults,
+                                 __global float4* vertPushResults, __global float4* faceVelocityResults,
+                                 __global float4* faceHitpointResults, __global float4* facePushResults,
                                  __global const int* vertEnableCollide, __global int* faceEnableCollide,
                                  __global int* vHasRepulsed, __global int* collidedLastUpdate, __global int* vHeldFirm)
 {
@@ -22,10 +23,11 @@ __kernel void sumTriTriCollision(int nSimVerts, int collideMode, __global const 
         return;
 
     HitSum sum = noHits();
-    takeRow(&sum, (ResultRows){vertVelocityResults, vertHitpointResults}, v);
+    takeRow(&sum, (ResultRows){vertVelocityResults, vertHitpointResults, vertPushResults}, v);
     for (int i = attachedFaceOffsets[v]; i < attachedFaceOffsets[v + 1]; ++i) {
         const int f = attachedFaceIndicies[i];
-        takeRow(&sum, (ResultRows){faceVelocityResults, faceHitpointResults}, 3 * f + sortedCornerOf(v, findices[f]));
+        takeRow(&sum, (ResultRows){faceVelocityResults, faceHitpointResults, facePushResults},
+                3 * f + sortedCornerOf(v, findices[f]));
         faceEnableCollide[f] = 1;
     }
     applyHits(sum, v, collideMode, currentPositions, currentVeleocity, vHasRepulsed, collidedLastUpdate, vHeldFirm);

@@ -3,13 +3,13 @@
 __kernel void sumVertTriCollision(int nSimVerts, int collideMode, __global const int* simIndex,
                                   __global const float* vertexWeight, __global float4* currentPositions,
                                   __global float4* currentVeleocity, __global float4* vertVelocityResults,
-                                  __global float4* vertHitpointResults, __global int* vHasRepulsed,
-                                  __global int* collidedLastUpdate, __global int* vHeldFirm)
+                                  __global float4* vertHitpointResults, __global float4* vertPushResults,
+                                  __global int* vHasRepulsed, __global int* collidedLastUpdate, __global int* vHeldFirm)
 {
     const int v = vertexToSum(nSimVerts, simIndex, vertexWeight);
     if (v < 0)
         return;
     HitSum sum = noHits();
-    takeRow(&sum, (ResultRows){vertVelocityResults, vertHitpointResults}, v);
+    takeRow(&sum, (ResultRows){vertVelocityResults, vertHitpointResults, vertPushResults}, v);
     applyHits(sum, v, collideMode, currentPositions, currentVeleocity, vHasRepulsed, collidedLastUpdate, vHeldFirm);
 }

@@ -37,6 +37,9 @@ typedef struct {
     bool m_vertHit;        ///< A response moved it.
     bool m_vertHitFirm;    ///< One of those responses was against something that cannot give way.
     bool m_vertHasRepulse; ///< An earlier pass of this step repulsed it.
+    float3 m_vVelBefore;   ///< Its velocity before this pass.
+    float3 m_pushed;       ///< What the normal impulses of its contacts have changed that velocity by.
+    float m_largestLack;   ///< The most that one contact needed it moved along its normal, from the velocity before.
 } CollisionPoint;
 
 typedef struct {
@@ -87,7 +90,10 @@ FORCE_INLINE CollisionPoint loadPoint(VertexColumns vertices, int vertex)
                             vertices.weight[vertex] <= 0.0f,
                             false,
                             false,
-                            false};
+                            false,
+                            vertices.velocity[vertex].xyz,
+                            (float3)(0.0f),
+                            0.0f};
 }
 
 FORCE_INLINE void fixIfSolid(CollisionPoint* point)

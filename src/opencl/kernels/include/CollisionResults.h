@@ -1,8 +1,9 @@
 // The rows in which a pass leaves its hits, and how the sum that follows turns them into one move per vertex.
 //
 // A vertex has one row, a face three in the order of its sorted corners, an edge two. A row is a velocity with the
-// hit's time in w, and an end position with the number of hits in w. The sums empty every row they use, so a pass
-// writes hits only.
+// hit's time in w, an end position with the number of hits in w, and the change that the normal impulses made to the
+// velocity with the largest lack of one contact in w (see CollisionPoint). The sums empty every row they use, so a
+// pass writes hits only.
 //
 // The sums keep only a vertex's earliest hits. A hit against something that cannot give way (a collider, or pinned
 // vertices) counts as earlier than one against what can, such as the cloth's own layers: averaged with those, the
@@ -19,6 +20,8 @@
 /// The times of a hit against what cannot give way, and against what can.
 #define c_firmHitTime 0.0f
 #define c_yieldingHitTime 1.0f
+/// By how much, in centimetres, a vertex's combined push may exceed its largest lack: the velocities are rounded.
+#define c_lackRounding 2e-5f
 
 enum CollideMode {
     CM_DYNAMIC_REPULSE,
@@ -33,6 +36,7 @@ enum CollideMode {
 typedef struct {
     __global float4* velocities;
     __global float4* hitPoints;
+    __global float4* pushes;
 } ResultRows;
 
 FORCE_INLINE void recordPoint(ResultRows results, int row, const CollisionPoint* point)
@@ -40,6 +44,7 @@ FORCE_INLINE void recordPoint(ResultRows results, int row, const CollisionPoint*
     if (point->m_vertHit) {
         results.velocities[row] = (float4)(point->m_vVel, point->m_vertHitFirm ? c_firmHitTime : c_yieldingHitTime);
         results.hitPoints[row] = (float4)(point->m_vNew, 1.0f);
+        results.pushes[row] = (float4)(point->m_pushed, point->m_largestLack);
     }
 }
 
@@ -71,13 +76,15 @@ FORCE_INLINE void markEnds(__global int* marks, int2 edge)
 typedef struct {
     float3 velocity;
     float3 position;
+    float3 pushed;
+    float largestLack;
     float count;
     float time;
 } HitSum;
 
 FORCE_INLINE HitSum noHits()
 {
-    return (HitSum){(float3)(0.0f), (float3)(0.0f), 0.0f, INVALID_TIME};
+    return (HitSum){(float3)(0.0f), (float3)(0.0f), (float3)(0.0f), 0.0f, 0.0f, INVALID_TIME};
 }
 FORCE_INLINE bool isZeroToOne(float x)
 {
@@ -94,17 +101,36 @@ FORCE_INLINE void takeRow(HitSum* sum, ResultRows results, int row)
     const float4 hitPoint = results.hitPoints[row];
     if (!(hitPoint.w > 0.0f))
         return;
-    const float4 velocity = results.velocities[row];
+    const float4 velocity = results.velocities[row], push = results.pushes[row];
     results.velocities[row] = (float4)(0.0f, 0.0f, 0.0f, INVALID_TIME);
     results.hitPoints[row] = (float4)(0.0f);
     if (!isZeroToOne(velocity.w))
         return;
 
-    if (isSmallTimeDiff(sum->time - velocity.w))
-        *sum = (HitSum){sum->velocity + velocity.xyz, sum->position + hitPoint.xyz, sum->count + hitPoint.w,
-                        min(sum->time, velocity.w)};
-    else if (velocity.w < sum->time)
-        *sum = (HitSum){velocity.xyz, hitPoint.xyz, hitPoint.w, velocity.w};
+    if (isSmallTimeDiff(sum->time - velocity.w)) {
+        sum->velocity += velocity.xyz;
+        sum->position += hitPoint.xyz;
+        sum->pushed += push.xyz;
+        sum->largestLack = max(sum->largestLack, push.w);
+        sum->count += hitPoint.w;
+        sum->time = min(sum->time, velocity.w);
+    } else if (velocity.w < sum->time) {
+        *sum = (HitSum){velocity.xyz, hitPoint.xyz, push.xyz, push.w, hitPoint.w, velocity.w};
+    }
+}
+
+/// The part of a vertex's `change` of velocity that goes further along the mean normal push than the largest lack of
+/// the hits: however many contacts push a vertex, and however their pushes add up within a walk, together they move
+/// it no further along their normals than the one that needed most. What goes across that direction, such as most of
+/// friction's braking, is kept as it is.
+FORCE_INLINE float3 pushBeyondLack(HitSum sum, float3 change)
+{
+    const float size = lengthF3(sum.pushed);
+    if (!(size > 0.0f))
+        return (float3)(0.0f);
+    const float3 along = sum.pushed / size;
+    const float excess = dotF3(along, change) - max(0.0f, sum.largestLack) - c_lackRounding;
+    return excess > 0.0f ? excess * along : (float3)(0.0f);
 }
 
 /// Once something that cannot give way has moved a vertex in this step, the vertex no longer gives way to what can:
@@ -120,8 +146,10 @@ FORCE_INLINE void applyHits(HitSum sum, int vertex, int collideMode, __global fl
         return;
     if (firm)
         vHeldFirm[vertex] = 1;
-    velocities[vertex] = (float4)(sum.velocity / sum.count, 0.0f);
-    positions[vertex] = (float4)(sum.position / sum.count, 0.0f);
+    const float3 velocity = sum.velocity / sum.count;
+    const float3 excess = pushBeyondLack(sum, velocity - velocities[vertex].xyz);
+    velocities[vertex] = (float4)(velocity - excess, 0.0f);
+    positions[vertex] = (float4)(sum.position / sum.count - excess, 0.0f);
     vHasRepulsed[vertex] = collideMode <= CM_DYNAMIC_REPULSE_EDGE;
     collidedLastUpdate[vertex] = 1;
 }

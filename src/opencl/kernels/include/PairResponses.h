@@ -52,8 +52,10 @@ FORCE_INLINE Contact edgeEdgeContact(const CollisionEdgeData* edge, const Collis
                      contactFriction(edge->m_friction, other->m_friction));
 }
 
-/// `weight` is the point's share in the contact; `againstFirm` tells that the other side cannot give way.
-FORCE_INLINE void movePoint(CollisionPoint* point, float3 velocity, bool isHeld, float weight, bool againstFirm)
+/// `weight` is the point's share in the contact; `againstFirm` tells that the other side cannot give way. `away` is the
+/// contact's normal turned the way that the contact pushes this point.
+FORCE_INLINE void movePoint(CollisionPoint* point, float3 velocity, bool isHeld, float weight, bool againstFirm,
+                            float3 away)
 {
     // Once something that cannot give way has stopped a point, nothing that can moves it again in this walk.
     if (point->m_vertHitFirm && !againstFirm)
@@ -62,9 +64,15 @@ FORCE_INLINE void movePoint(CollisionPoint* point, float3 velocity, bool isHeld,
     // Once repulsed, a point is only ever turned back, so that the passes do not add up to a kick.
     if (point->m_vertHasRepulse && !(dotF3(velocity, point->m_vVel) < 0.0f))
         velocity = point->m_vVel;
+    const float3 before = point->m_vVel;
     point->m_vNew = point->m_v + c_stepLength * (isHeld ? point->m_vVel : roundVelocityF3(velocity));
     point->m_vVel = point->m_vNew - point->m_v;
-    point->m_vertHit = point->m_vertHit || weight >= g_degen_normal_epsilon;
+    // Friction moves the point across `away` only, so this is the normal impulse's part of the change.
+    point->m_pushed += dotF3(away, point->m_vVel - before) * away;
+    if (weight >= g_degen_normal_epsilon) {
+        point->m_vertHit = true;
+        point->m_largestLack = max(point->m_largestLack, dotF3(away, point->m_vVel - point->m_vVelBefore));
+    }
 }
 
 /// Friction takes at most `slidingShare` of the sliding.
@@ -76,14 +84,15 @@ FORCE_INLINE void apply_triangle_point_impulse(CollisionVertData* vertex, Collis
     CollisionPoint* corners = face->m_corners;
     const bool firmFace = all(contact->masses.yzw >= VERY_LARGE_MASS);
     const bool firmPoint = contact->masses.x >= VERY_LARGE_MASS;
-    movePoint(&vertex->m_point, contact->velocities[0], false, 1.0f, firmFace);
-    vertex->m_pushedAlong += contact->normal;
+    const float3 normal = contact->normal;
+    movePoint(&vertex->m_point, contact->velocities[0], false, 1.0f, firmFace, normal);
+    vertex->m_pushedAlong += normal;
     movePoint(&corners[0], contact->velocities[1], holdSolidCorners && corners[0].m_vertSolid, -contact->weights.y,
-              firmPoint);
+              firmPoint, -normal);
     movePoint(&corners[1], contact->velocities[2], holdSolidCorners && corners[1].m_vertSolid, -contact->weights.z,
-              firmPoint);
+              firmPoint, -normal);
     movePoint(&corners[2], contact->velocities[3], holdSolidCorners && corners[2].m_vertSolid, -contact->weights.w,
-              firmPoint);
+              firmPoint, -normal);
     updateFaceBounds(face);
 }
 
@@ -94,8 +103,10 @@ FORCE_INLINE void apply_edge_edge_impulse(CollisionEdgeData* edge, Contact* cont
     if (!applyBoundedImpulse(contact, magnitude, slidingShare))
         return;
     const bool firmOther = all(contact->masses.zw >= VERY_LARGE_MASS);
-    movePoint(&edge->m_ends[0], contact->velocities[0], edge->m_ends[0].m_vertSolid, contact->weights.x, firmOther);
-    movePoint(&edge->m_ends[1], contact->velocities[1], edge->m_ends[1].m_vertSolid, contact->weights.y, firmOther);
+    movePoint(&edge->m_ends[0], contact->velocities[0], edge->m_ends[0].m_vertSolid, contact->weights.x, firmOther,
+              contact->normal);
+    movePoint(&edge->m_ends[1], contact->velocities[1], edge->m_ends[1].m_vertSolid, contact->weights.y, firmOther,
+              contact->normal);
 }
 
 #ifdef KY_IS_REPULSE_PASS
