@@ -455,9 +455,10 @@ __kernel void probe(float3 from, float3 to, float3 faceMove, float pointMass, fl
 
 TEST(CollisionSum, ContactsTogetherMoveAVertexNoFurtherThanTheOneThatNeedsMost)
 {
-    // A vertex at the origin, moving by `velocity` in the step, within the collision distance of faces that cannot
-    // move: the repulse pass of a vertex walks them in turn, and the sum then moves the vertex. Each face is 0.2 from
-    // the vertex less its lack, and the response closes a whole lack, so one face alone moves the vertex by its lack.
+    // A vertex at the origin, moving by `velocity` in the step, within the collision distance of faces of a cloth a
+    // million times as heavy: the repulse pass of a vertex walks them in turn, and the sum then moves the vertex. Each
+    // face is 0.2 from the vertex less its lack, and the response closes a whole lack, so one face alone moves the
+    // vertex by its lack.
     constexpr const char* pressed = R"(
 __kernel void probe(__global const float3* corners, int faceCount, float3 velocity, float friction,
                     __global float4* rows, __global float4* positions, __global float4* velocities, __global int* flags)
@@ -469,7 +470,7 @@ __kernel void probe(__global const float3* corners, int faceCount, float3 veloci
         CollisionFaceData face = {(int4)(0, 1, 2, 0)};
         for (int i = 0; i < 3; ++i) {
             const float3 corner = corners[3 * f + i];
-            face.m_corners[i] = (CollisionPoint){corner, corner, (float3)(0.0f), VERY_LARGE_MASS, true};
+            face.m_corners[i] = (CollisionPoint){corner, corner, (float3)(0.0f), 1e6f};
         }
         face.m_friction = friction;
         face.m_collisionOffset = 0.1f;

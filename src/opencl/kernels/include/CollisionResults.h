@@ -119,17 +119,18 @@ FORCE_INLINE void takeRow(HitSum* sum, ResultRows results, int row)
     }
 }
 
-/// The part of a vertex's `change` of velocity that goes further along the mean normal push than the largest lack of
-/// the hits: however many contacts push a vertex, and however their pushes add up within a walk, together they move
-/// it no further along their normals than the one that needed most. What goes across that direction, such as most of
-/// friction's braking, is kept as it is.
+/// The part of a vertex's `change` of velocity that carries it further along its mean normal push than the largest
+/// lack of the hits: however many contacts push a vertex, and however their pushes add up within a walk, together
+/// they move it no further along their normals than the one that needed most. Only the pushes are taken back, never
+/// more of them than there is, so friction's braking stays as it is.
 FORCE_INLINE float3 pushBeyondLack(HitSum sum, float3 change)
 {
-    const float size = lengthF3(sum.pushed);
+    const float3 pushed = sum.pushed / sum.count;
+    const float size = lengthF3(pushed);
     if (!(size > 0.0f))
         return (float3)(0.0f);
-    const float3 along = sum.pushed / size;
-    const float excess = dotF3(along, change) - max(0.0f, sum.largestLack) - c_lackRounding;
+    const float3 along = pushed / size;
+    const float excess = min(size, dotF3(along, change)) - max(0.0f, sum.largestLack) - c_lackRounding;
     return excess > 0.0f ? excess * along : (float3)(0.0f);
 }
 
@@ -147,7 +148,11 @@ FORCE_INLINE void applyHits(HitSum sum, int vertex, int collideMode, __global fl
     if (firm)
         vHeldFirm[vertex] = 1;
     const float3 velocity = sum.velocity / sum.count;
-    const float3 excess = pushBeyondLack(sum, velocity - velocities[vertex].xyz);
+    // Only a repulsion is bounded so: it pushes apart what may rest closer than the offsets, which push back and feed
+    // the pushes of their neighbours. A collide pass stops a crossing, and out of a crease, of a collider or of the
+    // cloth's own folds, a vertex must go along several normals at once as far as that takes.
+    const bool bounded = !firm && collideMode <= CM_DYNAMIC_REPULSE_EDGE;
+    const float3 excess = bounded ? pushBeyondLack(sum, velocity - velocities[vertex].xyz) : (float3)(0.0f);
     velocities[vertex] = (float4)(velocity - excess, 0.0f);
     positions[vertex] = (float4)(sum.position / sum.count - excess, 0.0f);
     vHasRepulsed[vertex] = collideMode <= CM_DYNAMIC_REPULSE_EDGE;
