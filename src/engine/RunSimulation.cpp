@@ -44,10 +44,10 @@ QString setUp(SimulationContext& context, const QList<KyNode*>& nodes, const QVa
         KY_LOG(context.refusal());
         return context.refusal();
     }
-    if (gathered != KY_NO_ERROR)
-        return unknownErrorText();
     // Each step gives its own text where it knows the object or the cause.
     const auto failureOr = [&](const QString& text) { return context.failure().isEmpty() ? text : context.failure(); };
+    if (gathered != KY_NO_ERROR)
+        return failureOr(unknownErrorText());
     if (!context.prepareObjects())
         return failureOr(KyMobrixEngine::tr("Error preparing objects to simulate."));
     if (context.hasVolumes() && !context.prepareVolumes())

@@ -14,23 +14,26 @@ namespace KyMobrixSimulation {
 
 namespace {
 
-/// Gives the group an asset of the record's rest shape, or logs why not.
-bool buildRestAsset(const KyDynamicsSimulationNode& record, KyDynamicsHairGroup& group)
+using HairAssetFault = KyDynamicsSimulationNode::HairAssetFault;
+
+/// Gives the group an asset of the record's rest shape, or logs why not and says it.
+HairAssetFault::Cause buildRestAsset(const KyDynamicsSimulationNode& record, KyDynamicsHairGroup& group, KyError& error)
 {
     KyDynamicsHairAssetData built;
-    if (const KyError error = buildHairAssetFromGroup(record.restMesh, group.materialGroup, built)) {
+    if ((error = buildHairAssetFromGroup(record.restMesh, group.materialGroup, built))) {
         KY_LOG(QStringLiteral("Error (%1) setting up hair object for material group \"%2\" of node \"%3\"")
                    .arg(QString::number(error), group.materialGroupName, record.label));
-        return false;
+        // The scene's mesh has strands of two points or more in the group, so a base shape that fails has others.
+        return record.restMesh != record.sourceMesh ? HairAssetFault::OtherStrands : HairAssetFault::NotBuilt;
     }
     const KyDynamicsHairSimableAsset asset(built);
     if (asset.strandCount() != group.strands || asset.verticesPerStrand() != group.pointsPerStrand) {
         KY_LOG(QStringLiteral("Error in topology counts for material group \"%2\" of node \"%3\"")
                    .arg(group.materialGroupName, record.label));
-        return false;
+        return HairAssetFault::OtherStrands;
     }
     group.asset = asset;
-    return true;
+    return HairAssetFault::None;
 }
 
 void turnRoots(const KyDynamicsHairGroup& group, const KyFacetMesh* restSurface, const KyFacetMesh& hairMesh)
@@ -76,7 +79,7 @@ void KyDynamicsSimulationNode::mapHairPointsToSource()
     }
 }
 
-bool KyDynamicsSimulationNode::buildHairAssets()
+bool KyDynamicsSimulationNode::buildHairAssets(HairAssetFault* fault)
 {
     if (hairGroups.isEmpty())
         return true;
@@ -84,8 +87,12 @@ bool KyDynamicsSimulationNode::buildHairAssets()
         hairRootMesh = binding.getTriMesh();
 
     for (const auto& group : qAsConst(hairGroups)) {
-        if (!buildRestAsset(*this, *group))
+        KyError error = KY_NO_ERROR;
+        if (const HairAssetFault::Cause cause = buildRestAsset(*this, *group, error); cause != HairAssetFault::None) {
+            if (fault)
+                *fault = {cause, group->materialGroupName, error};
             return false;
+        }
         if (sourceMesh == restMesh)
             continue;
         fillStrandPositionsFromPolylines(*sourceMesh, sourceMesh->getMaterialGroup(group->materialGroup),

@@ -56,8 +56,16 @@ struct KyDynamicsSimulationNode {
     /// Whether its strands are for the strand solver.
     bool isHair() const;
 
-    /// Gives every hair group the strands of `restMesh`, posed as in `sourceMesh`. Logs the first failure and stops.
-    bool buildHairAssets();
+    /// Why a hair group got no strands.
+    struct HairAssetFault {
+        enum Cause { None, OtherStrands, NotBuilt };
+        Cause cause = None;
+        QString materialGroup;
+        KyError error = KY_NO_ERROR; ///< The builder's, for `NotBuilt`.
+    };
+    /// Gives every hair group the strands of `restMesh`, posed as in `sourceMesh`. Logs the first failure, tells it in
+    /// `fault` when given one, and stops.
+    bool buildHairAssets(HairAssetFault* fault = nullptr);
     /// Puts the enabled groups on the device, once the tables are built. `row` is the record's. Throws `cl::Error`.
     void createHairSimulationObjects(const KyDynamicsSceneObjects& objects, int row,
                                      const SimulationSettings& runSettings, const cl::Context& context,

@@ -103,10 +103,15 @@ TEST_F(HairTables, RestShapeOfOtherStrandsIsRefused)
 {
     addStrand("Default", {0, 1, 2, 3});
     KyDynamicsSimulationNode& record = addRecord(addHair());
-    record.restMesh = Meshes::strands({{0, 0, 0}, {1, 0, 0}}, {0, 1, 0}, 2);
-    EXPECT_FALSE(record.buildHairAssets());
-    record.restMesh = Meshes::gridSheet(1, 1, 1, 1);
-    EXPECT_FALSE(record.buildHairAssets());
+    using Fault = KyDynamicsSimulationNode::HairAssetFault;
+    for (const KyFacetMeshPtr& other :
+         {Meshes::strands({{0, 0, 0}, {1, 0, 0}}, {0, 1, 0}, 2), Meshes::gridSheet(1, 1, 1, 1)}) {
+        record.restMesh = other;
+        Fault fault;
+        EXPECT_FALSE(record.buildHairAssets(&fault));
+        EXPECT_EQ(fault.cause, Fault::OtherStrands);
+        EXPECT_EQ(fault.materialGroup, "Default");
+    }
 
     EXPECT_THAT(log(), testing::HasSubstr(R"(Error in topology counts for material group "Default" of node "hair")"));
     EXPECT_THAT(log(), testing::HasSubstr(R"(Error (98) setting up hair object for material group "Default")"));
