@@ -7,6 +7,7 @@
 #include "include/Friction.h"
 #include "include/ItemFlags.h"
 #include "include/LineFaceTest.h"
+#include "include/StartingShape.h"
 #include "include/TreeWalk.h"
 
 /// The rows of the triangles around each vertex.
@@ -26,6 +27,7 @@ typedef struct {
     __global const int* surfaceType;
     __global const int4* findices;
     __global const int* flags;
+    __global const float4* latticeRest;
     Tree faceTree;
     FanTable fans;
 } LineFaceScene;
@@ -94,9 +96,13 @@ FORCE_INLINE float3 pushOfFace(MovingSphere own, const MovingSphere* corners, fl
     return sum.push / sum.count;
 }
 
-/// Of the overlapping faces in the vertex's object and layer, the one with the nearest centre gives the push.
+/// Of the overlapping faces in the vertex's object and layer, the one with the nearest centre gives the push. Those
+/// that started within the collision offset of the vertex are left to the springs, as in the continuous modes: the
+/// spheres are sized by the rest lengths, which are never below the offset, so on cells narrower than it they overlap
+/// from the start.
 FORCE_INLINE bool findSelfPush(const LineFaceScene* scene, const LineFaceQuery* query, int* stack, float3* push)
 {
+    const float4 rest = scene->latticeRest[query->vertex];
     float nearest = MAXFLOAT;
     PairWalk walk = beginPairWalk(scene->faceTree, stack);
     for (int leaf; (leaf = nextPairLeaf(&walk, query->reach));) {
@@ -113,7 +119,9 @@ FORCE_INLINE bool findSelfPush(const LineFaceScene* scene, const LineFaceQuery* 
                                      centreOf(loadTriangle(scene->pastPosition, face.xyz)),
                                      (corners[0].radius + corners[1].radius + corners[2].radius) / 3.0f};
         const SphereOverlap overlap = sphereCheck(query->sphere, centre);
-        if (overlap.count > 0.0f && overlap.squaredDistance < nearest) {
+        if (overlap.count > 0.0f && overlap.squaredDistance < nearest &&
+            !vertStartedAtFace(rest, scene->latticeRest[face.x], scene->latticeRest[face.y], scene->latticeRest[face.z],
+                               query->offset)) {
             nearest = overlap.squaredDistance;
             *push = pushOfFace(query->sphere, corners, centre.current, overlap);
         }
@@ -292,7 +300,7 @@ __kernel void LineFaceCollide(
     __global const int* vertObjectIds, __global const int4* findices, __global const float4* nodesMinLeft,
     __global const float4* nodesMaxRight, __global const int2* childIndicies, __global const int* k_visFlags,
     __global const int* d_surfaceType, __global int* d_collidedLastUpdate, __global const int* attachedFaceOffsets,
-    __global const int* attachedFaceIndicies, __global float4* d_contactNormal)
+    __global const int* attachedFaceIndicies, __global float4* d_contactNormal, __global const float4* latticeRest)
 {
     if (get_global_id(0) >= numSimVerts)
         return;
@@ -302,9 +310,9 @@ __kernel void LineFaceCollide(
 
     const Tree faceTree = {leafOffset, nodesMinLeft, nodesMaxRight, childIndicies};
     const FanTable fans = {attachedFaceOffsets, attachedFaceIndicies};
-    const LineFaceScene scene = {currentPosition, pastPosition,     vertNormal,     vertNormalPast,
-                                 frictionA,       vertSphereRadius, collisionLayer, d_surfaceType,
-                                 findices,        k_visFlags,       faceTree,       fans};
+    const LineFaceScene scene = {currentPosition,  pastPosition,   vertNormal,    vertNormalPast, frictionA,
+                                 vertSphereRadius, collisionLayer, d_surfaceType, findices,       k_visFlags,
+                                 latticeRest,      faceTree,       fans};
     const bool isOnVolume = isVolumeSurface(d_surfaceType[v]);
     LineFaceQuery query = {.reach = boxGrown(sweptBox(v, currentPosition, pastPosition), collisionOffset[v]),
                            .vertex = v,
