@@ -7,6 +7,7 @@
 #include "engine/SimulationGeometry.h"
 #include "engine/SpringReport.h"
 #include "kycore/geometry/KyIndexList.h"
+#include "kycore/scene/KyApp.h"
 #include "kycore/scene/KyShape.h"
 #include "model/KyFromMemorizedController.h"
 #include "opencl/ClothLaunchers.h"
@@ -39,6 +40,19 @@ QString describeSetUpFailure(const QString& what)
     const QString cause = describeCurrentException();
     KY_LOG(cause);
     return KyMobrixEngine::tr("%1: %2").arg(what, cause);
+}
+
+/// The points of lines get their mass from the faces that they share, so on a surface of lines alone none can move.
+QString findLinesOnlyFault(const SimulationNodes& records)
+{
+    for (const KyDynamicsSimulationNode& record : records) {
+        if (record.polylineObject && !record.hasFacets && !record.isAddOn)
+            return KyMobrixEngine::tr("The surface \"%1\" cannot be simulated: it is made of lines alone, whose points "
+                                      "have no mass without faces. Faces, or the hair modifiers for its lines, let it "
+                                      "move.")
+                .arg(record.label);
+    }
+    return {};
 }
 
 QString noFrameText()
@@ -120,6 +134,8 @@ KyError SimulationContext::initObjects(const QList<KyNode*>& sceneNodes, const Q
             m_refusal = noFrameText();
         else if (const QString fault = findHairSettingsFault(gathered.simulated); !fault.isEmpty())
             m_refusal = invalidSettingsText(fault);
+        else
+            m_refusal = findLinesOnlyFault(gathered.simulated);
         if (!m_refusal.isEmpty())
             return KY_OPERATION_FAILED_ERROR;
         readyForNewFrames(gathered.simulated);
@@ -149,10 +165,30 @@ bool SimulationContext::buildRestShapesAndHairAssets()
     for (KyDynamicsSimulationNode& record : nodes) {
         const SceneTimeGuard atStart(settings.startTime);
         record.buildRestShapeMesh(settings.startTime, &filter);
-        if (!record.buildHairAssets())
+        if (KyDynamicsSimulationNode::HairAssetFault fault; !record.buildHairAssets(&fault)) {
+            m_failure = hairFaultText(record.label, fault);
             return false;
+        }
     }
     return true;
+}
+
+QString SimulationContext::hairFaultText(const QString& name, const KyDynamicsSimulationNode::HairAssetFault& fault)
+{
+    using Fault = KyDynamicsSimulationNode::HairAssetFault;
+    switch (fault.cause) {
+    case Fault::OtherStrands:
+        return KyMobrixEngine::tr("The hair \"%1\" cannot be simulated: its base shape has other strands in the "
+                                  "material group \"%2\" than the scene has. A Simulation Base Shape of the start "
+                                  "frame helps.")
+            .arg(name, fault.materialGroup);
+    case Fault::NotBuilt:
+        return KyMobrixEngine::tr("The hair \"%1\" cannot be simulated: the strands of the material group \"%2\" "
+                                  "could not be built (%3).")
+            .arg(name, fault.materialGroup, kyApp->getErrorMessage(fault.error));
+    case Fault::None: break;
+    }
+    return {};
 }
 
 bool SimulationContext::prepareObjects()

@@ -136,6 +136,7 @@ private:
     void exchangeHair(HairExchangeLauncher* launcher);
 
     QString volumeFaultText(const VolumeFault& fault) const;
+    static QString hairFaultText(const QString& name, const KyDynamicsSimulationNode::HairAssetFault& fault);
 
     QString m_refusal;
     QString m_failure;

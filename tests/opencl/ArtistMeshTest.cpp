@@ -114,6 +114,19 @@ TEST_F(ArtistMeshes, ClothWithPartsWithinTheOffsetOfEachOtherFallsAsWithSelfColl
     }
 }
 
+TEST_F(ArtistMeshes, APatchOfCellsNarrowerThanTheOffsetFallsAsWithSelfCollideOffInTheDiscreteMode)
+{
+    // The discrete mode pushes a vertex out of spheres half a rest length wide around the faces of its own cloth. Rest
+    // lengths are never below the collision offset, so on cells a quarter of it wide the spheres overlap from the
+    // start.
+    run("settings.setCollisionMode(2);"
+        "var node = cloth('patch', Meshes.sheet({width: 1, depth: 1, columns: 20, rows: 20, center: [0, 50, 0]}));"
+        "var result = againstSelfCollideOff(node, 10)");
+    EXPECT_EQ(text("result.codes.join()"), "0,0");
+    EXPECT_LT(number("result.centre"), 1);
+    EXPECT_LT(number("result.size"), 0.05);
+}
+
 TEST_F(ArtistMeshes, AFanOfSliversThatBlowsUpEndsTheRunWithItsNameFrameAndCause)
 {
     // The fan's hub carries a spring to every corner, more than explicit steps of the default length can hold. The
@@ -129,6 +142,17 @@ TEST_F(ArtistMeshes, AFanOfSliversThatBlowsUpEndsTheRunWithItsNameFrameAndCause)
             << self;
         EXPECT_TRUE(run("allFinite(Scene.findNodeByLabel('fan'), 1)").toBool()) << self;
     }
+}
+
+TEST_F(ArtistMeshes, ASurfaceOfLinesAloneIsRefusedWithItsName)
+{
+    // Its points would get their mass from faces, so nothing could move them.
+    run(R"(cloth('rope', {vertices: [[0, 50, 0], [10, 50, 0], [20, 50, 0], [30, 50, 0]], faces: [],
+                        groups: [{material: 'Rope', lines: [[0, 1, 2, 3]]}]}))");
+    EXPECT_EQ(number("drop(10)"), KY_OPERATION_FAILED_ERROR);
+    const QStringList errors = takeErrors();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_THAT(errors[0].toStdString(), StartsWith("The surface \"rope\" cannot be simulated: it is made of lines"));
 }
 
 TEST_F(ArtistMeshes, ASheetWoundBothWaysFallsAsOneWoundOneWay)
