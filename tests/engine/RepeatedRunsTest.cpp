@@ -51,7 +51,9 @@ TEST_F(RepeatedRuns, FiftyRunsInOneProcessDoNotGrowItsMemory)
                     line.push(strands.vertices.push([-30 + s, 20 - 2 * p, 0]) - 1);
                 strands.groups[0].lines.push(line);
             }
-            engine.addModifier(Scene.createMesh("hair", strands), KyMobrixModifier.DynamicSurface);
+            var hair = Scene.createMesh("hair", strands);
+            engine.addHairModifiers(hair);
+            engine.addModifier(hair, KyMobrixModifier.DynamicSurface);
             var wind = new KyMobrixWindNode();
             Scene.addNode(wind);
             wind.setStrength(10);
