@@ -71,5 +71,7 @@ __kernel void EDGE_KERNEL(int dynamicLeafCount, int leafOffset, float repulseDep
         if (isDynamic(otherWord))
             markEnds(vertEnableCollideForOther, otherEnds);
     }
+    leaveUnboundedInALattice(&edge.m_ends[0], restA);
+    leaveUnboundedInALattice(&edge.m_ends[1], restB);
     recordEdgeResults((ResultRows){edgeVelocityResults, edgeHitpointResults, edgePushResults}, e, &edge);
 }

@@ -66,5 +66,10 @@ __kernel void TRI_VERT_KERNEL(
         if (!vertex.m_point.m_vertSolid)
             vertEnableCollideForOther[v] = 1;
     }
+    if (inALattice) {
+        leaveUnboundedInALattice(&face.m_corners[0], latticeRest[face.m_indices.x]);
+        leaveUnboundedInALattice(&face.m_corners[1], latticeRest[face.m_indices.y]);
+        leaveUnboundedInALattice(&face.m_corners[2], latticeRest[face.m_indices.z]);
+    }
     recordResults((ResultRows){faceVelocityResults, faceHitpointResults, facePushResults}, f, &face);
 }

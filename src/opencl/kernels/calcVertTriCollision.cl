@@ -62,6 +62,7 @@ __kernel void VERT_TRI_KERNEL(
         if (isDynamic(corners.w))
             markCorners(vertEnableCollideForOther, corners);
     }
+    leaveUnboundedInALattice(&vertex.m_point, rest);
     recordPoint((ResultRows){vertVelocityResults, vertHitpointResults, vertPushResults}, v, &vertex.m_point);
     // A volume's cells tell the push of a contact from its friction by these.
     if (isInALattice(rest) && vertex.m_point.m_vertHit)

@@ -39,6 +39,14 @@ typedef struct {
     __global float4* pushes;
 } ResultRows;
 
+/// A volume's skin rides on its cells, which take its contacts: the sum leaves the pushes of a point on one as they
+/// are.
+FORCE_INLINE void leaveUnboundedInALattice(CollisionPoint* point, float4 rest)
+{
+    if (isInALattice(rest))
+        point->m_largestLack = INFINITY;
+}
+
 FORCE_INLINE void recordPoint(ResultRows results, int row, const CollisionPoint* point)
 {
     if (point->m_vertHit) {
