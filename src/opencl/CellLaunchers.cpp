@@ -1,6 +1,8 @@
 #include "opencl/CellLaunchers.h"
 
+#include "opencl/ComputeAlgorithms.h"
 #include "opencl/GpuBVHTrees.h"
+#include "opencl/HostLaunch.h"
 #include "opencl/KyDynamicsSceneObjects.h"
 #include "opencl/KyDynamicsVolumeData.h"
 #include "opencl/Launch.h"
@@ -8,16 +10,61 @@
 
 namespace KyMobrixSimulation {
 
+namespace {
+
+/// The launches of `VolUpdateCellPositions`, in their order.
+enum CellAdvancePhase : int { MeasuresVolume = 0, MeasuresContact = 1, AdvancesCells = 2 };
+
+/// Sums each volume's cells' entries of `volumeFriction` from `first` on into the entries of its object rows that
+/// follow them.
+void sumOverVolumes(const KyDynamicsSceneObjects& objects, int first, const cl::CommandQueue& queue)
+{
+    const KyDynamicsVolumeData& c = *objects.volumeData;
+    const int sums = first + c.cellCount;
+    if (!runsHostFunctions(queue)) {
+        for (int row = 0; row < objects.objectCount; ++row) {
+            if (objects.cellCount[row] > 0)
+                computeSum(queue, c.volumeFriction.device, first + objects.firstCell[row], objects.cellCount[row],
+                           sums + row);
+        }
+        return;
+    }
+    launchHostFunction(queue, c.volumeFriction.device,
+                       [first, sums, starts = objects.firstCell, counts = objects.cellCount](void* memory) {
+                           float8* const entries = static_cast<float8*>(memory);
+                           for (size_t row = 0; row < starts.size(); ++row) {
+                               float8 sum{};
+                               for (int cell = starts[row]; cell < starts[row] + counts[row]; ++cell) {
+                                   sum.lo += entries[first + cell].lo;
+                                   sum.hi += entries[first + cell].hi;
+                               }
+                               entries[sums + row] = sum;
+                           }
+                       });
+}
+
+} // namespace
+
 void enqueueVolUpdateCellPositions(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
                                    const cl::CommandQueue& queue, const SimulationSettings& settings, int groupSize)
 {
     const KyDynamicsVolumeData& c = *objects.volumeData;
     const KyDynamicsVertexData& v = *objects.vertexData;
-    launch(queue, factory, Kernel::VolUpdateCellPositions, {c.cellCount, groupSize}, c.cellCount, c.cellPosition,
-           c.cellVelocity, c.cellPastPosition, c.cellWeight, c.cellSurfaceUVW, c.nearestFace,
-           objects.triangleData->triangles, v.currentPosition, v.velocity, settings.gravityPerStep,
-           v.collidedLastUpdate, c.cellNearestVert, c.skinPlacement, c.skinStart, c.skinVertex, c.skinWeight,
-           c.sphereRadius, v.contactNormal);
+    const auto advance = [&](CellAdvancePhase phase) {
+        launch(queue, factory, Kernel::VolUpdateCellPositions, {c.cellCount, groupSize}, c.cellCount, c.cellPosition,
+               c.cellVelocity, c.cellPastPosition, c.cellWeight, c.cellSurfaceUVW, c.nearestFace,
+               objects.triangleData->triangles, v.currentPosition, v.velocity, settings.gravityPerStep,
+               v.collidedLastUpdate, c.cellNearestVert, c.skinPlacement, c.skinStart, c.skinVertex, c.skinWeight,
+               c.sphereRadius, v.contactNormal, c.cellMass, c.cellParent, objects.objectCount, int(phase),
+               c.volumeFriction);
+    };
+    // Friction brakes each volume as a whole as well, so its motion, and then what its contact still slides, is
+    // summed over its cells before any cell moves.
+    advance(MeasuresVolume);
+    sumOverVolumes(objects, 0, queue);
+    advance(MeasuresContact);
+    sumOverVolumes(objects, c.cellCount + objects.objectCount, queue);
+    advance(AdvancesCells);
 }
 
 void enqueueVolCellSelfCollide(const CellGpuBVHTree& cellTree, const VertexGpuBVHTree& vertexTree, int groupSize,

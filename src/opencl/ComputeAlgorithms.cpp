@@ -1,8 +1,10 @@
 #include "opencl/ComputeAlgorithms.h"
 
+#include <boost/compute/algorithm/reduce.hpp>
 #include <boost/compute/algorithm/stable_sort_by_key.hpp>
 #include <boost/compute/algorithm/transform_reduce.hpp>
 #include <boost/compute/function.hpp>
+#include <boost/compute/functional/operator.hpp>
 #include <boost/compute/iterator/buffer_iterator.hpp>
 
 namespace compute = boost::compute;
@@ -35,6 +37,16 @@ void computeBounds(const cl::CommandQueue& queue, const cl::Buffer& positions, i
                               compute::make_buffer_iterator<compute::float4_>(positionBuffer, count),
                               compute::make_buffer_iterator<compute::float8_>(boxBuffer, 0), float4_to_min_max_type,
                               float8_min_max, computeQueue);
+}
+
+void computeSum(const cl::CommandQueue& queue, const cl::Buffer& values, int first, int count, int target)
+{
+    compute::command_queue computeQueue(queue());
+    const compute::buffer valueBuffer(values());
+    compute::reduce(compute::make_buffer_iterator<compute::float8_>(valueBuffer, first),
+                    compute::make_buffer_iterator<compute::float8_>(valueBuffer, first + count),
+                    compute::make_buffer_iterator<compute::float8_>(valueBuffer, target),
+                    compute::plus<compute::float8_>(), computeQueue);
 }
 
 } // namespace KyMobrixSimulation

@@ -12,4 +12,7 @@ void computeStableSortByKey(const cl::CommandQueue& queue, const cl::Buffer& key
 /// Writes the box around `count` positions (`float4`) into `box` (one `float8`).
 void computeBounds(const cl::CommandQueue& queue, const cl::Buffer& positions, int count, const cl::Buffer& box);
 
+/// Writes the sum of the `count` entries (`float8`) of `values` from `first` on into its entry `target`.
+void computeSum(const cl::CommandQueue& queue, const cl::Buffer& values, int first, int count, int target);
+
 } // namespace KyMobrixSimulation

@@ -447,6 +447,8 @@ try {
     objects.vertexData->latticeRest.write(queue);
     cells->skinPlacement.host = objects.vertexData->currentPosition.host;
     cells->skinPlacement.upload(factory.getContext());
+    cells->volumeFriction.assign(2 * (cells->cellCount + objects.objectCount), {});
+    cells->volumeFriction.upload(factory.getContext());
     uploadArrays(factory.getContext(), objects.vertexData->vertSphereRadius, objects.cellArea);
     enqueueRestState(*cells, *objects.vertexData, factory, queue);
     listSkinOfCells(*cells, *objects.vertexData, factory.getContext(), queue);

@@ -177,3 +177,64 @@ TEST_F(VolumeRest, ABodyOnLegsLandsInTheDiscreteModeWithoutGainingEnergy)
         }
     }
 }
+
+// Friction only ever takes momentum away from a volume's sliding. The lattice of a body on four thin legs moves
+// against itself as it takes the body's weight; braked cell by cell, that motion would push the body across the floor.
+TEST_F(VolumeRest, ABodyOnFourLegsLandsWhereItFellWithoutSelfCollision)
+{
+    run("floor(); var node = volume('body', place(Meshes.creature({}), 5), 4); surfaceOf(node).setSelfCollide(false);");
+    ASSERT_EQ(number("simulateTo(90)"), 0);
+    EXPECT_LT(number("sideways(node, 90)"), 4);
+    EXPECT_LT(number("shift(node, 50, 90)"), 0.5);
+}
+
+// A 10 cm cube set square on a 20° slope 0.05 cm above it. Coulomb friction holds it where the contact's coefficient
+// exceeds tan 20° = 0.36, and lets it slide, at most at the frictionless g sin 20° = 335 cm/s², where it does not.
+TEST_F(VolumeRest, FrictionHoldsACubeOnASlopeThatItsCoefficientExceeds)
+{
+    run(R"(function cubeOnSlope(friction) {
+               Scene.clear();
+               var a = 20 * Math.PI / 180, n = [-Math.sin(a), Math.cos(a), 0];
+               var slope = Scene.createMesh("slope", Meshes.sheet({width: 400, depth: 400, columns: 1, rows: 1,
+                                                                   center: [0, 0, 100]}));
+               slope.getZRotControl().setValue(20);
+               engine.addModifier(slope, 0);
+               surfaceOf(slope).setFriction(friction);
+               var mesh = Meshes.box({size: [10, 10, 10], divisions: 5});
+               mesh.vertices = mesh.vertices.map(function (v) {
+                   return [v[0] * Math.cos(a) - v[1] * Math.sin(a) + 5.05 * n[0],
+                           v[0] * Math.sin(a) + v[1] * Math.cos(a) + 5.05 * n[1], v[2]];
+               });
+               var node = volume('cube', mesh, 2);
+               surfaceOf(node).setFriction(friction);
+               return node;
+           })");
+    struct Case {
+        double friction;
+        int frames;
+        double least, most; ///< of the centre's way, in cm
+    };
+    // At the coefficient of 0.2 it slides 0.5 * g (sin 20° - 0.2 cos 20°) * (20 / 30 s)² = 33.6 cm in 20 frames, at
+    // 151 cm/s², and never more than the frictionless 74 cm; it takes a frame or two to settle onto the slope.
+    for (const Case c : {Case{0.4, 90, 0, 2}, Case{0.2, 20, 25, 74}}) {
+        const QString setup = QString("var node = cubeOnSlope(%1);").arg(c.friction);
+        ASSERT_EQ(number(setup + QString("simulateTo(%1)").arg(c.frames)), 0) << c.friction;
+        const double way = number(QString("shift(node, 0, %1)").arg(c.frames));
+        EXPECT_GE(way, c.least) << c.friction;
+        EXPECT_LT(way, c.most) << c.friction;
+    }
+}
+
+// A 10 cm cube dropped 1 cm onto its resting twin stays on it: the edges of the two, which meet square, push neither
+// aside.
+TEST_F(VolumeRest, ACubeDroppedOnItsTwinStaysOnIt)
+{
+    run("floor(); var lower = volume('lower', Meshes.box({size: [10, 10, 10], divisions: 5, center: [0, 5, 0]}), 2);"
+        "var upper = volume('upper', Meshes.box({size: [10, 10, 10], divisions: 5, center: [0, 16, 0]}), 2);");
+    ASSERT_EQ(number("simulateTo(40)"), 0);
+    EXPECT_LT(number("var a = centreOf(upper, 40), b = centreOf(lower, 40);"
+                     "Math.sqrt(Math.pow(a[0] - b[0], 2) + Math.pow(a[2] - b[2], 2))"),
+              2.5);
+    EXPECT_GT(number("lowest(upper, 40)"), 8);
+    EXPECT_LT(number("sideways(lower, 40)"), 0.5);
+}

@@ -9,11 +9,19 @@
 // In every mode the skin's collisions put it back onto the faces it met, an inelastic contact, so the cell takes the
 // mean push that they gave its skin, along the mean normal of their contacts, as a change of position, and of velocity
 // as far as it stops the cell's approach (see stopApproach). Placing the cell where the skin puts it would undo the
-// lattice's own deformation. Friction reaches the cell as a brake on its own motion along the contact, by as much of
-// the skin's change as acts against that motion and never more than all of it. The cell takes only that part of
-// the skin's change along the face: a skin vertex below its cells moves along the floor unlike them whenever the
-// lattice turns, so the friction that stops the skin would push the cells on. A cell whose collided skin found no
-// contact normal, where only vertices met its faces or only edges met, takes the whole change as a push along itself.
+// lattice's own deformation. A cell whose collided skin found no contact normal, where only vertices met its faces or
+// only edges met, takes the whole change as a push along itself.
+//
+// Friction brakes a touching cell's own motion along its face by as much of its skin's change along the face as acts
+// against that motion, in place and in velocity, and never more than all of it; that holds feet where they stand. It
+// takes only that part of the skin's change: a skin vertex below its cells moves along the floor unlike them whenever
+// the lattice turns, so the friction that stops the skin would push the cells on. Those brakes alone would turn the
+// cells' motion against each other, as the lattice takes the body's weight, into a push of the whole body: so every
+// cell of the volume then takes one brake of the volume's centre of mass along the mean face of its contacts, by the
+// friction that the pushes of its contacts allow and the cells' own brakes leave, never more than stops that sliding,
+// and never more than the touching cells as a whole still slide once braked. A volume whose friction exceeds its
+// sliding stays where it is.
+//
 // The skin's velocity after its collisions is no measure for the cell: pressed into a face by the lattice's own
 // springs, it holds the speed of that press. What a cell sinks below a collider's face is stopped there by the guard
 // for the cells.
@@ -21,10 +29,16 @@
 #include "include/FaceCoordinates.h"
 #include "include/Friction.h"
 
+/// The three launches of a sub-frame, in this order.
+#define c_measuresVolume 0
+#define c_measuresContact 1
+#define c_advancesCells 2
+
 /// What the collisions did to the skin that a cell carries; a weight of 0 when none of it collided.
 typedef struct {
-    float3 change; ///< of position, in cm
-    float3 normal; ///< the sum of the contacts' normals
+    float3 change;  ///< of position, in cm
+    float3 normal;  ///< the sum of the contacts' normals
+    float friction; ///< the mean friction coefficient of the contacts, where the point–face passes found it
     float weight;
 } CarriedSkin;
 
@@ -37,7 +51,7 @@ FORCE_INLINE CarriedSkin collisionsOfCarriedSkin(int cell, float reach, __global
                                                  __global const float4* d_skinPlacement,
                                                  __global const float4* d_contactNormal)
 {
-    CarriedSkin sum = {(float3)(0.0f), (float3)(0.0f), 0.0f};
+    CarriedSkin sum = {(float3)(0.0f), (float3)(0.0f), 0.0f, 0.0f};
     for (int k = d_skinStart[cell]; k < d_skinStart[cell + 1]; ++k) {
         const int v = d_skinVertex[k];
         if (!d_collidedLastUpdate[v])
@@ -45,10 +59,12 @@ FORCE_INLINE CarriedSkin collisionsOfCarriedSkin(int cell, float reach, __global
         const float weight = d_skinWeight[k];
         sum.change += weight * (d_vertPosition[v].xyz - d_skinPlacement[v].xyz);
         sum.normal += weight * d_contactNormal[v].xyz;
+        sum.friction += weight * d_contactNormal[v].w;
         sum.weight += weight;
     }
     if (sum.weight > 0.0f) {
         sum.change /= sum.weight;
+        sum.friction /= sum.weight;
         const float size = lengthF3(sum.change);
         if (size > reach)
             sum.change *= reach / size;
@@ -66,15 +82,65 @@ FORCE_INLINE float3 stopApproach(float3 velocity, float3 n, float push)
     return velocity + (min(approach + push, max(approach, 0.0f)) - approach) * n;
 }
 
-/// What friction takes of a cell's motion along a face. The skin's own response has already bounded its friction by
-/// the contact's coefficient times the push, so the cell takes the part of the skin's change against its motion as
-/// is, and never more than all of that motion.
-FORCE_INLINE float3 brakeAlong(float3 motion, float3 change)
+/// The contact of a cell whose collided skin found a contact normal: the normal, the push along it, and the cell's
+/// velocity once the push has stopped its approach.
+typedef struct {
+    float3 normal;
+    float push;
+    float3 velocity;
+} CellContact;
+
+FORCE_INLINE CellContact contactOfCell(const CarriedSkin* skin, float3 velocity)
 {
+    const float3 n = normalizeF3(skin->normal);
+    const float push = dotF3(skin->change, n);
+    return (CellContact){n, push, stopApproach(velocity, n, push)};
+}
+
+FORCE_INLINE float3 alongFace(float3 motion, float3 normal)
+{
+    return motion - dotF3(motion, normal) * normal;
+}
+
+/// What friction takes of a touching cell's own motion along its face. The skin's own response has already bounded its
+/// friction by the contact's coefficient times the push, so the cell takes the part of the skin's change against its
+/// motion as is, and never more than all of that motion.
+FORCE_INLINE float3 brakeOfCell(const CarriedSkin* skin, const CellContact* contact)
+{
+    const float3 motion = alongFace(contact->velocity, contact->normal);
     const float speed = lengthF3(motion);
     if (!(speed > 0.0f))
         return (float3)(0.0f);
-    return frictionBrake(motion, -dotF3(change, motion) / speed, 1.0f, 1.0f);
+    return frictionBrake(motion, -dotF3(skin->change, motion) / speed, 1.0f, 1.0f);
+}
+
+/// A simulated cell's share of its volume's sums: its mass times its velocity, and its mass.
+FORCE_INLINE float8 shareOfVolume(float3 velocity, float mass)
+{
+    return (float8)(mass * velocity, mass, 0.0f, 0.0f, 0.0f, 0.0f);
+}
+
+/// A touching cell's share of its volume's contact: its mass times its motion along the face once its own brake is
+/// taken, its mass, its mass times its normal, and its mass times the friction that its own brake leaves of what its
+/// push allows. A push is a change of velocity along the normal in cm a step, the measure that the skin's own response
+/// bounds its friction by.
+FORCE_INLINE float8 shareOfContact(const CarriedSkin* skin, const CellContact* contact, float mass)
+{
+    const float3 brake = brakeOfCell(skin, contact);
+    const float3 sliding = alongFace(contact->velocity, contact->normal) - brake;
+    const float left = max(skin->friction * max(contact->push, 0.0f) - lengthF3(brake), 0.0f);
+    return (float8)(mass * sliding, mass, mass * contact->normal, mass * left);
+}
+
+/// The brake that every cell of a volume takes, from the sums of its cells' shares.
+FORCE_INLINE float3 brakeOfVolume(float8 volume, float8 contact)
+{
+    if (!(contact.s3 > 0.0f) || !(squareDistanceF3(contact.s456) > 0.0f))
+        return (float3)(0.0f);
+    const float3 sliding = alongFace(volume.s012 / volume.s3, normalizeF3(contact.s456));
+    const float3 brake = frictionBrake(sliding, contact.s7 / volume.s3, 1.0f, 1.0f);
+    const float stillSliding = lengthF3(contact.s012) / contact.s3, size = lengthF3(brake);
+    return size > stillSliding ? brake * (stillSliding / size) : brake;
 }
 
 __kernel void VolUpdateCellPositions(int numCells, __global float4* d_cellPosition, __global float4* d_cellVelocity,
@@ -85,13 +151,38 @@ __kernel void VolUpdateCellPositions(int numCells, __global float4* d_cellPositi
                                      __global const int* d_collidedLastUpdate, __global const int* d_nearestSurfaceVert,
                                      __global const float4* d_skinPlacement, __global const int* d_skinStart,
                                      __global const int* d_skinVertex, __global const float* d_skinWeight,
-                                     __global const float* d_cellSphereRadius, __global const float4* d_contactNormal)
+                                     __global const float* d_cellSphereRadius, __global const float4* d_contactNormal,
+                                     __global const float* d_cellMass, __global const int* d_cellParent, int numObjects,
+                                     int phase, __global float8* d_volumeFriction)
 {
     const int i = get_global_id(0);
     if (i >= numCells)
         return;
     float3 position = d_cellPosition[i].xyz;
     float3 velocity = d_cellVelocity[i].xyz;
+    // Each of the two sums follows the cells' shares of it.
+    __global const float8* const volumeSums = d_volumeFriction + numCells;
+    __global float8* const contactShares = d_volumeFriction + numCells + numObjects;
+    __global const float8* const contactSums = contactShares + numCells;
+    if (phase != c_advancesCells) {
+        __global float8* const share = (phase == c_measuresVolume ? d_volumeFriction : contactShares) + i;
+        *share = (float8)(0.0f);
+        if (!(d_cellWeight[i] > 0.0f))
+            return;
+        const float mass = d_cellMass[i];
+        const CarriedSkin skin =
+            collisionsOfCarriedSkin(i, d_cellSphereRadius[i], d_skinStart, d_skinVertex, d_skinWeight,
+                                    d_collidedLastUpdate, d_vertPosition, d_skinPlacement, d_contactNormal);
+        if (!(skin.weight > 0.0f) || !(squareDistanceF3(skin.normal) > 0.0f)) {
+            if (phase == c_measuresVolume)
+                *share = shareOfVolume(velocity, mass);
+            return;
+        }
+        const CellContact contact = contactOfCell(&skin, velocity);
+        *share =
+            phase == c_measuresVolume ? shareOfVolume(contact.velocity, mass) : shareOfContact(&skin, &contact, mass);
+        return;
+    }
     d_cellPastPosition[i] = (float4)(position, 0.0f);
 
     if (d_cellWeight[i] > 0.0f) {
@@ -100,19 +191,17 @@ __kernel void VolUpdateCellPositions(int numCells, __global float4* d_cellPositi
                                     d_collidedLastUpdate, d_vertPosition, d_skinPlacement, d_contactNormal);
         if (skin.weight > 0.0f) {
             if (squareDistanceF3(skin.normal) > 0.0f) {
-                const float3 n = normalizeF3(skin.normal);
-                const float push = dotF3(skin.change, n);
-                position += push * n;
-                velocity = stopApproach(velocity, n, push);
-                const float3 brake = brakeAlong(velocity - dotF3(velocity, n) * n, skin.change);
-                position -= brake;
-                velocity -= brake;
+                const CellContact contact = contactOfCell(&skin, velocity);
+                const float3 brake = brakeOfCell(&skin, &contact);
+                position += contact.push * contact.normal - brake;
+                velocity = contact.velocity - brake;
             } else {
                 position += skin.change;
                 if (squareDistanceF3(skin.change) > 0.0f)
                     velocity = stopApproach(velocity, normalizeF3(skin.change), lengthF3(skin.change));
             }
         }
+        velocity -= brakeOfVolume(volumeSums[d_cellParent[i]], contactSums[d_cellParent[i]]);
         position += velocity;
         velocity.y -= gravity;
     } else if (d_nearestFace[i] >= 0) {

@@ -64,7 +64,10 @@ __kernel void VERT_TRI_KERNEL(
     }
     leaveUnboundedInALattice(&vertex.m_point, rest);
     recordPoint((ResultRows){vertVelocityResults, vertHitpointResults, vertPushResults}, v, &vertex.m_point);
-    // A volume's cells tell the push of a contact from its friction by these.
-    if (isInALattice(rest) && vertex.m_point.m_vertHit)
-        contactNormal[v] += (float4)(vertex.m_pushedAlong, 0.0f);
+    // A volume's cells tell the push of a contact from its friction by these, and take the friction that the push
+    // allows them.
+    if (isInALattice(rest) && vertex.m_point.m_vertHit) {
+        const float4 before = contactNormal[v];
+        contactNormal[v] = (float4)(before.xyz + vertex.m_pushedAlong, max(before.w, vertex.m_pushedFriction));
+    }
 }

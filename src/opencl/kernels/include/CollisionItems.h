@@ -47,6 +47,7 @@ typedef struct {
     float m_friction;
     float m_collisionOffset; ///< Half the setting, here and below: the other item brings the other half.
     float3 m_pushedAlong;    ///< The sum of the normals of the contacts that moved it, each towards where it went.
+    float m_pushedFriction;  ///< The largest friction coefficient of those contacts.
 } CollisionVertData;
 
 typedef struct {
@@ -107,6 +108,7 @@ FORCE_INLINE void initVertData(CollisionVertData* record, VertexColumns vertices
     record->m_point = loadPoint(vertices, vertex);
     fixIfSolid(&record->m_point);
     record->m_pushedAlong = (float3)(0.0f);
+    record->m_pushedFriction = 0.0f;
     record->m_friction = vertices.friction[vertex];
     record->m_collisionOffset = vertices.collisionOffset[vertex] * 0.5f;
 }

@@ -87,6 +87,7 @@ FORCE_INLINE void apply_triangle_point_impulse(CollisionVertData* vertex, Collis
     const float3 normal = contact->normal;
     movePoint(&vertex->m_point, contact->velocities[0], false, 1.0f, firmFace, normal);
     vertex->m_pushedAlong += normal;
+    vertex->m_pushedFriction = max(vertex->m_pushedFriction, contact->friction);
     movePoint(&corners[0], contact->velocities[1], holdSolidCorners && corners[0].m_vertSolid, -contact->weights.y,
               firmPoint, -normal);
     movePoint(&corners[1], contact->velocities[2], holdSolidCorners && corners[1].m_vertSolid, -contact->weights.z,
