@@ -184,7 +184,7 @@ TEST_F(VolumeRest, ABodyOnFourLegsLandsWhereItFellWithoutSelfCollision)
 {
     run("floor(); var node = volume('body', place(Meshes.creature({}), 5), 4); surfaceOf(node).setSelfCollide(false);");
     ASSERT_EQ(number("simulateTo(90)"), 0);
-    EXPECT_LT(number("sideways(node, 90)"), 4);
+    EXPECT_LT(number("sideways(node, 90)"), 2);
     EXPECT_LT(number("shift(node, 50, 90)"), 0.5);
 }
 

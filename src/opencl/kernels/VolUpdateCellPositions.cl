@@ -19,8 +19,8 @@
 // cells' motion against each other, as the lattice takes the body's weight, into a push of the whole body: so every
 // cell of the volume then takes one brake of the volume's centre of mass along the mean face of its contacts, by the
 // friction that the pushes of its contacts allow and the cells' own brakes leave, never more than stops that sliding,
-// and never more than the touching cells as a whole still slide once braked. A volume whose friction exceeds its
-// sliding stays where it is.
+// and never more than the touching cells as a whole, once braked, still slide the same way. A volume whose friction
+// exceeds its sliding stays where it is; one that rocks or tips over its feet keeps its way.
 //
 // The skin's velocity after its collisions is no measure for the cell: pressed into a face by the lattice's own
 // springs, it holds the speed of that press. What a cell sinks below a collider's face is stopped there by the guard
@@ -139,7 +139,10 @@ FORCE_INLINE float3 brakeOfVolume(float8 volume, float8 contact)
         return (float3)(0.0f);
     const float3 sliding = alongFace(volume.s012 / volume.s3, normalizeF3(contact.s456));
     const float3 brake = frictionBrake(sliding, contact.s7 / volume.s3, 1.0f, 1.0f);
-    const float stillSliding = lengthF3(contact.s012) / contact.s3, size = lengthF3(brake);
+    const float size = lengthF3(brake);
+    if (!(size > 0.0f))
+        return brake;
+    const float stillSliding = max(dotF3(contact.s012 / contact.s3, brake / size), 0.0f);
     return size > stillSliding ? brake * (stillSliding / size) : brake;
 }
 
