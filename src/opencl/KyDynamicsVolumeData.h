@@ -36,7 +36,7 @@ struct KyDynamicsVolumeData {
     DeviceArray<float4> cellResultVelocity;
     /// Per vertex: where the cells last placed each skin vertex, before the collisions moved it.
     DeviceArray<float4> skinPlacement;
-    /// What friction brakes each volume as a whole by, in continuous collision, as VolUpdateCellPositions lays it out:
+    /// What friction brakes each volume as a whole by, as VolUpdateCellPositions lays it out:
     /// per cell its share of the volume's motion, per object row their sum; then per cell its share of what the
     /// volume's contact still slides (zeros where it touches nothing), per object row their sum.
     DeviceArray<float8> volumeFriction;
