@@ -17,7 +17,15 @@ void enqueueVolUpdateCellPositions(const KyDynamicsSceneObjects& objects, KyOpen
            c.cellVelocity, c.cellPastPosition, c.cellWeight, c.cellSurfaceUVW, c.nearestFace,
            objects.triangleData->triangles, v.currentPosition, v.velocity, settings.gravityPerStep,
            v.collidedLastUpdate, c.cellNearestVert, c.skinPlacement, c.skinStart, c.skinVertex, c.skinWeight,
-           c.sphereRadius, v.contactNormal);
+           c.sphereRadius, v.contactNormal, v.contactKinds, v.ownContactChange, v.ownContactNormal, c.ownSkinMove,
+           c.ownSkinVelocity);
+
+    const Kernel balance = Kernel::VolBalanceOwnSkinContacts;
+    const size_t group = WorkItems{1, groupSize}.localSize(factory.getKernelInfo(balance).maxWorkGroupSize);
+    const WorkItems volumes{c.volumeFirstCell.size() * static_cast<int>(group), static_cast<int>(group)};
+    launch(queue, factory, balance, volumes, c.volumeFirstCell.size(), c.volumeFirstCell, c.volumeCellCount,
+           c.cellWeight, c.cellMass, c.ownSkinMove, c.ownSkinVelocity, c.cellPosition, c.cellVelocity,
+           cl::Local(group * sizeof(float4)), cl::Local(group * sizeof(float4)));
 }
 
 void enqueueVolCellSelfCollide(const CellGpuBVHTree& cellTree, const VertexGpuBVHTree& vertexTree, int groupSize,

@@ -17,7 +17,13 @@
 // The skin's velocity after its collisions is no measure for the cell: pressed into a face by the lattice's own
 // springs, it holds the speed of that press. What a cell sinks below a collider's face is stopped there by the guard
 // for the cells.
+//
+// Each cell also notes what the contacts of its skin with its own skin alone changed in its place and velocity: the
+// difference from what it takes without them, where the skin that met only its own skin counts for nothing and the
+// rest for what the other contacts moved it, along their normals. VolBalanceOwnSkinContacts evens those out over the
+// volume.
 
+#include "include/ContactKinds.h"
 #include "include/FaceCoordinates.h"
 #include "include/Friction.h"
 
@@ -28,23 +34,39 @@ typedef struct {
     float weight;
 } CarriedSkin;
 
+/// The skin's own contacts, which the cells take apart from the rest.
+typedef struct {
+    __global const int* kinds;     ///< the vertices' `contactKinds`
+    __global const float4* change; ///< the vertices' `ownContactChange`
+    __global const float4* normal; ///< the vertices' `ownContactNormal`
+} OwnContacts;
+
 /// A lattice crushed flat can place its skin far from anywhere a collision may put it back. A cell takes at most its
-/// own sphere radius of such a change in one sub-frame: whole, it would throw the lattice about.
+/// own sphere radius of such a change in one sub-frame: whole, it would throw the lattice about. Without the skin's own
+/// contacts, the skin that met only its own skin is left out, and the rest counts for what the other contacts did.
 FORCE_INLINE CarriedSkin collisionsOfCarriedSkin(int cell, float reach, __global const int* d_skinStart,
                                                  __global const int* d_skinVertex, __global const float* d_skinWeight,
                                                  __global const int* d_collidedLastUpdate,
                                                  __global const float4* d_vertPosition,
                                                  __global const float4* d_skinPlacement,
-                                                 __global const float4* d_contactNormal)
+                                                 __global const float4* d_contactNormal, OwnContacts own,
+                                                 bool withoutOwnContacts)
 {
     CarriedSkin sum = {(float3)(0.0f), (float3)(0.0f), 0.0f};
     for (int k = d_skinStart[cell]; k < d_skinStart[cell + 1]; ++k) {
         const int v = d_skinVertex[k];
         if (!d_collidedLastUpdate[v])
             continue;
+        float3 change = d_vertPosition[v].xyz - d_skinPlacement[v].xyz, normal = d_contactNormal[v].xyz;
+        if (withoutOwnContacts) {
+            if (stepContactKinds(own.kinds[v]) == CK_OWN_OBJECT)
+                continue;
+            change -= own.change[v].xyz;
+            normal -= own.normal[v].xyz;
+        }
         const float weight = d_skinWeight[k];
-        sum.change += weight * (d_vertPosition[v].xyz - d_skinPlacement[v].xyz);
-        sum.normal += weight * d_contactNormal[v].xyz;
+        sum.change += weight * change;
+        sum.normal += weight * normal;
         sum.weight += weight;
     }
     if (sum.weight > 0.0f) {
@@ -77,6 +99,32 @@ FORCE_INLINE float3 brakeAlong(float3 motion, float3 change)
     return frictionBrake(motion, -dotF3(change, motion) / speed, 1.0f, 1.0f);
 }
 
+/// A simulated cell's place and velocity once it has taken what the collisions did to the skin that it carries.
+typedef struct {
+    float3 position;
+    float3 velocity;
+} CellMotion;
+
+FORCE_INLINE CellMotion takeCarriedSkin(CellMotion cell, CarriedSkin skin)
+{
+    if (!(skin.weight > 0.0f))
+        return cell;
+    if (squareDistanceF3(skin.normal) > 0.0f) {
+        const float3 n = normalizeF3(skin.normal);
+        const float push = dotF3(skin.change, n);
+        cell.position += push * n;
+        cell.velocity = stopApproach(cell.velocity, n, push);
+        const float3 brake = brakeAlong(cell.velocity - dotF3(cell.velocity, n) * n, skin.change);
+        cell.position -= brake;
+        cell.velocity -= brake;
+    } else {
+        cell.position += skin.change;
+        if (squareDistanceF3(skin.change) > 0.0f)
+            cell.velocity = stopApproach(cell.velocity, normalizeF3(skin.change), lengthF3(skin.change));
+    }
+    return cell;
+}
+
 __kernel void VolUpdateCellPositions(int numCells, __global float4* d_cellPosition, __global float4* d_cellVelocity,
                                      __global float4* d_cellPastPosition, __global const float* d_cellWeight,
                                      __global const float4* d_cellSurfaceUVW, __global const int* d_nearestFace,
@@ -85,7 +133,10 @@ __kernel void VolUpdateCellPositions(int numCells, __global float4* d_cellPositi
                                      __global const int* d_collidedLastUpdate, __global const int* d_nearestSurfaceVert,
                                      __global const float4* d_skinPlacement, __global const int* d_skinStart,
                                      __global const int* d_skinVertex, __global const float* d_skinWeight,
-                                     __global const float* d_cellSphereRadius, __global const float4* d_contactNormal)
+                                     __global const float* d_cellSphereRadius, __global const float4* d_contactNormal,
+                                     __global const int* d_contactKinds, __global const float4* d_ownContactChange,
+                                     __global const float4* d_ownContactNormal, __global float4* d_ownSkinMove,
+                                     __global float4* d_ownSkinVelocity)
 {
     const int i = get_global_id(0);
     if (i >= numCells)
@@ -93,27 +144,26 @@ __kernel void VolUpdateCellPositions(int numCells, __global float4* d_cellPositi
     float3 position = d_cellPosition[i].xyz;
     float3 velocity = d_cellVelocity[i].xyz;
     d_cellPastPosition[i] = (float4)(position, 0.0f);
+    float3 ownSkinMove = (float3)(0.0f), ownSkinVelocity = (float3)(0.0f);
 
     if (d_cellWeight[i] > 0.0f) {
+        const OwnContacts own = {d_contactKinds, d_ownContactChange, d_ownContactNormal};
+        const CellMotion before = {position, velocity};
+        CellMotion after = before;
         const CarriedSkin skin =
             collisionsOfCarriedSkin(i, d_cellSphereRadius[i], d_skinStart, d_skinVertex, d_skinWeight,
-                                    d_collidedLastUpdate, d_vertPosition, d_skinPlacement, d_contactNormal);
+                                    d_collidedLastUpdate, d_vertPosition, d_skinPlacement, d_contactNormal, own, false);
         if (skin.weight > 0.0f) {
-            if (squareDistanceF3(skin.normal) > 0.0f) {
-                const float3 n = normalizeF3(skin.normal);
-                const float push = dotF3(skin.change, n);
-                position += push * n;
-                velocity = stopApproach(velocity, n, push);
-                const float3 brake = brakeAlong(velocity - dotF3(velocity, n) * n, skin.change);
-                position -= brake;
-                velocity -= brake;
-            } else {
-                position += skin.change;
-                if (squareDistanceF3(skin.change) > 0.0f)
-                    velocity = stopApproach(velocity, normalizeF3(skin.change), lengthF3(skin.change));
-            }
+            after = takeCarriedSkin(before, skin);
+            const CarriedSkin others = collisionsOfCarriedSkin(i, d_cellSphereRadius[i], d_skinStart, d_skinVertex,
+                                                               d_skinWeight, d_collidedLastUpdate, d_vertPosition,
+                                                               d_skinPlacement, d_contactNormal, own, true);
+            const CellMotion withoutOwn = takeCarriedSkin(before, others);
+            ownSkinMove = after.position - withoutOwn.position;
+            ownSkinVelocity = after.velocity - withoutOwn.velocity;
         }
-        position += velocity;
+        position = after.position + after.velocity;
+        velocity = after.velocity;
         velocity.y -= gravity;
     } else if (d_nearestFace[i] >= 0) {
         const int3 face = d_fIndices[d_nearestFace[i]].xyz;
@@ -126,4 +176,6 @@ __kernel void VolUpdateCellPositions(int numCells, __global float4* d_cellPositi
 
     d_cellPosition[i] = (float4)(position, 0.0f);
     d_cellVelocity[i] = (float4)(velocity, 0.0f);
+    d_ownSkinMove[i] = (float4)(ownSkinMove, 0.0f);
+    d_ownSkinVelocity[i] = (float4)(ownSkinVelocity, 0.0f);
 }
