@@ -301,9 +301,14 @@ void SimulationContext::markTouchedCollisionItems()
 void SimulationContext::clearCollidedFlags()
 {
     fill(sceneObjects->vertexData->collidedLastUpdate.device, sceneObjects->vertexData->vertexCount, 0);
-    if (hasVolumes())
-        enqueueFillFloat4Array(float4{0.0f, 0.0f, 0.0f, 0.0f}, sceneObjects->vertexData->contactNormal.device,
-                               sceneObjects->vertexData->vertexCount, factory, queue, groupSize);
+    if (hasVolumes()) {
+        const KyDynamicsVertexData& vertices = *sceneObjects->vertexData;
+        for (const DeviceArray<float4>* contacts :
+             {&vertices.contactNormal, &vertices.ownContactNormal, &vertices.ownContactChange})
+            enqueueFillFloat4Array(float4{0.0f, 0.0f, 0.0f, 0.0f}, contacts->device, vertices.vertexCount, factory,
+                                   queue, groupSize);
+        fill(vertices.contactKinds.device, vertices.vertexCount, 0);
+    }
 }
 
 void SimulationContext::fill(const cl::Buffer& target, int count, int value)

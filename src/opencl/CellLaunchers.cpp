@@ -55,8 +55,8 @@ void enqueueVolUpdateCellPositions(const KyDynamicsSceneObjects& objects, KyOpen
                c.cellVelocity, c.cellPastPosition, c.cellWeight, c.cellSurfaceUVW, c.nearestFace,
                objects.triangleData->triangles, v.currentPosition, v.velocity, settings.gravityPerStep,
                v.collidedLastUpdate, c.cellNearestVert, c.skinPlacement, c.skinStart, c.skinVertex, c.skinWeight,
-               c.sphereRadius, v.contactNormal, c.cellMass, c.cellParent, objects.objectCount, int(phase),
-               c.volumeFriction);
+               c.sphereRadius, v.contactNormal, v.contactKinds, v.ownContactChange, v.ownContactNormal, c.ownSkinMove,
+               c.ownSkinVelocity, c.cellMass, c.cellParent, objects.objectCount, int(phase), c.volumeFriction);
     };
     // Friction brakes each volume as a whole as well, so its motion, and then what its contact still slides, is
     // summed over its cells before any cell moves.
@@ -65,6 +65,13 @@ void enqueueVolUpdateCellPositions(const KyDynamicsSceneObjects& objects, KyOpen
     advance(MeasuresContact);
     sumOverVolumes(objects, c.cellCount + objects.objectCount, queue);
     advance(AdvancesCells);
+
+    const Kernel balance = Kernel::VolBalanceOwnSkinContacts;
+    const size_t group = WorkItems{1, groupSize}.localSize(factory.getKernelInfo(balance).maxWorkGroupSize);
+    const WorkItems volumes{c.volumeFirstCell.size() * static_cast<int>(group), static_cast<int>(group)};
+    launch(queue, factory, balance, volumes, c.volumeFirstCell.size(), c.volumeFirstCell, c.volumeCellCount,
+           c.cellWeight, c.cellMass, c.ownSkinMove, c.ownSkinVelocity, c.cellPosition, c.cellVelocity,
+           cl::Local(group * sizeof(float4)), cl::Local(group * sizeof(float4)));
 }
 
 void enqueueVolCellSelfCollide(const CellGpuBVHTree& cellTree, const VertexGpuBVHTree& vertexTree, int groupSize,

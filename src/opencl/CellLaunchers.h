@@ -12,8 +12,9 @@ class VertexGpuBVHTree;
 struct KyDynamicsSceneObjects;
 struct SimulationSettings;
 
-/// Advances the cells by one sub-frame. Reads the vertices' `collidedLastUpdate` and `contactNormal`, which the caller
-/// clears afterwards.
+/// Advances the cells by one sub-frame, and takes from each volume's cells what the contacts of its skin with its own
+/// skin push it with as a whole across gravity. Reads the vertices' `collidedLastUpdate`, `contactNormal`,
+/// `contactKinds` and `ownContactChange`, which the caller clears afterwards.
 void enqueueVolUpdateCellPositions(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
                                    const cl::CommandQueue& queue, const SimulationSettings& settings, int groupSize);
 

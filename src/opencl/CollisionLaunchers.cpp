@@ -43,7 +43,8 @@ void enqueueVertTriCollision(const SimulationSettings& settings, CollideMode mod
            f.faceCollisionLayer, f.faceCollisionOffset, v.friction, v.collisionLayer, v.objectId, v.collisionOffset,
            v.vertMass, v.weight, faceTree.nodesMinLeft, faceTree.nodesMaxRight, faceTree.childIndicies, v.velocity,
            v.pastPosition, v.currentPosition, v.visFlags, v.resultVelocity, v.resultPosition, v.resultPush,
-           v.enableByOther, v.enable, v.vHasRepulsed, v.latticeRest, v.contactNormal);
+           v.enableByOther, v.enable, v.vHasRepulsed, v.latticeRest, v.contactNormal, v.contactKinds,
+           v.ownContactNormal);
 }
 
 void enqueueTriVertCollision(const SimulationSettings& settings, CollideMode mode, SweptResponse response,
@@ -66,7 +67,7 @@ void enqueueTriVertCollision(const SimulationSettings& settings, CollideMode mod
            f.faceCollisionLayer, f.faceCollisionOffset, v.friction, v.collisionLayer, v.collisionOffset, v.visFlags,
            v.vertMass, v.weight, vertexTree->nodesMinLeft, vertexTree->nodesMaxRight, vertexTree->childIndicies,
            v.velocity, v.pastPosition, v.currentPosition, f.faceFlags, f.faceVelocityResults, f.faceHitpointResults,
-           f.facePushResults, v.enableByOther, f.enable, v.vHasRepulsed, v.latticeRest);
+           f.facePushResults, v.enableByOther, f.enable, v.vHasRepulsed, v.latticeRest, v.contactKinds);
 }
 
 void enqueueEdgeCollision(const SimulationSettings& settings, CollideMode mode, SweptResponse response,
@@ -83,7 +84,7 @@ void enqueueEdgeCollision(const SimulationSettings& settings, CollideMode mode, 
            e.collisionEdges, v.collisionOffset, v.vertMass, v.weight, v.friction, v.collisionLayer,
            edgeTree.nodesMinLeft, edgeTree.nodesMaxRight, edgeTree.childIndicies, v.velocity, v.pastPosition,
            v.currentPosition, v.visFlags, e.edgeVelocityResults, e.edgeHitpointResults, e.edgePushResults,
-           v.enableByOther, e.enable, v.vHasRepulsed, v.latticeRest);
+           v.enableByOther, e.enable, v.vHasRepulsed, v.latticeRest, v.contactKinds);
 }
 
 void enqueueCollisionSum(CollideMode mode, const KyDynamicsSceneObjects& objects, int workGroupSize,
@@ -100,18 +101,19 @@ void enqueueCollisionSum(CollideMode mode, const KyDynamicsSceneObjects& objects
     } else if (mode == CM_DYNAMIC_REPULSE_POINT || mode == CM_DYNAMIC_COLLIDE_POINT) {
         launch(queue, factory, Kernel::sumVertTriCollision, items, items.count, int(mode), v.simIndex, v.weight,
                v.currentPosition, v.velocity, v.resultVelocity, v.resultPosition, v.resultPush, v.vHasRepulsed,
-               v.collidedLastUpdate, v.vHeldFirm);
+               v.collidedLastUpdate, v.vHeldFirm, v.contactKinds, v.ownContactChange);
     } else if (mode == CM_DYNAMIC_REPULSE_EDGE || mode == CM_DYNAMIC_COLLIDE_EDGE) {
         const KyDynamicsEdgeData& e = *objects.edgeData;
         launch(queue, factory, Kernel::sumEdgeCollision, items, items.count, int(mode), v.simIndex, e.collisionEdges,
                v.weight, e.edgeNeighbors.offsets, e.edgeNeighbors.items, v.currentPosition, v.velocity,
                e.edgeVelocityResults, e.edgeHitpointResults, e.edgePushResults, v.enableByOther, e.enableByOther,
-               v.vHasRepulsed, v.collidedLastUpdate, v.vHeldFirm);
+               v.vHasRepulsed, v.collidedLastUpdate, v.vHeldFirm, v.contactKinds, v.ownContactChange);
     } else if (f.itemCount > 0) { // Hair alone has no faces, and so no face results.
         launch(queue, factory, Kernel::sumTriTriCollision, items, items.count, int(mode), v.simIndex, f.triangles,
                v.weight, v.attachedFaces.offsets, v.attachedFaces.items, v.currentPosition, v.velocity,
                v.resultVelocity, v.resultPosition, v.resultPush, f.faceVelocityResults, f.faceHitpointResults,
-               f.facePushResults, v.enableByOther, f.enableByOther, v.vHasRepulsed, v.collidedLastUpdate, v.vHeldFirm);
+               f.facePushResults, v.enableByOther, f.enableByOther, v.vHasRepulsed, v.collidedLastUpdate, v.vHeldFirm,
+               v.contactKinds, v.ownContactChange);
     }
 }
 

@@ -70,8 +70,9 @@ enum class Kernel {
     UpdateStrandsFromCollision = 63,
     UpdateStrandsFromUnsimulated = 64,
     CopyHairTangentsIntoNormals = 65,
+    VolBalanceOwnSkinContacts = 66,
 };
 
-constexpr int kernelSlotCount = 66;
+constexpr int kernelSlotCount = 67;
 
 } // namespace KyMobrixSimulation

@@ -104,6 +104,7 @@ std::vector<KernelProgram> composePrograms()
         single(KERNEL(VolSetVertCellUVW)),
         single(KERNEL(VolUpdateVertCellUVW)),
         single(KERNEL(VolUpdateCellPositions)),
+        single(KERNEL(VolBalanceOwnSkinContacts)),
         single(KERNEL(VolCalcCellMortonCodes), {morton}),
         single(KERNEL(VolInitCellBVHLeafNodes)),
         single(KERNEL(VolSimCells)),

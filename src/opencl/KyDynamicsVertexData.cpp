@@ -24,7 +24,7 @@ void KyDynamicsVertexData::resize()
                 shearStiffness, bendStiffness, bucklingStiffness, bucklingRatio, damping, stretchDamping, shearDamping,
                 bendDamping, compressionResistance, sphereColliderScale);
     assignZeros(vertexCount, collisionOffset, friction, collisionLayer, visFlags, vertSphereRadius, resultPosition,
-                resultVelocity, collidedLastUpdate, contactNormal);
+                resultVelocity, collidedLastUpdate, contactNormal, contactKinds, ownContactChange, ownContactNormal);
     assignZeros(vertexCount, cellUVW, latticeRest, velocitySmoothingWeight, surfaceSmoothingWeight,
                 velocitySmoothingIterations, surfaceSmoothingIterations, springSimResultCount);
     cellPlane.assign(3 * static_cast<size_t>(vertexCount), -1);
@@ -37,7 +37,8 @@ void uploadVertexData(KyDynamicsVertexData& v, const cl::Context& context)
                  v.interpolatedPositionPast);
     uploadArrays(context, v.weight, v.vertMass, v.vertArea, v.scale, v.surfaceType, v.stretchDamping);
     uploadArrays(context, v.collisionOffset, v.friction, v.collisionLayer, v.visFlags, v.vertSphereRadius,
-                 v.resultPosition, v.resultVelocity, v.collidedLastUpdate, v.contactNormal);
+                 v.resultPosition, v.resultVelocity, v.collidedLastUpdate, v.contactNormal, v.contactKinds,
+                 v.ownContactChange, v.ownContactNormal);
     uploadArrays(context, v.cellPlane, v.cellUVW, v.latticeRest, v.springSimResultCount);
 
     v.positionBefore = createBufferFromVector(context, v.currentPosition.host);

@@ -64,6 +64,12 @@ struct KyDynamicsVertexData {
     /// pointing to where it went, and in `w` the largest friction coefficient of the point–face contacts among them;
     /// zero where none did.
     DeviceArray<float4> contactNormal;
+    /// For a volume's skin: the `ContactKinds` bits of what the collisions of this step brought the vertex against.
+    DeviceArray<int> contactKinds;
+    /// For a volume's skin: how far the passes of this step in which only its own object met it moved the vertex.
+    DeviceArray<float4> ownContactChange;
+    /// For a volume's skin: the part of `contactNormal` from passes in which only its own object met it.
+    DeviceArray<float4> ownContactNormal;
     cl::Buffer enable, enableByOther, vHasRepulsed; ///< `simulatedVertexCount` ints each
     cl::Buffer vHeldFirm; ///< `simulatedVertexCount` ints: something that cannot give way moved it in this step
 

@@ -14,7 +14,9 @@ enum SurfaceType : int { PlainSurface = 0, SkinSurface = 1, BoneSurface = 2 };
 struct KyDynamicsVolumeData {
     int cellCount = 0;
 
-    DeviceArray<int> cellParent;      ///< row of the owning object
+    DeviceArray<int> cellParent; ///< row of the owning object
+    /// Per volume: its cells, entries `volumeFirstCell` to `volumeFirstCell` + `volumeCellCount` - 1.
+    DeviceArray<int> volumeFirstCell, volumeCellCount;
     DeviceArray<int> simCellIndex;    ///< list of the cells with a weight above 0
     DeviceArray<int> volumeVertIndex; ///< list of the vertices that ride on cells
 
@@ -40,6 +42,9 @@ struct KyDynamicsVolumeData {
     /// per cell its share of the volume's motion, per object row their sum; then per cell its share of what the
     /// volume's contact still slides (zeros where it touches nothing), per object row their sum.
     DeviceArray<float8> volumeFriction;
+    /// What the contacts of the skin with its own skin alone changed in the cell's place and velocity in this
+    /// sub-frame.
+    DeviceArray<float4> ownSkinMove, ownSkinVelocity;
 
     // Material
     DeviceArray<float> cellWeight, cellMass, massDensity, cellStretchStiffness, cellShearStiffness;

@@ -130,6 +130,8 @@ void addVolume(KyDynamicsVolumeData& cells, KyDynamicsSceneObjects& objects, int
             addLinks(cells, vertices, lattice, point, cellOfPoint, stiffening);
     }
     objects.cellCount[row] = cells.cellCount - objects.firstCell[row];
+    cells.volumeFirstCell.host.push_back(objects.firstCell[row]);
+    cells.volumeCellCount.host.push_back(objects.cellCount[row]);
     for (int v = 0; v < vertices.vertexCount; ++v) {
         if (vertices.objectId[v] == row) {
             const float4 position = vertices.currentPosition.host[v];
@@ -203,14 +205,15 @@ bool listSimulatedItems(KyDynamicsVolumeData& cells, const KyDynamicsVertexData&
 void uploadCells(KyDynamicsVolumeData& c, const cl::Context& context)
 {
     c.cellPastPosition.host = c.cellPosition.host;
-    assignZeros(c.cellCount, c.cellVelocity, c.cellResultPosition, c.cellResultVelocity);
+    assignZeros(c.cellCount, c.cellVelocity, c.cellResultPosition, c.cellResultVelocity, c.ownSkinMove,
+                c.ownSkinVelocity);
     assignZeros(3 * c.cellCount, c.cellSurfacePlane);
     assignZeros(c.neighborIndex.size(), c.neighborRest);
 
     uploadArrays(context, c.cellParent, c.simCellIndex, c.volumeVertIndex, c.cellNearestVert, c.nearestFace,
                  c.cellSurfaceUVW, c.cellSurfacePlane, c.surfaceType, c.isExterior);
     uploadArrays(context, c.cellPosition, c.cellPastPosition, c.cellVelocity, c.cellResultPosition,
-                 c.cellResultVelocity);
+                 c.cellResultVelocity, c.ownSkinMove, c.ownSkinVelocity, c.volumeFirstCell, c.volumeCellCount);
     uploadArrays(context, c.cellWeight, c.cellMass, c.massDensity, c.cellStretchStiffness, c.cellShearStiffness,
                  c.sphereRadius, c.cellScale, c.compressionResistance);
     uploadArrays(context, c.neighborStart, c.neighborCount, c.neighborIndex, c.neighborRest, c.neighborStiffness,

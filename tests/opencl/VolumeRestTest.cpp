@@ -137,6 +137,21 @@ TEST_F(VolumeRest, ALumpyBallLandsWhereItFell)
     dropsAndHoldsStill("Meshes.blob({radius: 15})", 4, {1});
 }
 
+// The body's legs and head press its skin against its own skin as it lands. Each such contact pushes its two sides
+// apart alike, and with next to no friction nothing outside the body pushes it across the floor, so it ends within a
+// few centimetres of where it fell, stays out of the floor and gains no energy.
+TEST_F(VolumeRest, ABodyWhoseSkinMeetsItselfStaysWhereItFell)
+{
+    constexpr int last = 120;
+    run("var ground = floor(); engine.addModifier(ground, KyMobrixModifier.StaticSurface);"
+        "var node = volume('body', place(Meshes.creature({}), 5), 4);"
+        "[node, ground].forEach(function (n) { surfaceOf(n).setFriction(0.001); });");
+    ASSERT_EQ(number(QString("simulateTo(%1)").arg(last)), 0);
+    EXPECT_LT(number(QString("sideways(node, %1)").arg(last)), 10);
+    EXPECT_GE(number(QString("lowestEver(node, %1)").arg(last)), -0.3);
+    EXPECT_LT(number(QString("largestGain(node, %1)").arg(last)), 0);
+}
+
 TEST_F(VolumeRest, AStiffCubeSetJustAboveTheFloorGainsNoEnergy)
 {
     // The skin is lifted from 0.05 cm to the collision offset of 0.2 cm, which is a correction of place and sets

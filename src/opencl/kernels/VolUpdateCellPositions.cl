@@ -25,7 +25,14 @@
 // The skin's velocity after its collisions is no measure for the cell: pressed into a face by the lattice's own
 // springs, it holds the speed of that press. What a cell sinks below a collider's face is stopped there by the guard
 // for the cells.
+//
+// Each cell also notes what the contacts of its skin with its own skin alone changed in its place and velocity: the
+// difference from what it takes without them, where the skin that met only its own skin counts for nothing and the
+// rest for what the other contacts moved it, along their normals. VolBalanceOwnSkinContacts evens those out over the
+// volume. The brake of the volume as a whole counts only the contacts with other objects, which alone hold it against
+// the world, and the volume's motion as those contacts leave it.
 
+#include "include/ContactKinds.h"
 #include "include/FaceCoordinates.h"
 #include "include/Friction.h"
 
@@ -42,23 +49,39 @@ typedef struct {
     float weight;
 } CarriedSkin;
 
+/// The skin's own contacts, which the cells take apart from the rest.
+typedef struct {
+    __global const int* kinds;     ///< the vertices' `contactKinds`
+    __global const float4* change; ///< the vertices' `ownContactChange`
+    __global const float4* normal; ///< the vertices' `ownContactNormal`
+} OwnContacts;
+
 /// A lattice crushed flat can place its skin far from anywhere a collision may put it back. A cell takes at most its
-/// own sphere radius of such a change in one sub-frame: whole, it would throw the lattice about.
+/// own sphere radius of such a change in one sub-frame: whole, it would throw the lattice about. Without the skin's own
+/// contacts, the skin that met only its own skin is left out, and the rest counts for what the other contacts did.
 FORCE_INLINE CarriedSkin collisionsOfCarriedSkin(int cell, float reach, __global const int* d_skinStart,
                                                  __global const int* d_skinVertex, __global const float* d_skinWeight,
                                                  __global const int* d_collidedLastUpdate,
                                                  __global const float4* d_vertPosition,
                                                  __global const float4* d_skinPlacement,
-                                                 __global const float4* d_contactNormal)
+                                                 __global const float4* d_contactNormal, OwnContacts own,
+                                                 bool withoutOwnContacts)
 {
     CarriedSkin sum = {(float3)(0.0f), (float3)(0.0f), 0.0f, 0.0f};
     for (int k = d_skinStart[cell]; k < d_skinStart[cell + 1]; ++k) {
         const int v = d_skinVertex[k];
         if (!d_collidedLastUpdate[v])
             continue;
+        float3 change = d_vertPosition[v].xyz - d_skinPlacement[v].xyz, normal = d_contactNormal[v].xyz;
+        if (withoutOwnContacts) {
+            if (stepContactKinds(own.kinds[v]) == CK_OWN_OBJECT)
+                continue;
+            change -= own.change[v].xyz;
+            normal -= own.normal[v].xyz;
+        }
         const float weight = d_skinWeight[k];
-        sum.change += weight * (d_vertPosition[v].xyz - d_skinPlacement[v].xyz);
-        sum.normal += weight * d_contactNormal[v].xyz;
+        sum.change += weight * change;
+        sum.normal += weight * normal;
         sum.friction += weight * d_contactNormal[v].w;
         sum.weight += weight;
     }
@@ -114,6 +137,30 @@ FORCE_INLINE float3 brakeOfCell(const CarriedSkin* skin, const CellContact* cont
     return frictionBrake(motion, -dotF3(skin->change, motion) / speed, 1.0f, 1.0f);
 }
 
+/// A simulated cell's place and velocity once it has taken what the collisions did to the skin that it carries.
+typedef struct {
+    float3 position;
+    float3 velocity;
+} CellMotion;
+
+FORCE_INLINE CellMotion takeCarriedSkin(CellMotion cell, const CarriedSkin* skin)
+{
+    if (!(skin->weight > 0.0f))
+        return cell;
+    if (squareDistanceF3(skin->normal) > 0.0f) {
+        const CellContact contact = contactOfCell(skin, cell.velocity);
+        const float3 brake = brakeOfCell(skin, &contact);
+        cell.position += contact.push * contact.normal;
+        cell.position -= brake;
+        cell.velocity = contact.velocity - brake;
+    } else {
+        cell.position += skin->change;
+        if (squareDistanceF3(skin->change) > 0.0f)
+            cell.velocity = stopApproach(cell.velocity, normalizeF3(skin->change), lengthF3(skin->change));
+    }
+    return cell;
+}
+
 /// A simulated cell's share of its volume's sums: its mass times its velocity, and its mass.
 FORCE_INLINE float8 shareOfVolume(float3 velocity, float mass)
 {
@@ -146,23 +193,24 @@ FORCE_INLINE float3 brakeOfVolume(float8 volume, float8 contact)
     return size > stillSliding ? brake * (stillSliding / size) : brake;
 }
 
-__kernel void VolUpdateCellPositions(int numCells, __global float4* d_cellPosition, __global float4* d_cellVelocity,
-                                     __global float4* d_cellPastPosition, __global const float* d_cellWeight,
-                                     __global const float4* d_cellSurfaceUVW, __global const int* d_nearestFace,
-                                     __global const int4* d_fIndices, __global const float4* d_vertPosition,
-                                     __global const float4* d_vertVelocity, float gravity,
-                                     __global const int* d_collidedLastUpdate, __global const int* d_nearestSurfaceVert,
-                                     __global const float4* d_skinPlacement, __global const int* d_skinStart,
-                                     __global const int* d_skinVertex, __global const float* d_skinWeight,
-                                     __global const float* d_cellSphereRadius, __global const float4* d_contactNormal,
-                                     __global const float* d_cellMass, __global const int* d_cellParent, int numObjects,
-                                     int phase, __global float8* d_volumeFriction)
+__kernel void VolUpdateCellPositions(
+    int numCells, __global float4* d_cellPosition, __global float4* d_cellVelocity, __global float4* d_cellPastPosition,
+    __global const float* d_cellWeight, __global const float4* d_cellSurfaceUVW, __global const int* d_nearestFace,
+    __global const int4* d_fIndices, __global const float4* d_vertPosition, __global const float4* d_vertVelocity,
+    float gravity, __global const int* d_collidedLastUpdate, __global const int* d_nearestSurfaceVert,
+    __global const float4* d_skinPlacement, __global const int* d_skinStart, __global const int* d_skinVertex,
+    __global const float* d_skinWeight, __global const float* d_cellSphereRadius,
+    __global const float4* d_contactNormal, __global const int* d_contactKinds,
+    __global const float4* d_ownContactChange, __global const float4* d_ownContactNormal,
+    __global float4* d_ownSkinMove, __global float4* d_ownSkinVelocity, __global const float* d_cellMass,
+    __global const int* d_cellParent, int numObjects, int phase, __global float8* d_volumeFriction)
 {
     const int i = get_global_id(0);
     if (i >= numCells)
         return;
     float3 position = d_cellPosition[i].xyz;
     float3 velocity = d_cellVelocity[i].xyz;
+    const OwnContacts own = {d_contactKinds, d_ownContactChange, d_ownContactNormal};
     // Each of the two sums follows the cells' shares of it.
     __global const float8* const volumeSums = d_volumeFriction + numCells;
     __global float8* const contactShares = d_volumeFriction + numCells + numObjects;
@@ -173,39 +221,38 @@ __kernel void VolUpdateCellPositions(int numCells, __global float4* d_cellPositi
         if (!(d_cellWeight[i] > 0.0f))
             return;
         const float mass = d_cellMass[i];
-        const CarriedSkin skin =
+        const CarriedSkin others =
             collisionsOfCarriedSkin(i, d_cellSphereRadius[i], d_skinStart, d_skinVertex, d_skinWeight,
-                                    d_collidedLastUpdate, d_vertPosition, d_skinPlacement, d_contactNormal);
-        if (!(skin.weight > 0.0f) || !(squareDistanceF3(skin.normal) > 0.0f)) {
+                                    d_collidedLastUpdate, d_vertPosition, d_skinPlacement, d_contactNormal, own, true);
+        if (!(others.weight > 0.0f) || !(squareDistanceF3(others.normal) > 0.0f)) {
             if (phase == c_measuresVolume)
                 *share = shareOfVolume(velocity, mass);
             return;
         }
-        const CellContact contact = contactOfCell(&skin, velocity);
+        const CellContact contact = contactOfCell(&others, velocity);
         *share =
-            phase == c_measuresVolume ? shareOfVolume(contact.velocity, mass) : shareOfContact(&skin, &contact, mass);
+            phase == c_measuresVolume ? shareOfVolume(contact.velocity, mass) : shareOfContact(&others, &contact, mass);
         return;
     }
     d_cellPastPosition[i] = (float4)(position, 0.0f);
+    float3 ownSkinMove = (float3)(0.0f), ownSkinVelocity = (float3)(0.0f);
 
     if (d_cellWeight[i] > 0.0f) {
+        const CellMotion before = {position, velocity};
         const CarriedSkin skin =
             collisionsOfCarriedSkin(i, d_cellSphereRadius[i], d_skinStart, d_skinVertex, d_skinWeight,
-                                    d_collidedLastUpdate, d_vertPosition, d_skinPlacement, d_contactNormal);
+                                    d_collidedLastUpdate, d_vertPosition, d_skinPlacement, d_contactNormal, own, false);
+        const CellMotion after = takeCarriedSkin(before, &skin);
         if (skin.weight > 0.0f) {
-            if (squareDistanceF3(skin.normal) > 0.0f) {
-                const CellContact contact = contactOfCell(&skin, velocity);
-                const float3 brake = brakeOfCell(&skin, &contact);
-                position += contact.push * contact.normal - brake;
-                velocity = contact.velocity - brake;
-            } else {
-                position += skin.change;
-                if (squareDistanceF3(skin.change) > 0.0f)
-                    velocity = stopApproach(velocity, normalizeF3(skin.change), lengthF3(skin.change));
-            }
+            const CarriedSkin others = collisionsOfCarriedSkin(i, d_cellSphereRadius[i], d_skinStart, d_skinVertex,
+                                                               d_skinWeight, d_collidedLastUpdate, d_vertPosition,
+                                                               d_skinPlacement, d_contactNormal, own, true);
+            const CellMotion withoutOwn = takeCarriedSkin(before, &others);
+            ownSkinMove = after.position - withoutOwn.position;
+            ownSkinVelocity = after.velocity - withoutOwn.velocity;
         }
-        velocity -= brakeOfVolume(volumeSums[d_cellParent[i]], contactSums[d_cellParent[i]]);
-        position += velocity;
+        velocity = after.velocity - brakeOfVolume(volumeSums[d_cellParent[i]], contactSums[d_cellParent[i]]);
+        position = after.position + velocity;
         velocity.y -= gravity;
     } else if (d_nearestFace[i] >= 0) {
         const int3 face = d_fIndices[d_nearestFace[i]].xyz;
@@ -218,4 +265,6 @@ __kernel void VolUpdateCellPositions(int numCells, __global float4* d_cellPositi
 
     d_cellPosition[i] = (float4)(position, 0.0f);
     d_cellVelocity[i] = (float4)(velocity, 0.0f);
+    d_ownSkinMove[i] = (float4)(ownSkinMove, 0.0f);
+    d_ownSkinVelocity[i] = (float4)(ownSkinVelocity, 0.0f);
 }

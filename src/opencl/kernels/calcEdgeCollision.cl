@@ -22,7 +22,7 @@ __kernel void EDGE_KERNEL(int dynamicLeafCount, int leafOffset, float repulseDep
                           __global float4* edgeVelocityResults, __global float4* edgeHitpointResults,
                           __global float4* edgePushResults, __global int* vertEnableCollideForOther,
                           __global const int* edgeEnableCollide, __global const int* vHasRepulsed,
-                          __global const float4* latticeRest)
+                          __global const float4* latticeRest, __global int* contactKinds)
 {
     if (get_global_id(0) >= dynamicLeafCount)
         return;
@@ -68,6 +68,11 @@ __kernel void EDGE_KERNEL(int dynamicLeafCount, int leafOffset, float repulseDep
         if (!respondEdgeToEdge(settings, &edge, &other))
             continue;
         markEnds(vertEnableCollideForOther, ends);
+        if (inALattice) {
+            const int kind = contactKindOf(ownObject, decodeObjectID(otherWord));
+            atomic_or(&contactKinds[ends.x], kind);
+            atomic_or(&contactKinds[ends.y], kind);
+        }
         if (isDynamic(otherWord))
             markEnds(vertEnableCollideForOther, otherEnds);
     }

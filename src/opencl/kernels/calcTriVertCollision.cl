@@ -17,7 +17,7 @@ __kernel void TRI_VERT_KERNEL(
     __global const float4* velocity, __global const float4* pastPositions, __global const float4* currentPositions,
     __global const int* k_visFlags, __global float4* faceVelocityResults, __global float4* faceHitpointResults,
     __global float4* facePushResults, __global int* vertEnableCollideForOther, __global const int* faceEnableCollide,
-    __global const int* vHasRepulsed, __global const float4* latticeRest)
+    __global const int* vHasRepulsed, __global const float4* latticeRest, __global int* contactKinds)
 {
     if (get_global_id(0) >= numFaces)
         return;
@@ -63,6 +63,12 @@ __kernel void TRI_VERT_KERNEL(
         if (vertStaysClearOfFace(&vertex, &face) || !respondVertToFace(settings, &vertex, &face))
             continue;
         markCorners(vertEnableCollideForOther, corners);
+        if (inALattice) {
+            const int kind = contactKindOf(decodeObjectID(corners.w), leafWord(vertexTree, leaf));
+            atomic_or(&contactKinds[corners.x], kind);
+            atomic_or(&contactKinds[corners.y], kind);
+            atomic_or(&contactKinds[corners.z], kind);
+        }
         if (!vertex.m_point.m_vertSolid)
             vertEnableCollideForOther[v] = 1;
     }

@@ -17,7 +17,8 @@ __kernel void VERT_TRI_KERNEL(
     __global const float4* velocity, __global const float4* pastPositions, __global const float4* currentPositions,
     __global const int* k_visFlags, __global float4* vertVelocityResults, __global float4* vertHitpointResults,
     __global float4* vertPushResults, __global int* vertEnableCollideForOther, __global const int* vertEnableCollide,
-    __global const int* vHasRepulsed, __global const float4* latticeRest, __global float4* contactNormal)
+    __global const int* vHasRepulsed, __global const float4* latticeRest, __global float4* contactNormal,
+    __global int* contactKinds, __global float4* ownContactNormal)
 {
     if (get_global_id(0) >= numVerts)
         return;
@@ -35,6 +36,7 @@ __kernel void VERT_TRI_KERNEL(
     const float4 rest = latticeRest[v];
     CollisionVertData vertex;
     initVertData(&vertex, vertices, v);
+    int kinds = 0;
 
     int stack[TREE_STACK_SIZE];
     DescendingWalk walk = beginDescendingWalk(faceTree, stack);
@@ -59,15 +61,21 @@ __kernel void VERT_TRI_KERNEL(
         if (!respondVertToFace(settings, &vertex, &face))
             continue;
         vertEnableCollideForOther[v] = 1;
+        kinds |= contactKindOf(ownObject, decodeObjectID(corners.w));
         if (isDynamic(corners.w))
             markCorners(vertEnableCollideForOther, corners);
     }
     leaveUnboundedInALattice(&vertex.m_point, rest);
     recordPoint((ResultRows){vertVelocityResults, vertHitpointResults, vertPushResults}, v, &vertex.m_point);
     // A volume's cells tell the push of a contact from its friction by these, and take the friction that the push
-    // allows them.
+    // allows them. Only contacts with other objects hold a volume against the world, so the skin's contacts with its
+    // own skin alone leave the friction as it is.
     if (isInALattice(rest) && vertex.m_point.m_vertHit) {
         const float4 before = contactNormal[v];
-        contactNormal[v] = (float4)(before.xyz + vertex.m_pushedAlong, max(before.w, vertex.m_pushedFriction));
+        const float friction = kinds == CK_OWN_OBJECT ? before.w : max(before.w, vertex.m_pushedFriction);
+        contactNormal[v] = (float4)(before.xyz + vertex.m_pushedAlong, friction);
+        if (kinds == CK_OWN_OBJECT)
+            ownContactNormal[v] += (float4)(vertex.m_pushedAlong, 0.0f);
+        contactKinds[v] |= kinds;
     }
 }

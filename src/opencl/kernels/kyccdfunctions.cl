@@ -5,6 +5,7 @@
 #endif
 
 #include "include/CollisionResults.h"
+#include "include/ContactKinds.h"
 #include "include/PairResponses.h"
 #include "include/SegmentIntersection.h"
 #include "include/StartingShape.h"

@@ -8,12 +8,18 @@ __kernel void sumEdgeCollision(int nSimVerts, int collideMode, __global const in
                                __global float4* velocityResults, __global float4* hitpointResults,
                                __global float4* pushResults, __global const int* vertEnableCollide,
                                __global int* edgeEnableCollide, __global int* vHasRepulsed,
-                               __global int* collidedLastUpdate, __global int* vHeldFirm)
+                               __global int* collidedLastUpdate, __global int* vHeldFirm, __global int* contactKinds,
+                               __global float4* ownContactChange)
 {
     // A pass marks every vertex that it hits, so the rows of the others are empty.
     const int v = vertexToSum(nSimVerts, simIndex, vertexWeight);
-    if (v < 0 || !vertEnableCollide[v])
+    if (v < 0)
         return;
+    const float3 before = currentPositions[v].xyz;
+    if (!vertEnableCollide[v]) {
+        noteContactKinds(v, before, currentPositions, contactKinds, ownContactChange);
+        return;
+    }
 
     HitSum sum = noHits();
     for (int i = edgeNeighborsStart[v]; i < edgeNeighborsStart[v + 1]; ++i) {
@@ -23,4 +29,5 @@ __kernel void sumEdgeCollision(int nSimVerts, int collideMode, __global const in
         edgeEnableCollide[e] = 1;
     }
     applyHits(sum, v, collideMode, currentPositions, currentVeleocity, vHasRepulsed, collidedLastUpdate, vHeldFirm);
+    noteContactKinds(v, before, currentPositions, contactKinds, ownContactChange);
 }

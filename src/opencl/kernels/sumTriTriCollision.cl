@@ -15,12 +15,18 @@ __kernel void sumTriTriCollision(int nSimVerts, int collideMode, __global const 
                                  __global float4* vertPushResults, __global float4* faceVelocityResults,
                                  __global float4* faceHitpointResults, __global float4* facePushResults,
                                  __global const int* vertEnableCollide, __global int* faceEnableCollide,
-                                 __global int* vHasRepulsed, __global int* collidedLastUpdate, __global int* vHeldFirm)
+                                 __global int* vHasRepulsed, __global int* collidedLastUpdate, __global int* vHeldFirm,
+                                 __global int* contactKinds, __global float4* ownContactChange)
 {
     // A pass marks every vertex that it hits, so the rows of the others are empty.
     const int v = vertexToSum(nSimVerts, simIndex, vertexWeight);
-    if (v < 0 || !vertEnableCollide[v])
+    if (v < 0)
         return;
+    const float3 before = currentPositions[v].xyz;
+    if (!vertEnableCollide[v]) {
+        noteContactKinds(v, before, currentPositions, contactKinds, ownContactChange);
+        return;
+    }
 
     HitSum sum = noHits();
     takeRow(&sum, (ResultRows){vertVelocityResults, vertHitpointResults, vertPushResults}, v);
@@ -31,4 +37,5 @@ __kernel void sumTriTriCollision(int nSimVerts, int collideMode, __global const 
         faceEnableCollide[f] = 1;
     }
     applyHits(sum, v, collideMode, currentPositions, currentVeleocity, vHasRepulsed, collidedLastUpdate, vHeldFirm);
+    noteContactKinds(v, before, currentPositions, contactKinds, ownContactChange);
 }

@@ -13,6 +13,7 @@
 #define KY_COLLISION_RESULTS_H
 
 #include "CollisionItems.h"
+#include "ContactKinds.h"
 
 /// The time in an empty row.
 #define INVALID_TIME 10.0f
@@ -165,6 +166,20 @@ FORCE_INLINE void applyHits(HitSum sum, int vertex, int collideMode, __global fl
     positions[vertex] = (float4)(sum.position / sum.count - excess, 0.0f);
     vHasRepulsed[vertex] = collideMode <= CM_DYNAMIC_REPULSE_EDGE;
     collidedLastUpdate[vertex] = 1;
+}
+
+/// Moves the contact kinds of the pass to those of the step. When only items of the vertex's own object met it in the
+/// pass, what the pass moved it by since `before` goes to its `ownContactChange`.
+FORCE_INLINE void noteContactKinds(int vertex, float3 before, __global const float4* positions,
+                                   __global int* contactKinds, __global float4* ownContactChange)
+{
+    const int bits = contactKinds[vertex];
+    const int pass = bits & CK_PASS_BITS;
+    if (!pass)
+        return;
+    contactKinds[vertex] = (bits & ~CK_PASS_BITS) | (pass << CK_STEP_SHIFT);
+    if (pass == CK_OWN_OBJECT)
+        ownContactChange[vertex].xyz += positions[vertex].xyz - before;
 }
 
 /// The vertex that this work item of a sum stands for, or -1 when there is none or it is pinned.
