@@ -193,6 +193,19 @@ FORCE_INLINE float3 brakeOfVolume(float8 volume, float8 contact)
     return size > stillSliding ? brake * (stillSliding / size) : brake;
 }
 
+/// The part of the volume's brake that a touching cell takes: never more than stops its own sliding the brake's way,
+/// since friction only takes motion away from where it acts. A cell that its own brake holds takes none of it, and a
+/// volume whose feet stand while its body rocks over them is braked in its body alone.
+FORCE_INLINE float3 brakeOfTouchingCell(float3 brake, float3 velocity, float3 normal)
+{
+    const float size = lengthF3(brake);
+    if (!(size > 0.0f))
+        return brake;
+    const float3 way = brake / size;
+    const float sliding = max(dotF3(alongFace(velocity, normal), way), 0.0f);
+    return size > sliding ? way * sliding : brake;
+}
+
 __kernel void VolUpdateCellPositions(
     int numCells, __global float4* d_cellPosition, __global float4* d_cellVelocity, __global float4* d_cellPastPosition,
     __global const float* d_cellWeight, __global const float4* d_cellSurfaceUVW, __global const int* d_nearestFace,
@@ -243,6 +256,7 @@ __kernel void VolUpdateCellPositions(
             collisionsOfCarriedSkin(i, d_cellSphereRadius[i], d_skinStart, d_skinVertex, d_skinWeight,
                                     d_collidedLastUpdate, d_vertPosition, d_skinPlacement, d_contactNormal, own, false);
         const CellMotion after = takeCarriedSkin(before, &skin);
+        float3 brake = brakeOfVolume(volumeSums[d_cellParent[i]], contactSums[d_cellParent[i]]);
         if (skin.weight > 0.0f) {
             const CarriedSkin others = collisionsOfCarriedSkin(i, d_cellSphereRadius[i], d_skinStart, d_skinVertex,
                                                                d_skinWeight, d_collidedLastUpdate, d_vertPosition,
@@ -250,8 +264,10 @@ __kernel void VolUpdateCellPositions(
             const CellMotion withoutOwn = takeCarriedSkin(before, &others);
             ownSkinMove = after.position - withoutOwn.position;
             ownSkinVelocity = after.velocity - withoutOwn.velocity;
+            if (others.weight > 0.0f && squareDistanceF3(others.normal) > 0.0f)
+                brake = brakeOfTouchingCell(brake, after.velocity, normalizeF3(others.normal));
         }
-        velocity = after.velocity - brakeOfVolume(volumeSums[d_cellParent[i]], contactSums[d_cellParent[i]]);
+        velocity = after.velocity - brake;
         position = after.position + velocity;
         velocity.y -= gravity;
     } else if (d_nearestFace[i] >= 0) {
