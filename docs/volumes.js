@@ -15,18 +15,6 @@ var meshes = {
     figure: function () { return Meshes.creature({size: [12, 30, 10], legLength: 20}); }
 };
 
-function volume(label, mesh, cellSize) {
-    var node = Scene.createMesh(label, mesh);
-    engine.addModifier(node, KyMobrixModifier.Volume);
-    surfaceOf(node).setSimulationType(1);
-    engine.findMobrixModifierOnNode(node).setCellSize(cellSize);
-    return node;
-}
-function place(mesh, lowest) {
-    var now = Math.min.apply(null, mesh.vertices.map(function (v) { return v[1]; }));
-    mesh.vertices = mesh.vertices.map(function (v) { return [v[0], v[1] - now + lowest, v[2]]; });
-    return mesh;
-}
 function vertices(node, frame) {
     Scene.setFrame(frame);
     return Scene.getVertices(node);

@@ -11,6 +11,22 @@ function surfaceOf(node, group) {
     return node.getObject().getCurrentShape().findSimulationSettingsProvider(group || "Default");
 }
 
+// A volume made of `mesh`, filled with cells `cellSize` apart.
+function volume(label, mesh, cellSize) {
+    var node = Scene.createMesh(label, mesh);
+    engine.addModifier(node, KyMobrixModifier.Volume);
+    surfaceOf(node).setSimulationType(1);
+    engine.findMobrixModifierOnNode(node).setCellSize(cellSize);
+    return node;
+}
+
+// The mesh moved up or down so that its lowest vertex is at the height `lowest`.
+function place(mesh, lowest) {
+    var now = Math.min.apply(null, mesh.vertices.map(function (v) { return v[1]; }));
+    mesh.vertices = mesh.vertices.map(function (v) { return [v[0], v[1] - now + lowest, v[2]]; });
+    return mesh;
+}
+
 // Makes the vertices for which `isPinned(index)` is true follow the node instead of the simulation.
 function pin(node, isPinned) {
     var modifier = engine.findMobrixModifierOnNode(node);

@@ -9,28 +9,15 @@ using namespace KyMobrixSimulation;
 
 namespace {
 
-/// Volumes set on a floor, at the settings' own iterations. Scripts also get `volume(label, mesh, cellSize)`, which
-/// makes a simulated volume of a mesh, `place(mesh, lowest)`, which moves a mesh up or down so that its lowest vertex
-/// is at that height, `sideways(node, frame)`, how far its centre has moved across the floor since frame 0,
-/// and `shift(node, from, to)`, how far its centre moved between two frames.
+/// Volumes set on a floor, at the settings' own iterations, made with the examples' `volume` and `place`. Scripts
+/// also get `sideways(node, frame)`, how far its centre has moved across the floor since frame 0, and
+/// `shift(node, from, to)`, how far its centre moved between two frames.
 class VolumeRest : public VolumeScene
 {
 protected:
     VolumeRest()
     {
         run(R"(iterations = 32;
-               function volume(label, mesh, cellSize) {
-                   var node = Scene.createMesh(label, mesh);
-                   engine.addModifier(node, 3);
-                   surfaceOf(node).setSimulationType(1);
-                   engine.findMobrixModifierOnNode(node).setCellSize(cellSize);
-                   return node;
-               }
-               function place(mesh, lowest) {
-                   var now = Math.min.apply(null, mesh.vertices.map(function (v) { return v[1]; }));
-                   mesh.vertices = mesh.vertices.map(function (v) { return [v[0], v[1] - now + lowest, v[2]]; });
-                   return mesh;
-               }
                function shift(node, from, to) {
                    var a = centreOf(node, from), b = centreOf(node, to);
                    return Math.sqrt(a.reduce(function (s, x, k) { return s + (x - b[k]) * (x - b[k]); }, 0));
