@@ -61,8 +61,8 @@ struct KyDynamicsVertexData {
     cl::Buffer resultPush;               ///< normal pushes and largest lacks of the vertex passes
     DeviceArray<int> collidedLastUpdate; ///< 1 once wind or a collision has moved the vertex
     /// For a volume's skin: the sum of the unit normals of the contacts that moved the vertex in this step, each
-    /// pointing to where it went, and in `w` the largest friction coefficient of the point–face contacts among them;
-    /// zero where none did.
+    /// pointing to where it went, and in `w` the largest friction coefficient of the contacts with other objects among
+    /// them; zero where none did.
     DeviceArray<float4> contactNormal;
     /// For a volume's skin: the `ContactKinds` bits of what the collisions of this step brought the vertex against.
     DeviceArray<int> contactKinds;

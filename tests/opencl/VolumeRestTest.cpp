@@ -181,13 +181,45 @@ TEST_F(VolumeRest, ABodyOnLegsLandsInTheDiscreteModeWithoutGainingEnergy)
 }
 
 // Friction only ever takes momentum away from a volume's sliding. The lattice of a body on four thin legs moves
-// against itself as it takes the body's weight; braked cell by cell, that motion would push the body across the floor.
+// against itself as it takes the body's weight; braked cell by cell, that motion would push the body 30 cm across the
+// floor. Its legs still splay as they bend under it, and its feet slide outward unevenly, which moves it a little.
 TEST_F(VolumeRest, ABodyOnFourLegsLandsWhereItFellWithoutSelfCollision)
 {
     run("floor(); var node = volume('body', place(Meshes.creature({}), 5), 4); surfaceOf(node).setSelfCollide(false);");
     ASSERT_EQ(number("simulateTo(90)"), 0);
-    EXPECT_LT(number("sideways(node, 90)"), 2);
+    EXPECT_LT(number("sideways(node, 90)"), 3);
     EXPECT_LT(number("shift(node, 50, 90)"), 0.5);
+}
+
+// Friction brakes every cell of a volume alike, so it spins the body about no axis. The mode that also tests edges
+// lands the body on its feet one by one; a brake that spared the feet already standing would act off the centre of
+// mass and spin the body about the upright, at 7 rad/s, with more energy than its fall released.
+TEST_F(VolumeRest, FrictionSpinsNoBodyAsItLands)
+{
+    constexpr int last = 30;
+    run("floor(); var node = volume('body', place(Meshes.creature({}), 5), 4); settings.setCollisionMode(0);");
+    ASSERT_EQ(number(QString("simulateTo(%1)").arg(last)), 0);
+    EXPECT_LT(number(QString("largestGain(node, %1)").arg(last)), 0);
+    // The fastest turn about the upright through the centre, from the skin's moves frame by frame, in rad/s.
+    const double spin = number(QString(R"((function () {
+        Scene.setFrame(0);
+        var fastest = 0, before = Scene.getVertices(node);
+        for (var frame = 1; frame <= %1; ++frame) {
+            var past = centreOf(node, frame - 1), c = centreOf(node, frame), now = Scene.getVertices(node);
+            var turn = 0, inertia = 0;
+            now.forEach(function (v, i) {
+                var x = v[0] - c[0], z = v[2] - c[2];
+                var ux = v[0] - before[i][0] - (c[0] - past[0]), uz = v[2] - before[i][2] - (c[2] - past[2]);
+                turn += z * ux - x * uz;
+                inertia += x * x + z * z;
+            });
+            fastest = Math.max(fastest, Math.abs(turn / inertia) * 30);
+            before = now;
+        }
+        return fastest;
+    })())")
+                                   .arg(last));
+    EXPECT_LT(spin, 3);
 }
 
 // A 10 cm cube set square on a 20° slope 0.05 cm above it. Coulomb friction holds it where the contact's coefficient

@@ -476,9 +476,10 @@ TEST_P(VolumeOnThinLegs, ComesToRestStanding)
     if (row.iterations == 32) { // the settings' own
         EXPECT_LT(number("travel(node, 40, 60)"), 3) << what << ": it has come to rest";
     }
-    // With feet that the floor holds, its top still rises and falls by nearly a centimetre over these frames.
+    // Its landing settles until about frame 45, later or sooner by the friction; the last ten frames show whether it
+    // has stopped bobbing. With feet that the floor holds, its top still rises and falls by nearly a centimetre.
     if (row.friction < 0.5) {
-        EXPECT_LT(number("swing(node, 40, 60)"), 0.3) << what << ": it has stopped bobbing";
+        EXPECT_LT(number("swing(node, 50, 60)"), 0.3) << what << ": it has stopped bobbing";
     }
 }
 

@@ -339,8 +339,10 @@ __kernel void LineFaceCollide(
         resultVelocity[v] = (float4)(response.velocity, 0.0f);
         if (!isOwnSkinOnly) {
             d_collidedLastUpdate[v] = 1;
-            if (isOnVolume)
-                d_contactNormal[v] += (float4)(response.normal, 0.0f);
+            if (isOnVolume) {
+                const float4 before = d_contactNormal[v];
+                d_contactNormal[v] = (float4)(before.xyz + response.normal, max(before.w, response.friction));
+            }
         }
     }
 }

@@ -20,7 +20,9 @@
 // cell of the volume then takes one brake of the volume's centre of mass along the mean face of its contacts, by the
 // friction that the pushes of its contacts allow and the cells' own brakes leave, never more than stops that sliding,
 // and never more than the touching cells as a whole, once braked, still slide the same way. A volume whose friction
-// exceeds its sliding stays where it is; one that rocks or tips over its feet keeps its way.
+// exceeds its sliding stays where it is; one that rocks or tips over its feet keeps its way. Every cell takes the
+// same brake, so that it turns the volume about no axis: a brake that spared some cells, such as feet that already
+// stand, would act on the others alone, off the centre of mass, and spin the body about the upright.
 //
 // The skin's velocity after its collisions is no measure for the cell: pressed into a face by the lattice's own
 // springs, it holds the speed of that press. What a cell sinks below a collider's face is stopped there by the guard
@@ -45,7 +47,7 @@
 typedef struct {
     float3 change;  ///< of position, in cm
     float3 normal;  ///< the sum of the contacts' normals
-    float friction; ///< the mean friction coefficient of the contacts, where the point–face passes found it
+    float friction; ///< the mean friction coefficient of the contacts with other objects
     float weight;
 } CarriedSkin;
 
@@ -193,19 +195,6 @@ FORCE_INLINE float3 brakeOfVolume(float8 volume, float8 contact)
     return size > stillSliding ? brake * (stillSliding / size) : brake;
 }
 
-/// The part of the volume's brake that a touching cell takes: never more than stops its own sliding the brake's way,
-/// since friction only takes motion away from where it acts. A cell that its own brake holds takes none of it, and a
-/// volume whose feet stand while its body rocks over them is braked in its body alone.
-FORCE_INLINE float3 brakeOfTouchingCell(float3 brake, float3 velocity, float3 normal)
-{
-    const float size = lengthF3(brake);
-    if (!(size > 0.0f))
-        return brake;
-    const float3 way = brake / size;
-    const float sliding = max(dotF3(alongFace(velocity, normal), way), 0.0f);
-    return size > sliding ? way * sliding : brake;
-}
-
 __kernel void VolUpdateCellPositions(
     int numCells, __global float4* d_cellPosition, __global float4* d_cellVelocity, __global float4* d_cellPastPosition,
     __global const float* d_cellWeight, __global const float4* d_cellSurfaceUVW, __global const int* d_nearestFace,
@@ -256,7 +245,7 @@ __kernel void VolUpdateCellPositions(
             collisionsOfCarriedSkin(i, d_cellSphereRadius[i], d_skinStart, d_skinVertex, d_skinWeight,
                                     d_collidedLastUpdate, d_vertPosition, d_skinPlacement, d_contactNormal, own, false);
         const CellMotion after = takeCarriedSkin(before, &skin);
-        float3 brake = brakeOfVolume(volumeSums[d_cellParent[i]], contactSums[d_cellParent[i]]);
+        const float3 brake = brakeOfVolume(volumeSums[d_cellParent[i]], contactSums[d_cellParent[i]]);
         if (skin.weight > 0.0f) {
             const CarriedSkin others = collisionsOfCarriedSkin(i, d_cellSphereRadius[i], d_skinStart, d_skinVertex,
                                                                d_skinWeight, d_collidedLastUpdate, d_vertPosition,
@@ -264,8 +253,6 @@ __kernel void VolUpdateCellPositions(
             const CellMotion withoutOwn = takeCarriedSkin(before, &others);
             ownSkinMove = after.position - withoutOwn.position;
             ownSkinVelocity = after.velocity - withoutOwn.velocity;
-            if (others.weight > 0.0f && squareDistanceF3(others.normal) > 0.0f)
-                brake = brakeOfTouchingCell(brake, after.velocity, normalizeF3(others.normal));
         }
         velocity = after.velocity - brake;
         position = after.position + velocity;

@@ -29,6 +29,7 @@ typedef struct {
     float3 velocity;
     float distance; ///< MAXFLOAT while there is none.
     float3 normal;  ///< of the face met, out of the side that the point came from
+    float friction; ///< the contact's friction coefficient
 } LineHit;
 
 FORCE_INLINE Triangle reversed(Triangle face)
@@ -104,7 +105,8 @@ FORCE_INLINE void testLineFaceWithin(MovingFace moving, float3 normal, float3 pa
     const float3 mirrored = current + 2.0f * behind * unitNormal;
     const float3 response = inelastic ? inelasticResponse(current, behind, unitNormal, hit, friction)
                                       : mirrored + friction * (hit - mirrored);
-    *nearest = (LineHit){response, response - hit + (hit - interpolate(moving.past, weights)), size, unitNormal};
+    *nearest =
+        (LineHit){response, response - hit + (hit - interpolate(moving.past, weights)), size, unitNormal, friction};
 }
 
 /// A point that was already within the offset in front of a face, between the face and its raised copy, has no way
@@ -135,7 +137,7 @@ FORCE_INLINE void testWithinOffset(MovingFace bare, MovingFace raisedFace, float
     const float3 held = interpolate(face, start.xyz);
     const float3 response = inelastic ? inelasticResponse(current, depth, unitNormal, held, friction)
                                       : landing + friction * (held - landing);
-    *nearest = (LineHit){response, response - interpolate(raisedFace.past, start.xyz), size, unitNormal};
+    *nearest = (LineHit){response, response - interpolate(raisedFace.past, start.xyz), size, unitNormal, friction};
 }
 
 #endif
