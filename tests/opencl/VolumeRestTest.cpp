@@ -260,15 +260,21 @@ TEST_F(VolumeRest, FrictionHoldsACubeOnASlopeThatItsCoefficientExceeds)
 }
 
 // A 10 cm cube dropped 1 cm onto its resting twin stays on it: the edges of the two, which meet square, push neither
-// aside.
+// aside. The discrete mode's contacts give the volume's brake their friction as the others do.
 TEST_F(VolumeRest, ACubeDroppedOnItsTwinStaysOnIt)
 {
-    run("floor(); var lower = volume('lower', Meshes.box({size: [10, 10, 10], divisions: 5, center: [0, 5, 0]}), 2);"
-        "var upper = volume('upper', Meshes.box({size: [10, 10, 10], divisions: 5, center: [0, 16, 0]}), 2);");
-    ASSERT_EQ(number("simulateTo(40)"), 0);
-    EXPECT_LT(number("var a = centreOf(upper, 40), b = centreOf(lower, 40);"
-                     "Math.sqrt(Math.pow(a[0] - b[0], 2) + Math.pow(a[2] - b[2], 2))"),
-              2.5);
-    EXPECT_GT(number("lowest(upper, 40)"), 8);
-    EXPECT_LT(number("sideways(lower, 40)"), 0.5);
+    for (const int mode : {1, 2}) {
+        run(QString(
+                "Scene.clear(); floor(); settings.setCollisionMode(%1);"
+                "var lower = volume('lower', Meshes.box({size: [10, 10, 10], divisions: 5, center: [0, 5, 0]}), 2);"
+                "var upper = volume('upper', Meshes.box({size: [10, 10, 10], divisions: 5, center: [0, 16, 0]}), 2);")
+                .arg(mode));
+        ASSERT_EQ(number("simulateTo(40)"), 0) << mode;
+        EXPECT_LT(number("var a = centreOf(upper, 40), b = centreOf(lower, 40);"
+                         "Math.sqrt(Math.pow(a[0] - b[0], 2) + Math.pow(a[2] - b[2], 2))"),
+                  2.5)
+            << mode;
+        EXPECT_GT(number("lowest(upper, 40)"), 8) << mode;
+        EXPECT_LT(number("sideways(lower, 40)"), 0.5) << mode;
+    }
 }
