@@ -1,9 +1,10 @@
 // Makes the figures of docs/volumes.md: volumes dropped onto a floor, set on a slope and stacked, at the default
 // settings but for the cell size. Each prints one line.
-// Usage: build/bin/kyhost docs/volumes.js [SCENE [CELL SIZE [MODE [noself [FRICTION]]]]], SCENE one of blob, uneven,
-// creature, figure, slope, stack; noself turns Self Collide off on a dropped body, and FRICTION is that of the body and
-// the floor, or of the cube and the slope (`docs/volumes.js slope 2 1 - 0.9`). Without arguments, all of them at cell
-// sizes 3 and 4 in the default mode.
+// Usage: build/bin/kyhost docs/volumes.js [SCENE [CELL SIZE [MODE [noself [FRICTION [DROP]]]]]], SCENE one of blob,
+// uneven, creature, figure, slope, stack; noself turns Self Collide off on a dropped body, FRICTION is that of the body
+// and the floor, or of the cube and the slope (`docs/volumes.js slope 2 1 - 0.9`; - for their own), and DROP how high
+// above the floor a dropped body starts, 5 cm unless given. Without arguments, all of them at cell sizes 3 and 4 in the
+// default mode.
 include("../examples/lib/meshes.js");
 include("../examples/lib/simulation.js");
 
@@ -62,12 +63,12 @@ function report(label, node, last) {
            "largest gain " + largestGain(node, last).toFixed(0) + " cm²/s²"].join(", "));
 }
 
-function run(scene, cellSize, mode, noSelf, friction) {
+function run(scene, cellSize, mode, noSelf, friction, drop) {
     Scene.clear();
     var last = 120, floor = Scene.createMesh("floor", Meshes.sheet({width: 400, depth: 400, columns: 1, rows: 1,
                                                                      center: [100, 0, 0]}));
     if (meshes[scene]) {
-        var node = volume(scene, place(meshes[scene](), 5), cellSize);
+        var node = volume(scene, place(meshes[scene](), drop), cellSize);
         if (noSelf)
             surfaceOf(node).setSelfCollide(false);
         if (friction !== undefined) {
@@ -76,7 +77,7 @@ function run(scene, cellSize, mode, noSelf, friction) {
         }
         simulate(last, mode);
         report(scene + " on cells of " + cellSize + ", mode " + mode + (noSelf ? ", no self-collision" : "") +
-               (friction !== undefined ? ", friction " + friction : "") + ", dropped 5 cm", node, last);
+               (friction !== undefined ? ", friction " + friction : "") + ", dropped " + drop + " cm", node, last);
     } else if (scene === "slope") {
         // A 10 cm cube set square on a 20° slope 0.05 cm above it, with a friction of 0.4 on both unless given.
         last = 150;
@@ -111,10 +112,10 @@ function run(scene, cellSize, mode, noSelf, friction) {
 
 if (args.length > 0) {
     run(args[0], Number(args[1] || 4), Number(args[2] === undefined ? 1 : args[2]), args[3] === "noself",
-        args[4] === undefined ? undefined : Number(args[4]));
+        args[4] === undefined || args[4] === "-" ? undefined : Number(args[4]), Number(args[5] || 5));
 } else {
     ["blob", "uneven", "creature", "figure"].forEach(function (scene) {
-        [4, 3].forEach(function (cellSize) { run(scene, cellSize, 1); });
+        [4, 3].forEach(function (cellSize) { run(scene, cellSize, 1, false, undefined, 5); });
     });
     run("slope", 2, 1);
     run("stack", 2, 1);

@@ -71,7 +71,7 @@ void enqueueVolUpdateCellPositions(const KyDynamicsSceneObjects& objects, KyOpen
     const WorkItems volumes{c.volumeFirstCell.size() * static_cast<int>(group), static_cast<int>(group)};
     launch(queue, factory, balance, volumes, c.volumeFirstCell.size(), c.volumeFirstCell, c.volumeCellCount,
            c.cellWeight, c.cellMass, c.ownSkinMove, c.ownSkinVelocity, c.cellPosition, c.cellVelocity,
-           cl::Local(group * sizeof(float4)), cl::Local(group * sizeof(float4)));
+           cl::Local(group * sizeof(float4)), cl::Local(group * sizeof(float4)), cl::Local(group * sizeof(float4)));
 }
 
 void enqueueVolCellSelfCollide(const CellGpuBVHTree& cellTree, const VertexGpuBVHTree& vertexTree, int groupSize,
