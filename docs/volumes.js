@@ -1,10 +1,10 @@
 // Makes the figures of docs/volumes.md: volumes dropped onto a floor, set on a slope and stacked, at the default
 // settings but for the cell size. Each prints one line.
-// Usage: build/bin/kyhost docs/volumes.js [SCENE [CELL SIZE [MODE [noself [FRICTION [DROP]]]]]], SCENE one of blob,
-// uneven, creature, figure, slope, stack; noself turns Self Collide off on a dropped body, FRICTION is that of the body
-// and the floor, or of the cube and the slope (`docs/volumes.js slope 2 1 - 0.9`; - for their own), and DROP how high
-// above the floor a dropped body starts, 5 cm unless given. Without arguments, all of them at cell sizes 3 and 4 in the
-// default mode.
+// Usage: build/bin/kyhost docs/volumes.js [SCENE [CELL SIZE [MODE [noself [FRICTION [DROP [SUBFRAMES]]]]]]], SCENE one
+// of blob, uneven, creature, figure, slope, stack; noself turns Self Collide off on a dropped body, FRICTION is that of
+// the body and the floor, or of the cube and the slope (`docs/volumes.js slope 2 1 - 0.9`; - for their own), DROP how
+// high above the floor a dropped body starts, 5 cm unless given, and SUBFRAMES the Subframes, 8 unless given. Without
+// arguments, all of them at cell sizes 3 and 4 in the default mode.
 include("../examples/lib/meshes.js");
 include("../examples/lib/simulation.js");
 
@@ -43,6 +43,24 @@ function largestGain(node, last) {
     }
     return worst;
 }
+// The mean turn about the upright, in degrees, of the vertices at the far ends of the body along x, about the centre
+// of its skin, from frame 0 to `last`.
+function turn(node, last) {
+    function arms(frame) {
+        var c = centre(node, frame);
+        return vertices(node, frame).map(function (v) { return [v[0] - c[0], v[2] - c[2]]; });
+    }
+    var start = arms(0), end = arms(last), sum = 0, count = 0;
+    var reach = Math.max.apply(null, start.map(function (p) { return Math.abs(p[0]); }));
+    start.forEach(function (p, i) {
+        if (Math.abs(p[0]) < 0.8 * reach)
+            return;
+        var q = end[i];
+        sum += Math.atan2(p[0] * q[1] - p[1] * q[0], p[0] * q[0] + p[1] * q[1]);
+        ++count;
+    });
+    return Math.abs(sum / count) * 180 / Math.PI;
+}
 function simulate(last, mode) {
     settings.setCollisionMode(mode);
     settings.setSimulationRange([0, last]);
@@ -60,11 +78,12 @@ function report(label, node, last) {
            "last 40 frames " + distance(centre(node, last - 40), end, [0, 1, 2]).toFixed(2) + " cm",
            "lowest " + low.toFixed(2) + " cm", "height " + (100 * (highest(node, last) - lowest(node, last)) /
                                                            (highest(node, 0) - lowest(node, 0))).toFixed(0) + " %",
-           "largest gain " + largestGain(node, last).toFixed(0) + " cm²/s²"].join(", "));
+           "turn " + turn(node, last).toFixed(1) + "°", "largest gain " + largestGain(node, last).toFixed(0) + " cm²/s²"].join(", "));
 }
 
-function run(scene, cellSize, mode, noSelf, friction, drop) {
+function run(scene, cellSize, mode, noSelf, friction, drop, subframes) {
     Scene.clear();
+    settings.setSubframes(subframes || 8);
     var last = 120, floor = Scene.createMesh("floor", Meshes.sheet({width: 400, depth: 400, columns: 1, rows: 1,
                                                                      center: [100, 0, 0]}));
     if (meshes[scene]) {
@@ -77,7 +96,8 @@ function run(scene, cellSize, mode, noSelf, friction, drop) {
         }
         simulate(last, mode);
         report(scene + " on cells of " + cellSize + ", mode " + mode + (noSelf ? ", no self-collision" : "") +
-               (friction !== undefined ? ", friction " + friction : "") + ", dropped " + drop + " cm", node, last);
+               (friction !== undefined ? ", friction " + friction : "") + ", dropped " + drop + " cm, " +
+               settings.getSubframes() + " Subframes", node, last);
     } else if (scene === "slope") {
         // A 10 cm cube set square on a 20° slope 0.05 cm above it, with a friction of 0.4 on both unless given.
         last = 150;
@@ -112,7 +132,8 @@ function run(scene, cellSize, mode, noSelf, friction, drop) {
 
 if (args.length > 0) {
     run(args[0], Number(args[1] || 4), Number(args[2] === undefined ? 1 : args[2]), args[3] === "noself",
-        args[4] === undefined || args[4] === "-" ? undefined : Number(args[4]), Number(args[5] || 5));
+        args[4] === undefined || args[4] === "-" ? undefined : Number(args[4]), Number(args[5] || 5),
+        Number(args[6] || 8));
 } else {
     ["blob", "uneven", "creature", "figure"].forEach(function (scene) {
         [4, 3].forEach(function (cellSize) { run(scene, cellSize, 1, false, undefined, 5); });

@@ -126,8 +126,8 @@ TEST_F(VolumeRest, ALumpyBallLandsWhereItFell)
 
 // The body's legs and head press its skin against its own skin as it lands. Each such contact pushes its two sides
 // apart alike, and with next to no friction nothing outside the body pushes it across the floor, so it ends within a
-// few centimetres of where it fell and stays out of the floor. On so slippery a floor its legs splay flat and fold up
-// through the body, which can gain it energy (a limit of its own).
+// few centimetres of where it fell and stays out of the floor. On so slippery a floor its legs splay flat and press
+// into the body, and those contacts, moving its cells only as far as they stop them, gain it no energy.
 TEST_F(VolumeRest, ABodyWhoseSkinMeetsItselfStaysWhereItFell)
 {
     constexpr int last = 120;
@@ -137,11 +137,13 @@ TEST_F(VolumeRest, ABodyWhoseSkinMeetsItselfStaysWhereItFell)
     ASSERT_EQ(number(QString("simulateTo(%1)").arg(last)), 0);
     EXPECT_LT(number(QString("sideways(node, %1)").arg(last)), 10);
     EXPECT_GE(number(QString("lowestEver(node, %1)").arg(last)), -0.3);
+    EXPECT_LT(number(QString("largestGain(node, %1)").arg(last)), 0);
 }
 
 // A contact where a leg meets the body pushes the leg's few cells by more than the body's many, off the centre: what
 // those contacts leave over would turn the body about the upright as it lands, by 35° to 174° over 120 frames. Their
-// cells give that turn back, as they give back what is left over across the floor.
+// cells give that turn back, as they give back what is left over across the floor. Friction on the feet as the legs
+// splay turns the body as well, by 23° to 38° with Self Collide off.
 TEST_F(VolumeRest, TheSkinsContactsWithItselfTurnNoBodyAboutTheUpright)
 {
     constexpr int last = 120;
@@ -167,7 +169,20 @@ TEST_F(VolumeRest, TheSkinsContactsWithItselfTurnNoBodyAboutTheUpright)
         return Math.abs(sum / count) * 180 / Math.PI;
     })())")
                                       .arg(last));
-    EXPECT_LT(degrees, 20);
+    EXPECT_LT(degrees, 30);
+}
+
+// The skin's contacts with its own skin move a cell only as far as they stop its approach. Where the lattice holds a
+// leg crushed against the body, a push in every sub-frame would come back in the next, and the lattice would turn
+// each into speed: a force that grows with the Subframes. At 16 the body would gain 72731 cm²/s² over what its fall
+// released and hop 97 cm across the floor in 40 frames.
+TEST_F(VolumeRest, ABodyOnLegsGainsNoEnergyAtMoreSubframes)
+{
+    constexpr int last = 40;
+    run("floor(); var node = volume('body', place(Meshes.creature({}), 5), 4); settings.setSubframes(16);");
+    ASSERT_EQ(number(QString("simulateTo(%1)").arg(last)), 0);
+    EXPECT_LT(number(QString("largestGain(node, %1)").arg(last)), 0);
+    EXPECT_GE(number(QString("lowestEver(node, %1)").arg(last)), -0.3);
 }
 
 TEST_F(VolumeRest, AStiffCubeSetJustAboveTheFloorGainsNoEnergy)

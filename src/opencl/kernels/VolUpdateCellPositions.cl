@@ -30,9 +30,10 @@
 //
 // Each cell also notes what the contacts of its skin with its own skin alone changed in its place and velocity: the
 // difference from what it takes without them, where the skin that met only its own skin counts for nothing and the
-// rest for what the other contacts moved it, along their normals. VolBalanceOwnSkinContacts evens those out over the
-// volume. The brake of the volume as a whole counts only the contacts with other objects, which alone hold it against
-// the world, and the volume's motion as those contacts leave it.
+// rest for what the other contacts moved it, along their normals. Those contacts move a cell only as far as they stop
+// its approach (see withinApproach). VolBalanceOwnSkinContacts evens what they change out over the volume. The brake
+// of the volume as a whole counts only the contacts with other objects, which alone hold it against the world, and
+// the volume's motion as those contacts leave it.
 
 #include "include/ContactKinds.h"
 #include "include/FaceCoordinates.h"
@@ -163,6 +164,18 @@ FORCE_INLINE CellMotion takeCarriedSkin(CellMotion cell, const CarriedSkin* skin
     return cell;
 }
 
+/// The move that the skin's contacts with its own skin give a cell, kept within the approach that they stop, which is
+/// `stopped`, their change of its velocity. Where the lattice itself holds its skin pressed into its own skin, as where
+/// a leg crushed in a landing lies against the body, such a contact pushes the same cells apart in every sub-frame
+/// with nothing to stop; the lattice pulls them back and turns each push into speed, a steady force inside the body
+/// that grows with the Subframes and can throw the body across the floor. A contact that stops an approach still
+/// moves the cell as far as it stops it.
+FORCE_INLINE float3 withinApproach(float3 move, float3 stopped)
+{
+    const float most = lengthF3(stopped), size = lengthF3(move);
+    return size > most ? move * (most / size) : move;
+}
+
 /// A simulated cell's share of its volume's sums: its mass times its velocity, and its mass.
 FORCE_INLINE float8 shareOfVolume(float3 velocity, float mass)
 {
@@ -244,15 +257,16 @@ __kernel void VolUpdateCellPositions(
         const CarriedSkin skin =
             collisionsOfCarriedSkin(i, d_cellSphereRadius[i], d_skinStart, d_skinVertex, d_skinWeight,
                                     d_collidedLastUpdate, d_vertPosition, d_skinPlacement, d_contactNormal, own, false);
-        const CellMotion after = takeCarriedSkin(before, &skin);
+        CellMotion after = takeCarriedSkin(before, &skin);
         const float3 brake = brakeOfVolume(volumeSums[d_cellParent[i]], contactSums[d_cellParent[i]]);
         if (skin.weight > 0.0f) {
             const CarriedSkin others = collisionsOfCarriedSkin(i, d_cellSphereRadius[i], d_skinStart, d_skinVertex,
                                                                d_skinWeight, d_collidedLastUpdate, d_vertPosition,
                                                                d_skinPlacement, d_contactNormal, own, true);
             const CellMotion withoutOwn = takeCarriedSkin(before, &others);
-            ownSkinMove = after.position - withoutOwn.position;
             ownSkinVelocity = after.velocity - withoutOwn.velocity;
+            ownSkinMove = withinApproach(after.position - withoutOwn.position, ownSkinVelocity);
+            after.position = withoutOwn.position + ownSkinMove;
         }
         velocity = after.velocity - brake;
         position = after.position + velocity;
