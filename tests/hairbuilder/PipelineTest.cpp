@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <QWaitCondition>
 
+#include <algorithm>
+
 #include <gmock/gmock.h>
 
 namespace {
@@ -38,6 +40,20 @@ public:
         while (m_ended < count && timer.elapsed() < 60000)
             m_changed.wait(&m_mutex, 1000);
         return m_ended >= count;
+    }
+    /// Waits until a request has ended after finishing; false after a minute.
+    bool waitForFinishedEnd()
+    {
+        QMutexLocker lock(&m_mutex);
+        QElapsedTimer timer;
+        timer.start();
+        const auto ended = [this] {
+            const auto finished = std::find(m_events.begin(), m_events.end(), "finished");
+            return finished != m_events.end() && std::find(finished, m_events.end(), "end") != m_events.end();
+        };
+        while (!ended() && timer.elapsed() < 60000)
+            m_changed.wait(&m_mutex, 1000);
+        return ended();
     }
     std::vector<std::string> events()
     {
@@ -149,7 +165,8 @@ TEST(StagedBuild, ANewRequestCancelsTheRunningOne)
     staged.builder.cachesStale = false;
     staged.builder.queueTweakBlock();
     staged.builder.queueDistBlock();
-    ASSERT_TRUE(staged.notify.waitForEnds(1));
+    // The tweak request may have started, and then it ends first, without finishing.
+    ASSERT_TRUE(staged.notify.waitForFinishedEnd());
     staged.builder.cancelAndDrainBlocks();
     const std::vector<std::string> events = staged.notify.events();
     // The tweak request either never started or ended without finishing; the distribution ran to its end.
