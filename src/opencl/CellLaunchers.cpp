@@ -13,7 +13,7 @@ namespace KyMobrixSimulation {
 namespace {
 
 /// The launches of `VolUpdateCellPositions`, in their order.
-enum CellAdvancePhase : int { MeasuresVolume = 0, MeasuresContact = 1, AdvancesCells = 2 };
+enum CellAdvancePhase : int { MeasuresCells = 0, AdvancesCells = 1 };
 
 /// Sums each volume's cells' entries of `volumeFriction` from `first` on into the entries of its object rows that
 /// follow them.
@@ -58,11 +58,10 @@ void enqueueVolUpdateCellPositions(const KyDynamicsSceneObjects& objects, KyOpen
                c.sphereRadius, v.contactNormal, v.contactKinds, v.ownContactChange, v.ownContactNormal, c.ownSkinMove,
                c.ownSkinVelocity, c.cellMass, c.cellParent, objects.objectCount, int(phase), c.volumeFriction);
     };
-    // Friction brakes each volume as a whole as well, so its motion, and then what its contact still slides, is
-    // summed over its cells before any cell moves.
-    advance(MeasuresVolume);
+    // Friction brakes each volume as a whole as well, so its motion and what its contact still slides are summed over
+    // its cells before any cell moves.
+    advance(MeasuresCells);
     sumOverVolumes(objects, 0, queue);
-    advance(MeasuresContact);
     sumOverVolumes(objects, c.cellCount + objects.objectCount, queue);
     advance(AdvancesCells);
 

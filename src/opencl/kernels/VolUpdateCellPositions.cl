@@ -39,10 +39,9 @@
 #include "include/FaceCoordinates.h"
 #include "include/Friction.h"
 
-/// The three launches of a sub-frame, in this order.
-#define c_measuresVolume 0
-#define c_measuresContact 1
-#define c_advancesCells 2
+/// The two launches of a sub-frame, in this order.
+#define c_measuresCells 0
+#define c_advancesCells 1
 
 /// What the collisions did to the skin that a cell carries; a weight of 0 when none of it collided.
 typedef struct {
@@ -230,9 +229,8 @@ __kernel void VolUpdateCellPositions(
     __global const float8* const volumeSums = d_volumeFriction + numCells;
     __global float8* const contactShares = d_volumeFriction + numCells + numObjects;
     __global const float8* const contactSums = contactShares + numCells;
-    if (phase != c_advancesCells) {
-        __global float8* const share = (phase == c_measuresVolume ? d_volumeFriction : contactShares) + i;
-        *share = (float8)(0.0f);
+    if (phase == c_measuresCells) {
+        d_volumeFriction[i] = contactShares[i] = (float8)(0.0f);
         if (!(d_cellWeight[i] > 0.0f))
             return;
         const float mass = d_cellMass[i];
@@ -240,13 +238,12 @@ __kernel void VolUpdateCellPositions(
             collisionsOfCarriedSkin(i, d_cellSphereRadius[i], d_skinStart, d_skinVertex, d_skinWeight,
                                     d_collidedLastUpdate, d_vertPosition, d_skinPlacement, d_contactNormal, own, true);
         if (!(others.weight > 0.0f) || !(squareDistanceF3(others.normal) > 0.0f)) {
-            if (phase == c_measuresVolume)
-                *share = shareOfVolume(velocity, mass);
+            d_volumeFriction[i] = shareOfVolume(velocity, mass);
             return;
         }
         const CellContact contact = contactOfCell(&others, velocity);
-        *share =
-            phase == c_measuresVolume ? shareOfVolume(contact.velocity, mass) : shareOfContact(&others, &contact, mass);
+        d_volumeFriction[i] = shareOfVolume(contact.velocity, mass);
+        contactShares[i] = shareOfContact(&others, &contact, mass);
         return;
     }
     d_cellPastPosition[i] = (float4)(position, 0.0f);
