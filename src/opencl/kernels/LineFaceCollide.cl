@@ -4,6 +4,7 @@
 // it through one of its triangles, the vertex is held where it began. Nothing recovers a vertex that got behind a face.
 
 #include "include/ChordCrossing.h"
+#include "include/ContactKinds.h"
 #include "include/Friction.h"
 #include "include/ItemFlags.h"
 #include "include/LineFaceTest.h"
@@ -339,10 +340,8 @@ __kernel void LineFaceCollide(
         resultVelocity[v] = (float4)(response.velocity, 0.0f);
         if (!isOwnSkinOnly) {
             d_collidedLastUpdate[v] = 1;
-            if (isOnVolume) {
-                const float4 before = d_contactNormal[v];
-                d_contactNormal[v] = (float4)(before.xyz + response.normal, max(before.w, response.friction));
-            }
+            if (isOnVolume)
+                d_contactNormal[v] = withContacts(d_contactNormal[v], response.normal, response.friction);
         }
     }
 }

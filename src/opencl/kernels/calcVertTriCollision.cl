@@ -71,9 +71,8 @@ __kernel void VERT_TRI_KERNEL(
     // allows them. Only contacts with other objects hold a volume against the world, so the skin's contacts with its
     // own skin alone leave the friction as it is.
     if (isInALattice(rest) && vertex.m_point.m_vertHit) {
-        const float4 before = contactNormal[v];
-        const float friction = kinds == CK_OWN_OBJECT ? before.w : max(before.w, vertex.m_pushedFriction);
-        contactNormal[v] = (float4)(before.xyz + vertex.m_pushedAlong, friction);
+        contactNormal[v] = withContacts(contactNormal[v], vertex.m_pushedAlong,
+                                        kinds == CK_OWN_OBJECT ? 0.0f : vertex.m_pushedFriction);
         if (kinds == CK_OWN_OBJECT)
             ownContactNormal[v] += (float4)(vertex.m_pushedAlong, 0.0f);
         contactKinds[v] |= kinds;

@@ -25,4 +25,12 @@ FORCE_INLINE int stepContactKinds(int bits)
     return (bits & CK_PASS_BITS) | (bits >> CK_STEP_SHIFT);
 }
 
+/// A volume skin vertex's `contactNormal` once contacts whose normals sum to `normals` have moved it: the normals are
+/// added, and `w` keeps the largest friction coefficient of the contacts with other objects; `friction` is theirs, 0
+/// for contacts with the vertex's own skin alone.
+FORCE_INLINE float4 withContacts(float4 contactNormal, float3 normals, float friction)
+{
+    return (float4)(contactNormal.xyz + normals, max(contactNormal.w, friction));
+}
+
 #endif
