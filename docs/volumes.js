@@ -43,24 +43,6 @@ function largestGain(node, last) {
     }
     return worst;
 }
-// The mean turn about the upright, in degrees, of the vertices at the far ends of the body along x, about the centre
-// of its skin, from frame 0 to `last`.
-function turn(node, last) {
-    function arms(frame) {
-        var c = centre(node, frame);
-        return vertices(node, frame).map(function (v) { return [v[0] - c[0], v[2] - c[2]]; });
-    }
-    var start = arms(0), end = arms(last), sum = 0, count = 0;
-    var reach = Math.max.apply(null, start.map(function (p) { return Math.abs(p[0]); }));
-    start.forEach(function (p, i) {
-        if (Math.abs(p[0]) < 0.8 * reach)
-            return;
-        var q = end[i];
-        sum += Math.atan2(p[0] * q[1] - p[1] * q[0], p[0] * q[0] + p[1] * q[1]);
-        ++count;
-    });
-    return Math.abs(sum / count) * 180 / Math.PI;
-}
 function simulate(last, mode) {
     settings.setCollisionMode(mode);
     settings.setSimulationRange([0, last]);
@@ -78,7 +60,7 @@ function report(label, node, last) {
            "last 40 frames " + distance(centre(node, last - 40), end, [0, 1, 2]).toFixed(2) + " cm",
            "lowest " + low.toFixed(2) + " cm", "height " + (100 * (highest(node, last) - lowest(node, last)) /
                                                            (highest(node, 0) - lowest(node, 0))).toFixed(0) + " %",
-           "turn " + turn(node, last).toFixed(1) + "°", "largest gain " + largestGain(node, last).toFixed(0) + " cm²/s²"].join(", "));
+           "turn " + turnAboutUpright(node, last).toFixed(1) + "°", "largest gain " + largestGain(node, last).toFixed(0) + " cm²/s²"].join(", "));
 }
 
 function run(scene, cellSize, mode, noSelf, friction, drop, subframes) {

@@ -27,6 +27,27 @@ function place(mesh, lowest) {
     return mesh;
 }
 
+// The mean turn about the upright, in degrees, from frame 0 to `last`, of the node's vertices at its far ends along x
+// (such as a body's head and rear), about the centre of its vertices.
+function turnAboutUpright(node, last) {
+    function arms(frame) {
+        Scene.setFrame(frame);
+        var all = Scene.getVertices(node);
+        var c = [0, 1, 2].map(function (k) { return all.reduce(function (s, v) { return s + v[k]; }, 0) / all.length; });
+        return all.map(function (v) { return [v[0] - c[0], v[2] - c[2]]; });
+    }
+    var start = arms(0), end = arms(last), sum = 0, count = 0;
+    var reach = Math.max.apply(null, start.map(function (p) { return Math.abs(p[0]); }));
+    start.forEach(function (p, i) {
+        if (Math.abs(p[0]) < 0.8 * reach)
+            return;
+        var q = end[i];
+        sum += Math.atan2(p[0] * q[1] - p[1] * q[0], p[0] * q[0] + p[1] * q[1]);
+        ++count;
+    });
+    return Math.abs(sum / count) * 180 / Math.PI;
+}
+
 // Makes the vertices for which `isPinned(index)` is true follow the node instead of the simulation.
 function pin(node, isPinned) {
     var modifier = engine.findMobrixModifierOnNode(node);

@@ -149,26 +149,8 @@ TEST_F(VolumeRest, TheSkinsContactsWithItselfTurnNoBodyAboutTheUpright)
     constexpr int last = 120;
     run("floor(); var node = volume('body', place(Meshes.creature({}), 5), 4);");
     ASSERT_EQ(number(QString("simulateTo(%1)").arg(last)), 0);
-    // The mean turn across the floor, in degrees, of the vertices at the far ends of the body along x: its head and
-    // its rear, about the centre of its skin.
-    const double degrees = number(QString(R"((function () {
-        function arms(frame) {
-            Scene.setFrame(frame);
-            var all = Scene.getVertices(node), c = centreOf(node, frame);
-            return all.map(function (v) { return [v[0] - c[0], v[2] - c[2]]; });
-        }
-        var start = arms(0), end = arms(%1);
-        var reach = Math.max.apply(null, start.map(function (p) { return Math.abs(p[0]); })), sum = 0, count = 0;
-        start.forEach(function (p, i) {
-            if (Math.abs(p[0]) < 0.8 * reach)
-                return;
-            var q = end[i];
-            sum += Math.atan2(p[0] * q[1] - p[1] * q[0], p[0] * q[0] + p[1] * q[1]);
-            ++count;
-        });
-        return Math.abs(sum / count) * 180 / Math.PI;
-    })())")
-                                      .arg(last));
+    // The turn of the body's head and rear about the centre of its skin.
+    const double degrees = number(QString("turnAboutUpright(node, %1)").arg(last));
     EXPECT_LT(degrees, 30);
 }
 
