@@ -34,26 +34,15 @@ public:
     /// Waits until so many requests have ended; false after a minute.
     bool waitForEnds(int count)
     {
-        QMutexLocker lock(&m_mutex);
-        QElapsedTimer timer;
-        timer.start();
-        while (m_ended < count && timer.elapsed() < 60000)
-            m_changed.wait(&m_mutex, 1000);
-        return m_ended >= count;
+        return waitUntil([this, count] { return m_ended >= count; });
     }
     /// Waits until a request has ended after finishing; false after a minute.
     bool waitForFinishedEnd()
     {
-        QMutexLocker lock(&m_mutex);
-        QElapsedTimer timer;
-        timer.start();
-        const auto ended = [this] {
+        return waitUntil([this] {
             const auto finished = std::find(m_events.begin(), m_events.end(), "finished");
             return finished != m_events.end() && std::find(finished, m_events.end(), "end") != m_events.end();
-        };
-        while (!ended() && timer.elapsed() < 60000)
-            m_changed.wait(&m_mutex, 1000);
-        return ended();
+        });
     }
     std::vector<std::string> events()
     {
@@ -62,6 +51,18 @@ public:
     }
 
 private:
+    /// Waits, the events locked, until `done` holds; false after a minute.
+    template <class Done>
+    bool waitUntil(Done done)
+    {
+        QMutexLocker lock(&m_mutex);
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < 60000)
+            m_changed.wait(&m_mutex, 1000);
+        return done();
+    }
+
     QMutex m_mutex;
     QWaitCondition m_changed;
     std::vector<std::string> m_events;
