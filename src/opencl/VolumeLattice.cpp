@@ -138,13 +138,14 @@ VolumeLattice populateFrame(const KyDynamicsSceneObjects& objects, int row, cons
     return lattice;
 }
 
-/// Whether a simulated skin vertex of the object has no cell within reach. Looks only at the points around each
+/// How many simulated skin vertices of the object have no cell within reach. Looks only at the points around each
 /// vertex, so that it costs little beside the population.
-bool leavesSkinUncarried(const VolumeLattice& lattice, const LatticeFrame& frame, const KyDynamicsVertexData& vertices,
-                         int row)
+int uncarriedSkinCount(const VolumeLattice& lattice, const LatticeFrame& frame, const KyDynamicsVertexData& vertices,
+                       int row)
 {
     const float reach = reachOfCells * lattice.cellSize;
     const int window = int(std::ceil(reachOfCells));
+    int count = 0;
     for (int v = 0; v < vertices.vertexCount; ++v) {
         if (vertices.objectId[v] != row || vertices.surfaceType[v] != SkinSurface || !(vertices.weight[v] > 0))
             continue;
@@ -168,10 +169,9 @@ bool leavesSkinUncarried(const VolumeLattice& lattice, const LatticeFrame& frame
                 }
             }
         }
-        if (!carried)
-            return true;
+        count += carried ? 0 : 1;
     }
-    return false;
+    return count;
 }
 
 } // namespace
@@ -184,9 +184,8 @@ std::optional<VolumeLattice> populateLattice(const KyDynamicsSceneObjects& objec
     if (!frame)
         return std::nullopt;
     VolumeLattice lattice = populateFrame(objects, row, *frame, cellSize, factory, queue);
-    for (int refinement = 0; refinement < mostRefinements; ++refinement) {
-        if (!leavesSkinUncarried(lattice, *frame, *objects.vertexData, row))
-            break;
+    int uncarried = uncarriedSkinCount(lattice, *frame, *objects.vertexData, row);
+    for (int refinement = 0; refinement < mostRefinements && uncarried > 0; ++refinement) {
         const float finer = 0.5f * cellSize;
         std::optional<LatticeFrame> finerFrame = frameAround(objects.bounds[row], finer, factory.getDevice(), false);
         if (!finerFrame)
@@ -194,10 +193,19 @@ std::optional<VolumeLattice> populateLattice(const KyDynamicsSceneObjects& objec
         cellSize = finer;
         frame = std::move(finerFrame);
         lattice = populateFrame(objects, row, *frame, cellSize, factory, queue);
+        uncarried = uncarriedSkinCount(lattice, *frame, *objects.vertexData, row);
     }
     if (cellSize != objects.cellSize[row]) {
         KY_LOG(QStringLiteral("Parts of %1 are too thin for cells of %2; its cells are %3 apart")
                    .arg(objects.name[row], QString::number(objects.cellSize[row]), QString::number(cellSize)));
+    }
+    // A lattice point on a part one point thick has too few neighbours to be a cell, so such a part keeps no cells:
+    // its skin rides on cells farther away, which hold it only as a lever does, and it gives way under weight.
+    if (uncarried > 0) {
+        KY_LOG(QStringLiteral("%1 skin vertices of %2 have no cell within %3: the parts they lie on are too thin for "
+                              "cells %4 apart, and bend where they bear weight")
+                   .arg(QString::number(uncarried), objects.name[row], QString::number(reachOfCells * cellSize),
+                        QString::number(cellSize)));
     }
     return lattice;
 }

@@ -1,5 +1,7 @@
 #include "VolumeScene.h"
 
+#include <QRegularExpression>
+
 using testing::HasSubstr;
 
 namespace {
@@ -412,6 +414,28 @@ TEST_P(VolumeInEveryMode, ABodyOnThinLegsLandsWithoutGainingEnergy)
         // pushing the other way, would walk the body across the floor.
         EXPECT_LT(number("travel(node, 40, 60)"), 1.5) << "it has come to rest";
     }
+}
+
+TEST_F(Volume, TheLogNamesSkinThatNoCellCarries)
+{
+    // Legs 7 cm thick hold cells once the lattice is made finer, and every skin vertex has one within reach.
+    run(bodyOnThinLegs);
+    run(freshBodyOnThinLegs(1));
+    ASSERT_EQ(number("simulateTo(1)"), 0);
+    EXPECT_THAT(log(), HasSubstr("Parts of legs are too thin for cells of 4; its cells are 2 apart"));
+    EXPECT_THAT(log(), testing::Not(HasSubstr("have no cell within")));
+
+    // Legs and a head under 4 cm thick are one point of the finer lattice across, too few to be cells: their skin is
+    // named, and only theirs (the four legs of three rings of four and the head's two rings of four).
+    run("Scene.clear(); floor(); var node = volume('animal', place(Meshes.creature({}), 5), 4);");
+    ASSERT_EQ(number("simulateTo(1)"), 0);
+    const QRegularExpression named(
+        "(\\d+) skin vertices of animal have no cell within 3: the parts they lie on are too thin for cells 2 apart, "
+        "and bend where they bear weight");
+    const QRegularExpressionMatch found = named.match(QString::fromStdString(log()));
+    ASSERT_TRUE(found.hasMatch()) << log();
+    EXPECT_GT(found.captured(1).toInt(), 0);
+    EXPECT_LE(found.captured(1).toInt(), 4 * 3 * 4 + 2 * 4);
 }
 
 namespace {
