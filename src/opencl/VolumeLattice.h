@@ -33,8 +33,9 @@ struct VolumeLattice {
 };
 
 /// Finds the cells of an object: the lattice points inside it that have enough neighbours. Where a part of the skin
-/// then lies far from every cell (a leg thinner than a few cells), the lattice is made finer, so that the part is
-/// carried by cells of its own and not by levers from the body. Takes time in proportion to points times faces.
+/// then lies far from every cell (a leg thinner than a few cells), the lattice is made finer, once, so that the part
+/// is carried by cells of its own and not by levers from the body; the log counts the skin that is still that far.
+/// Takes time in proportion to points times faces.
 /// Gives nothing when the cell size is unusable or the lattice too large for the device.
 std::optional<VolumeLattice> populateLattice(const KyDynamicsSceneObjects& objects, int row,
                                              KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue);
