@@ -60,7 +60,8 @@ function report(label, node, last) {
            "last 40 frames " + distance(centre(node, last - 40), end, [0, 1, 2]).toFixed(2) + " cm",
            "lowest " + low.toFixed(2) + " cm", "height " + (100 * (highest(node, last) - lowest(node, last)) /
                                                            (highest(node, 0) - lowest(node, 0))).toFixed(0) + " %",
-           "turn " + turnAboutUpright(node, last).toFixed(1) + "°", "largest gain " + largestGain(node, last).toFixed(0) + " cm²/s²"].join(", "));
+           "turn " + turnAboutUpright(node, last).toFixed(1) + "°",
+           "largest gain " + largestGain(node, last).toFixed(0) + " cm²/s²"].join(", "));
 }
 
 function run(scene, cellSize, mode, noSelf, friction, drop, subframes) {

@@ -33,7 +33,9 @@ function turnAboutUpright(node, last) {
     function arms(frame) {
         Scene.setFrame(frame);
         var all = Scene.getVertices(node);
-        var c = [0, 1, 2].map(function (k) { return all.reduce(function (s, v) { return s + v[k]; }, 0) / all.length; });
+        var c = [0, 1, 2].map(function (k) {
+            return all.reduce(function (s, v) { return s + v[k]; }, 0) / all.length;
+        });
         return all.map(function (v) { return [v[0] - c[0], v[2] - c[2]]; });
     }
     var start = arms(0), end = arms(last), sum = 0, count = 0;
