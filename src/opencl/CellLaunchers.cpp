@@ -132,7 +132,8 @@ void enqueueVolUpdateVertCellUVW(const KyDynamicsSceneObjects& objects, KyOpenCL
     // another kind would otherwise hand the cells all it has moved since the run began.
     queue.enqueueCopyBuffer(v.currentPosition.device, c.skinPlacement.device, 0, 0, c.skinPlacement.byteSize());
     launch(queue, factory, Kernel::VolUpdateVertCellUVW, {count, groupSize}, count, v.currentPosition, c.cellPosition,
-           v.pastPosition, v.velocity, v.cellPlane, v.cellUVW, c.volumeVertIndex, c.skinPlacement);
+           v.pastPosition, v.velocity, v.cellPlane, v.cellUVW, c.volumeVertIndex, c.skinPlacement, c.cellRestPosition,
+           c.frameStart, c.frameCell, c.skinTurn);
 }
 
 } // namespace KyMobrixSimulation

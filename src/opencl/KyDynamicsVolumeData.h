@@ -31,9 +31,16 @@ struct KyDynamicsVolumeData {
     /// `skinWeight`, the cell's weight in the vertex's place. `skinStart` has `cellCount` + 1 entries.
     DeviceArray<int> skinStart, skinVertex;
     DeviceArray<float> skinWeight;
+    /// Per vertex: for skin that rides on the frame of its cells, the rotation of that frame from rest as a unit
+    /// quaternion (x, y, z, w); (0, 0, 0, 1) for all other vertices.
+    DeviceArray<float4> skinTurn;
+    /// The groups of cells whose frames carry skin far from every cell: group g is entries `frameStart`[g] to
+    /// `frameStart`[g + 1] of `frameCell`.
+    DeviceArray<int> frameStart, frameCell;
 
     // State
     DeviceArray<float4> cellPosition, cellPastPosition, cellVelocity;
+    DeviceArray<float4> cellRestPosition; ///< where the lattice laid the cell out
     DeviceArray<float4> cellResultPosition; ///< the force of the present iteration; zero in between
     DeviceArray<float4> cellResultVelocity;
     /// Per vertex: where the cells last placed each skin vertex, before the collisions moved it.

@@ -4,13 +4,85 @@
 #include "opencl/KyDynamicsVolumeData.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace KyMobrixSimulation {
 
-void listSkinOfCells(KyDynamicsVolumeData& cells, const KyDynamicsVertexData& vertices, const cl::Context& context,
+namespace {
+
+constexpr int cornersOfPlace = 3;
+/// The second corner of the place of a vertex that rides on the frame of its cells.
+constexpr int ridesOnFrame = -2;
+/// Skin farther than this many lattice spacings from its nearest cell rides on the frame of a group of cells.
+constexpr float reachOfTriangle = 1.5f;
+/// The group reaches this many times as far from the nearest cell as the skin lies from it, so that the group's turn
+/// as the lattice gives way moves the skin by about as much as the cells move.
+constexpr float widthOfFrame = 1.5f;
+/// Each cell of a group carries each vertex on its frame, so the groups of a volume with many vertices far from its
+/// cells are kept to the cells nearest their first.
+constexpr size_t mostCellsOfFrame = 2048;
+
+float distance(const float4& a, const float4& b)
+{
+    const float4 gap = a - b;
+    return std::sqrt(gap.x * gap.x + gap.y * gap.y + gap.z * gap.z);
+}
+
+/// The groups of cells that carry skin on their frames. A group is every cell of the object, of the weight class of
+/// its skin, within a whole number of spacings of the group's first cell, up to `mostCellsOfFrame` of them.
+struct Frames {
+    /// The group of the cells within `spacings` times `spacing` of `first`, made when no group has those two.
+    int groupOf(const KyDynamicsVolumeData& cells, int first, int spacings, float spacing)
+    {
+        const auto [at, isNew] = index.try_emplace({first, spacings}, int(start.size()) - 1);
+        if (!isNew)
+            return at->second;
+        // An object's cells are numbered one after another.
+        const int parent = cells.cellParent[first];
+        int begin = first, end = first + 1;
+        while (begin > 0 && cells.cellParent[begin - 1] == parent)
+            --begin;
+        while (end < cells.cellCount && cells.cellParent[end] == parent)
+            ++end;
+        const bool isSimulated = cells.cellWeight[first] > 0;
+        const float reach = float(spacings) * spacing;
+        std::vector<std::pair<float, int>> near;
+        for (int cell = begin; cell < end; ++cell) {
+            const float gap = distance(cells.cellPosition[cell], cells.cellPosition[first]);
+            if ((cells.cellWeight[cell] > 0) == isSimulated && gap <= reach)
+                near.emplace_back(gap, cell);
+        }
+        if (near.size() > mostCellsOfFrame) {
+            std::nth_element(near.begin(), near.begin() + mostCellsOfFrame, near.end());
+            near.resize(mostCellsOfFrame);
+        }
+        for (const auto& [gap, cell] : near)
+            members.push_back(cell);
+        start.push_back(int(members.size()));
+        return at->second;
+    }
+    /// The mean rest place of a group's cells.
+    float4 centreOf(const KyDynamicsVolumeData& cells, int group) const
+    {
+        float4 sum{0, 0, 0, 0};
+        for (int k = start[group]; k < start[group + 1]; ++k)
+            sum = sum + cells.cellPosition[members[k]];
+        return sum * (1.0f / float(start[group + 1] - start[group]));
+    }
+
+    std::map<std::pair<int, int>, int> index;
+    std::vector<int> start{0};
+    std::vector<int> members;
+};
+
+} // namespace
+
+void listSkinOfCells(KyDynamicsVolumeData& cells, KyDynamicsVertexData& vertices, const cl::Context& context,
                      const cl::CommandQueue& queue)
 {
-    constexpr int cornersOfPlace = 3;
     std::vector<int> corners(size_t(cornersOfPlace) * vertices.vertexCount);
     std::vector<float4> weights(vertices.vertexCount);
     if (vertices.vertexCount > 0) {
@@ -23,10 +95,26 @@ void listSkinOfCells(KyDynamicsVolumeData& cells, const KyDynamicsVertexData& ve
         float weight;
     };
     std::vector<Rider> riders;
+    Frames frames;
     for (const int vertex : cells.volumeVertIndex.host) {
-        const int* place = corners.data() + size_t(cornersOfPlace) * vertex;
+        int* place = corners.data() + size_t(cornersOfPlace) * vertex;
         if (place[0] < 0)
             continue;
+        const float4& rest = vertices.currentPosition.host[vertex];
+        const float spacing = vertices.latticeRest[vertex].w;
+        const float far = distance(rest, cells.cellPosition[place[0]]);
+        if (far > reachOfTriangle * spacing) {
+            // Each cell of the group takes the vertex's collisions whole: moved alike, they carry it as far.
+            const int spacings = int(std::ceil(widthOfFrame * far / spacing));
+            const int group = frames.groupOf(cells, place[0], spacings, spacing);
+            for (int k = frames.start[group]; k < frames.start[group + 1]; ++k)
+                riders.push_back({frames.members[k], vertex, 1.0f});
+            const float4 centre = frames.centreOf(cells, group);
+            place[1] = ridesOnFrame;
+            place[2] = group;
+            weights[vertex] = float4{rest.x - centre.x, rest.y - centre.y, rest.z - centre.z, 0};
+            continue;
+        }
         if (place[1] < 0) {
             riders.push_back({place[0], vertex, 1.0f});
             continue;
@@ -35,6 +123,10 @@ void listSkinOfCells(KyDynamicsVolumeData& cells, const KyDynamicsVertexData& ve
         const float share[cornersOfPlace] = {w.x, w.y, w.z};
         for (int corner = 0; corner < cornersOfPlace; ++corner)
             riders.push_back({place[corner], vertex, std::max(share[corner], 0.0f)});
+    }
+    if (!frames.index.empty()) {
+        queue.enqueueWriteBuffer(vertices.cellPlane.device, CL_TRUE, 0, corners.size() * sizeof(int), corners.data());
+        queue.enqueueWriteBuffer(vertices.cellUVW.device, CL_TRUE, 0, weights.size() * sizeof(float4), weights.data());
     }
     std::stable_sort(riders.begin(), riders.end(), [](const Rider& a, const Rider& b) { return a.cell < b.cell; });
 
@@ -53,7 +145,14 @@ void listSkinOfCells(KyDynamicsVolumeData& cells, const KyDynamicsVertexData& ve
         cells.skinVertex.host.push_back(0);
         cells.skinWeight.host.push_back(0.0f);
     }
-    uploadArrays(context, cells.skinStart, cells.skinVertex, cells.skinWeight);
+    cells.skinTurn.assign(std::max(vertices.vertexCount, 1), float4{0, 0, 0, 1});
+    cells.frameStart.host = frames.start;
+    cells.frameCell.host = frames.members;
+    // Buffers for the kernels to bind even when no skin rides on a frame.
+    cells.frameStart.host.push_back(0);
+    cells.frameCell.host.push_back(0);
+    uploadArrays(context, cells.skinStart, cells.skinVertex, cells.skinWeight, cells.skinTurn, cells.frameStart,
+                 cells.frameCell);
 }
 
 } // namespace KyMobrixSimulation

@@ -200,10 +200,10 @@ std::optional<VolumeLattice> populateLattice(const KyDynamicsSceneObjects& objec
                    .arg(objects.name[row], QString::number(objects.cellSize[row]), QString::number(cellSize)));
     }
     // A lattice point on a part one point thick has too few neighbours to be a cell, so such a part keeps no cells:
-    // its skin rides on cells farther away, which hold it only as a lever does, and it gives way under weight.
+    // its skin rides on the frame of the cells nearest it, and the part keeps its shape, bending nowhere.
     if (uncarried > 0) {
         KY_LOG(QStringLiteral("%1 skin vertices of %2 have no cell within %3: the parts they lie on are too thin for "
-                              "cells %4 apart, and bend where they bear weight")
+                              "cells %4 apart, and keep their shape as the cells nearest them move")
                    .arg(QString::number(uncarried), objects.name[row], QString::number(reachOfCells * cellSize),
                         QString::number(cellSize)));
     }

@@ -205,6 +205,7 @@ bool listSimulatedItems(KyDynamicsVolumeData& cells, const KyDynamicsVertexData&
 void uploadCells(KyDynamicsVolumeData& c, const cl::Context& context)
 {
     c.cellPastPosition.host = c.cellPosition.host;
+    c.cellRestPosition.host = c.cellPosition.host;
     assignZeros(c.cellCount, c.cellVelocity, c.cellResultPosition, c.cellResultVelocity, c.ownSkinMove,
                 c.ownSkinVelocity);
     assignZeros(3 * c.cellCount, c.cellSurfacePlane);
@@ -212,7 +213,7 @@ void uploadCells(KyDynamicsVolumeData& c, const cl::Context& context)
 
     uploadArrays(context, c.cellParent, c.simCellIndex, c.volumeVertIndex, c.cellNearestVert, c.nearestFace,
                  c.cellSurfaceUVW, c.cellSurfacePlane, c.surfaceType, c.isExterior);
-    uploadArrays(context, c.cellPosition, c.cellPastPosition, c.cellVelocity, c.cellResultPosition,
+    uploadArrays(context, c.cellPosition, c.cellPastPosition, c.cellRestPosition, c.cellVelocity, c.cellResultPosition,
                  c.cellResultVelocity, c.ownSkinMove, c.ownSkinVelocity, c.volumeFirstCell, c.volumeCellCount);
     uploadArrays(context, c.cellWeight, c.cellMass, c.massDensity, c.cellStretchStiffness, c.cellShearStiffness,
                  c.sphereRadius, c.cellScale, c.compressionResistance);

@@ -29,8 +29,9 @@ protected:
     }
 
     /// Drops the mesh that the script `mesh` makes 5 cm onto a level floor, at the default settings but for the cell
-    /// size, in each collision mode, and checks that it lands where it fell and holds still there.
-    void dropsAndHoldsStill(const QString& mesh, double cellSize, std::initializer_list<int> modes)
+    /// size, in each collision mode, and checks that it lands where it fell and holds still there, keeping at least
+    /// the share `height` of its height.
+    void dropsAndHoldsStill(const QString& mesh, double cellSize, std::initializer_list<int> modes, double height = 0)
     {
         constexpr int last = 90;
         for (const int mode : modes) {
@@ -46,6 +47,10 @@ protected:
             EXPECT_LT(number(QString("shift(node, %1, %2)").arg(last - 40).arg(last)), 0.5) << what;
             EXPECT_GE(number(QString("lowestEver(node, %1)").arg(last)), -0.3) << what;
             EXPECT_LT(number(QString("largestGain(node, %1)").arg(last)), 0) << what;
+            EXPECT_GE(number(QString("(highest(node, %1) - lowest(node, %1)) / (highest(node, 0) - lowest(node, 0))")
+                                 .arg(last)),
+                      height)
+                << what;
         }
     }
 };
@@ -124,15 +129,26 @@ TEST_F(VolumeRest, ALumpyBallLandsWhereItFell)
     dropsAndHoldsStill("Meshes.blob({radius: 15})", 4, {1});
 }
 
-// The body's legs and head press its skin against its own skin as it lands. Each such contact pushes its two sides
-// apart alike, and with next to no friction nothing outside the body pushes it across the floor, so it ends within a
-// few centimetres of where it fell and stays out of the floor. On so slippery a floor its legs splay flat and press
-// into the body, and those contacts, moving its cells only as far as they stop them, gain it no energy.
+// The lower legs of these bodies are too thin for cells even on the lattice made finer for them, and so is the head
+// of the first. Their skin rides on the frame of a group of cells about as wide as the skin is far from them, so the
+// legs keep their shape and carry the body: on a triangle of the nearest cells, a foot lies far outside it, and the
+// lattice's small give under the body's weight swings the feet out by centimetres and lays the body on its side.
+TEST_F(VolumeRest, BodiesOnLegsTooThinForCellsStandOnThem)
+{
+    dropsAndHoldsStill("Meshes.creature({})", 4, {0, 1, 2}, 0.95);
+    dropsAndHoldsStill("Meshes.creature({size: [12, 30, 10], legLength: 20})", 4, {1}, 0.75);
+}
+
+// On cells of 3 the body's legs hold cells one or two across, which fold under it as it lands and press its skin
+// against its own skin. Each such contact pushes its two sides apart alike, and with next to no friction nothing
+// outside the body pushes it across the floor, so it ends within a few centimetres of where it fell and stays out of
+// the floor. On so slippery a floor its legs splay flat and press into the body, and those contacts, moving its cells
+// only as far as they stop them, gain it no energy.
 TEST_F(VolumeRest, ABodyWhoseSkinMeetsItselfStaysWhereItFell)
 {
     constexpr int last = 120;
     run("var ground = floor(); engine.addModifier(ground, KyMobrixModifier.StaticSurface);"
-        "var node = volume('body', place(Meshes.creature({}), 5), 4);"
+        "var node = volume('body', place(Meshes.creature({}), 5), 3);"
         "[node, ground].forEach(function (n) { surfaceOf(n).setFriction(0.001); });");
     ASSERT_EQ(number(QString("simulateTo(%1)").arg(last)), 0);
     EXPECT_LT(number(QString("sideways(node, %1)").arg(last)), 10);
@@ -140,14 +156,14 @@ TEST_F(VolumeRest, ABodyWhoseSkinMeetsItselfStaysWhereItFell)
     EXPECT_LT(number(QString("largestGain(node, %1)").arg(last)), 0);
 }
 
-// A contact where a leg meets the body pushes the leg's few cells by more than the body's many, off the centre: what
-// those contacts leave over would turn the body about the upright as it lands, by 35° to 174° over 120 frames. Their
-// cells give that turn back, as they give back what is left over across the floor. Friction on the feet as the legs
-// splay turns the body as well, by 23° to 38° with Self Collide off.
+// A contact where a folded leg meets the body pushes the leg's few cells by more than the body's many, off the
+// centre: what those contacts leave over would turn the body about the upright as it lands. Their cells give that
+// turn back, as they give back what is left over across the floor. Friction on the feet as the legs splay turns the
+// body as well.
 TEST_F(VolumeRest, TheSkinsContactsWithItselfTurnNoBodyAboutTheUpright)
 {
     constexpr int last = 120;
-    run("floor(); var node = volume('body', place(Meshes.creature({}), 5), 4);");
+    run("floor(); var node = volume('body', place(Meshes.creature({}), 5), 3);");
     ASSERT_EQ(number(QString("simulateTo(%1)").arg(last)), 0);
     // The turn of the body's head and rear about the centre of its skin.
     const double degrees = number(QString("turnAboutUpright(node, %1)").arg(last));
@@ -156,12 +172,11 @@ TEST_F(VolumeRest, TheSkinsContactsWithItselfTurnNoBodyAboutTheUpright)
 
 // The skin's contacts with its own skin move a cell only as far as they stop its approach. Where the lattice holds a
 // leg crushed against the body, a push in every sub-frame would come back in the next, and the lattice would turn
-// each into speed: a force that grows with the Subframes. At 16 the body would gain 72731 cm²/s² over what its fall
-// released and hop 97 cm across the floor in 40 frames.
+// each into speed: a force that grows with the Subframes, enough at 16 to make the body hop across the floor.
 TEST_F(VolumeRest, ABodyOnLegsGainsNoEnergyAtMoreSubframes)
 {
     constexpr int last = 40;
-    run("floor(); var node = volume('body', place(Meshes.creature({}), 5), 4); settings.setSubframes(16);");
+    run("floor(); var node = volume('body', place(Meshes.creature({}), 5), 3); settings.setSubframes(16);");
     ASSERT_EQ(number(QString("simulateTo(%1)").arg(last)), 0);
     EXPECT_LT(number(QString("largestGain(node, %1)").arg(last)), 0);
     EXPECT_GE(number(QString("lowestEver(node, %1)").arg(last)), -0.3);
@@ -180,9 +195,10 @@ TEST_F(VolumeRest, AStiffCubeSetJustAboveTheFloorGainsNoEnergy)
 
 TEST_F(VolumeRest, ABodyOnLegsLandsInTheDiscreteModeWithoutGainingEnergy)
 {
-    // The lattice of the thin legs presses their skin into the floor faster than the body falls. The skin's
-    // collisions put it back onto the floor, and its cells take no more than what stops them there, so that neither
-    // that press nor the skin's contacts with its own crushed faces throw the legs up. With next to no friction
+    // The lattice of the thin legs, cells one or two across on cells of 3, presses their skin into the floor faster
+    // than the body falls. The skin's collisions put it back onto the floor, and its cells take no more than what
+    // stops them there, so that neither that press nor the skin's contacts with its own crushed faces throw the legs
+    // up. With next to no friction
     // nothing brakes the cells unevenly, and the body lands where it fell.
     struct Case {
         bool selfCollide;
@@ -191,7 +207,7 @@ TEST_F(VolumeRest, ABodyOnLegsLandsInTheDiscreteModeWithoutGainingEnergy)
     constexpr int last = 40;
     for (const Case c : {Case{true, 0.001}, Case{false, 0.001}, Case{true, -1}}) {
         const QString setup = QString("Scene.clear(); var ground = floor();"
-                                      "var node = volume('body', place(Meshes.creature({}), 5), 4);"
+                                      "var node = volume('body', place(Meshes.creature({}), 5), 3);"
                                       "surfaceOf(node).setSelfCollide(%1); settings.setCollisionMode(2);"
                                       "if (%2 >= 0) { engine.addModifier(ground, KyMobrixModifier.StaticSurface);"
                                       "  [node, ground].forEach(function (n) { surfaceOf(n).setFriction(%2); }); }")
@@ -209,8 +225,8 @@ TEST_F(VolumeRest, ABodyOnLegsLandsInTheDiscreteModeWithoutGainingEnergy)
 }
 
 // Friction only ever takes momentum away from a volume's sliding. The lattice of a body on four thin legs moves
-// against itself as it takes the body's weight; braked cell by cell, that motion would push the body 30 cm across the
-// floor. Its legs still splay as they bend under it, and its feet slide outward unevenly, which moves it a little.
+// against itself as it takes the body's weight; braked cell by cell, that motion would push the body across the
+// floor.
 TEST_F(VolumeRest, ABodyOnFourLegsLandsWhereItFellWithoutSelfCollision)
 {
     run("floor(); var node = volume('body', place(Meshes.creature({}), 5), 4); surfaceOf(node).setSelfCollide(false);");

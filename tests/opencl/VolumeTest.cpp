@@ -431,7 +431,7 @@ TEST_F(Volume, TheLogNamesSkinThatNoCellCarries)
     ASSERT_EQ(number("simulateTo(1)"), 0);
     const QRegularExpression named(
         "(\\d+) skin vertices of animal have no cell within 3: the parts they lie on are too thin for cells 2 apart, "
-        "and bend where they bear weight");
+        "and keep their shape as the cells nearest them move");
     const QRegularExpressionMatch found = named.match(QString::fromStdString(log()));
     ASSERT_TRUE(found.hasMatch()) << log();
     EXPECT_GT(found.captured(1).toInt(), 0);
