@@ -40,7 +40,7 @@ struct KyDynamicsVolumeData {
 
     // State
     DeviceArray<float4> cellPosition, cellPastPosition, cellVelocity;
-    DeviceArray<float4> cellRestPosition; ///< where the lattice laid the cell out
+    DeviceArray<float4> cellRestPosition;   ///< where the lattice laid the cell out
     DeviceArray<float4> cellResultPosition; ///< the force of the present iteration; zero in between
     DeviceArray<float4> cellResultVelocity;
     /// Per vertex: where the cells last placed each skin vertex, before the collisions moved it.

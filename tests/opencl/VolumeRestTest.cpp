@@ -47,9 +47,10 @@ protected:
             EXPECT_LT(number(QString("shift(node, %1, %2)").arg(last - 40).arg(last)), 0.5) << what;
             EXPECT_GE(number(QString("lowestEver(node, %1)").arg(last)), -0.3) << what;
             EXPECT_LT(number(QString("largestGain(node, %1)").arg(last)), 0) << what;
-            EXPECT_GE(number(QString("(highest(node, %1) - lowest(node, %1)) / (highest(node, 0) - lowest(node, 0))")
-                                 .arg(last)),
-                      height)
+            EXPECT_GE(
+                number(
+                    QString("(highest(node, %1) - lowest(node, %1)) / (highest(node, 0) - lowest(node, 0))").arg(last)),
+                height)
                 << what;
         }
     }
