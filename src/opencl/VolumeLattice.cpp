@@ -26,12 +26,9 @@ struct LatticeFrame {
 
 /// A skin vertex farther than this many cell sizes from every cell lies on a part too thin for the lattice.
 constexpr float reachOfCells = 1.5f;
-/// A finer lattice halves the spacing, at eight times the points and the time.
-constexpr int mostRefinements = 1;
 
 /// Centres the lattice on the box, with at least half a cell to spare on every side.
-std::optional<LatticeFrame> frameAround(const float8& box, float cellSize, const cl::Device& device,
-                                        bool reportTooLarge = true)
+std::optional<LatticeFrame> frameAround(const float8& box, float cellSize, const cl::Device& device)
 {
     if (!std::isfinite(cellSize) || cellSize <= 0)
         return std::nullopt;
@@ -43,8 +40,6 @@ std::optional<LatticeFrame> frameAround(const float8& box, float cellSize, const
     const double slotCount = VolumeLattice::neighborSlots * pointCount;
     const auto largestBuffer = double(device.getInfo<CL_DEVICE_MAX_MEM_ALLOC_SIZE>());
     if (!(pointCount <= mostLatticePoints && slotCount <= INT_MAX && slotCount * sizeof(int) <= largestBuffer)) {
-        if (!reportTooLarge)
-            return std::nullopt;
         KY_LOG(
             QStringLiteral("A lattice of %1 x %2 x %3 points at cell size %4 is too large for a volume; the most is %5")
                 .arg(QString::number(size[0], 'g', 10), QString::number(size[1], 'g', 10),
@@ -179,26 +174,12 @@ int uncarriedSkinCount(const VolumeLattice& lattice, const LatticeFrame& frame, 
 std::optional<VolumeLattice> populateLattice(const KyDynamicsSceneObjects& objects, int row,
                                              KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue)
 {
-    float cellSize = objects.cellSize[row];
-    std::optional<LatticeFrame> frame = frameAround(objects.bounds[row], cellSize, factory.getDevice());
+    const float cellSize = objects.cellSize[row];
+    const std::optional<LatticeFrame> frame = frameAround(objects.bounds[row], cellSize, factory.getDevice());
     if (!frame)
         return std::nullopt;
     VolumeLattice lattice = populateFrame(objects, row, *frame, cellSize, factory, queue);
-    int uncarried = uncarriedSkinCount(lattice, *frame, *objects.vertexData, row);
-    for (int refinement = 0; refinement < mostRefinements && uncarried > 0; ++refinement) {
-        const float finer = 0.5f * cellSize;
-        std::optional<LatticeFrame> finerFrame = frameAround(objects.bounds[row], finer, factory.getDevice(), false);
-        if (!finerFrame)
-            break;
-        cellSize = finer;
-        frame = std::move(finerFrame);
-        lattice = populateFrame(objects, row, *frame, cellSize, factory, queue);
-        uncarried = uncarriedSkinCount(lattice, *frame, *objects.vertexData, row);
-    }
-    if (cellSize != objects.cellSize[row]) {
-        KY_LOG(QStringLiteral("Parts of %1 are too thin for cells of %2; its cells are %3 apart")
-                   .arg(objects.name[row], QString::number(objects.cellSize[row]), QString::number(cellSize)));
-    }
+    const int uncarried = uncarriedSkinCount(lattice, *frame, *objects.vertexData, row);
     // A lattice point on a part one point thick has too few neighbours to be a cell, so such a part keeps no cells:
     // its skin rides on the frame of the cells nearest it, and the part keeps its shape, bending nowhere.
     if (uncarried > 0) {

@@ -28,13 +28,12 @@ struct VolumeLattice {
     DeviceArray<float4> faceCoordinates;
     DeviceArray<float> weight;
     DeviceArray<int> neighborIndex, neighborType;
-    /// The spacing of the points, which is finer than the object's setting where that left thin parts without cells.
+    /// The spacing of the points: the object's cell size.
     float cellSize = 0;
 };
 
-/// Finds the cells of an object: the lattice points inside it that have enough neighbours. Where a part of the skin
-/// then lies far from every cell (a leg thinner than a few cells), the lattice is made finer, once, so that the part
-/// is carried by cells of its own and not by levers from the body; the log counts the skin that is still that far.
+/// Finds the cells of an object: the lattice points inside it that have enough neighbours. The log counts the skin that
+/// lies far from every cell, on parts too thin for cells (a leg less than about two cells thick).
 /// Takes time in proportion to points times faces.
 /// Gives nothing when the cell size is unusable or the lattice too large for the device.
 std::optional<VolumeLattice> populateLattice(const KyDynamicsSceneObjects& objects, int row,

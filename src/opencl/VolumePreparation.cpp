@@ -56,10 +56,9 @@ void addCell(KyDynamicsVolumeData& cells, const KyDynamicsSceneObjects& objects,
     ++cells.cellCount;
 }
 
-/// Links along the axes take the stretch values of their ends, those along the diagonals the shear values, times
-/// `stiffening`.
+/// Links along the axes take the stretch values of their ends, those along the diagonals the shear values.
 void addLinks(KyDynamicsVolumeData& cells, const KyDynamicsVertexData& vertices, const VolumeLattice& lattice,
-              int point, const std::vector<int>& cellOfPoint, float stiffening)
+              int point, const std::vector<int>& cellOfPoint)
 {
     const int start = cells.neighborIndex.size();
     for (int slot = 0; slot < VolumeLattice::neighborSlots; ++slot) {
@@ -72,7 +71,7 @@ void addLinks(KyDynamicsVolumeData& cells, const KyDynamicsVertexData& vertices,
         const std::vector<float>& stiffness = shears ? vertices.shearStiffness : vertices.stretchStiffness;
         const std::vector<float>& damping = shears ? vertices.shearDamping : vertices.stretchDamping.host;
         cells.neighborIndex.host.push_back(cellOfPoint[other]);
-        cells.neighborStiffness.host.push_back((stiffness[a] + stiffness[b]) * stiffnessScale * 0.5f * stiffening);
+        cells.neighborStiffness.host.push_back((stiffness[a] + stiffness[b]) * stiffnessScale * 0.5f);
         cells.neighborDamping.host.push_back((damping[a] + damping[b]) * dampingScale);
     }
     const int count = cells.neighborIndex.size() - start;
@@ -112,11 +111,6 @@ void addVolume(KyDynamicsVolumeData& cells, KyDynamicsSceneObjects& objects, int
     objects.cellArea[row] = cellAreaOf(lattice.cellSize);
     objects.firstCell[row] = cells.cellCount;
 
-    // A lattice's resistance to its own weight goes with the square of its spacing: a 40 cm cube sags 0.5 cm on cells
-    // 4 apart and 2.4 cm on cells 2 apart. A lattice made finer for thin parts keeps the material of the cell size
-    // asked for; else a body on thin legs, refined for them, lies down under its own weight.
-    const float coarsening = objects.cellSize[row] / lattice.cellSize;
-    const float stiffening = coarsening * coarsening;
     std::vector<int> cellOfPoint(lattice.pointCount(), -1);
     for (int point = 0; point < lattice.pointCount(); ++point) {
         if (lattice.isCell(point)) {
@@ -127,7 +121,7 @@ void addVolume(KyDynamicsVolumeData& cells, KyDynamicsSceneObjects& objects, int
     }
     for (int point = 0; point < lattice.pointCount(); ++point) {
         if (lattice.isCell(point))
-            addLinks(cells, vertices, lattice, point, cellOfPoint, stiffening);
+            addLinks(cells, vertices, lattice, point, cellOfPoint);
     }
     objects.cellCount[row] = cells.cellCount - objects.firstCell[row];
     cells.volumeFirstCell.host.push_back(objects.firstCell[row]);

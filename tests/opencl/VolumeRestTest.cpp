@@ -130,18 +130,18 @@ TEST_F(VolumeRest, ALumpyBallLandsWhereItFell)
     dropsAndHoldsStill("Meshes.blob({radius: 15})", 4, {1});
 }
 
-// The lower legs of these bodies are too thin for cells even on the lattice made finer for them, and so is the head
-// of the first. Their skin rides on the frame of a group of cells about as wide as the skin is far from them, so the
-// legs keep their shape and carry the body: on a triangle of the nearest cells, a foot lies far outside it, and the
-// lattice's small give under the body's weight swings the feet out by centimetres and lays the body on its side.
+// The lower legs of these bodies are too thin for cells of 4, and so is the head of the first. Their skin rides on the
+// frame of a group of cells about as wide as the skin is far from them, so the legs keep their shape and carry the
+// body: on a triangle of the nearest cells, a foot lies far outside it, and the lattice's small give under the body's
+// weight swings the feet out by centimetres and lays the body on its side.
 TEST_F(VolumeRest, BodiesOnLegsTooThinForCellsStandOnThem)
 {
     dropsAndHoldsStill("Meshes.creature({})", 4, {0, 1, 2}, 0.95);
     dropsAndHoldsStill("Meshes.creature({size: [12, 30, 10], legLength: 20})", 4, {1}, 0.75);
 }
 
-// On cells of 3 the body's legs hold cells one or two across, which fold under it as it lands and press its skin
-// against its own skin. Each such contact pushes its two sides apart alike, and with next to no friction nothing
+// On cells of 1.5 the body's legs hold cells two across, which fold under it as it lands and press its skin against
+// its own skin. Each such contact pushes its two sides apart alike, and with next to no friction nothing
 // outside the body pushes it across the floor, so it ends within a few centimetres of where it fell and stays out of
 // the floor. On so slippery a floor its legs splay flat and press into the body, and those contacts, moving its cells
 // only as far as they stop them, gain it no energy.
@@ -149,7 +149,7 @@ TEST_F(VolumeRest, ABodyWhoseSkinMeetsItselfStaysWhereItFell)
 {
     constexpr int last = 120;
     run("var ground = floor(); engine.addModifier(ground, KyMobrixModifier.StaticSurface);"
-        "var node = volume('body', place(Meshes.creature({}), 5), 3);"
+        "var node = volume('body', place(Meshes.creature({}), 5), 1.5);"
         "[node, ground].forEach(function (n) { surfaceOf(n).setFriction(0.001); });");
     ASSERT_EQ(number(QString("simulateTo(%1)").arg(last)), 0);
     EXPECT_LT(number(QString("sideways(node, %1)").arg(last)), 10);
@@ -164,7 +164,7 @@ TEST_F(VolumeRest, ABodyWhoseSkinMeetsItselfStaysWhereItFell)
 TEST_F(VolumeRest, TheSkinsContactsWithItselfTurnNoBodyAboutTheUpright)
 {
     constexpr int last = 120;
-    run("floor(); var node = volume('body', place(Meshes.creature({}), 5), 3);");
+    run("floor(); var node = volume('body', place(Meshes.creature({}), 5), 1.5);");
     ASSERT_EQ(number(QString("simulateTo(%1)").arg(last)), 0);
     // The turn of the body's head and rear about the centre of its skin.
     const double degrees = number(QString("turnAboutUpright(node, %1)").arg(last));
@@ -177,7 +177,7 @@ TEST_F(VolumeRest, TheSkinsContactsWithItselfTurnNoBodyAboutTheUpright)
 TEST_F(VolumeRest, ABodyOnLegsGainsNoEnergyAtMoreSubframes)
 {
     constexpr int last = 40;
-    run("floor(); var node = volume('body', place(Meshes.creature({}), 5), 3); settings.setSubframes(16);");
+    run("floor(); var node = volume('body', place(Meshes.creature({}), 5), 1.5); settings.setSubframes(16);");
     ASSERT_EQ(number(QString("simulateTo(%1)").arg(last)), 0);
     EXPECT_LT(number(QString("largestGain(node, %1)").arg(last)), 0);
     EXPECT_GE(number(QString("lowestEver(node, %1)").arg(last)), -0.3);
@@ -196,8 +196,8 @@ TEST_F(VolumeRest, AStiffCubeSetJustAboveTheFloorGainsNoEnergy)
 
 TEST_F(VolumeRest, ABodyOnLegsLandsInTheDiscreteModeWithoutGainingEnergy)
 {
-    // The lattice of the thin legs, cells one or two across on cells of 3, presses their skin into the floor faster
-    // than the body falls. The skin's collisions put it back onto the floor, and its cells take no more than what
+    // The lattice of the thin legs, cells two across on cells of 1.5, presses their skin into the floor faster than
+    // the body falls. The skin's collisions put it back onto the floor, and its cells take no more than what
     // stops them there, so that neither that press nor the skin's contacts with its own crushed faces throw the legs
     // up. With next to no friction
     // nothing brakes the cells unevenly, and the body lands where it fell.
@@ -208,7 +208,7 @@ TEST_F(VolumeRest, ABodyOnLegsLandsInTheDiscreteModeWithoutGainingEnergy)
     constexpr int last = 40;
     for (const Case c : {Case{true, 0.001}, Case{false, 0.001}, Case{true, -1}}) {
         const QString setup = QString("Scene.clear(); var ground = floor();"
-                                      "var node = volume('body', place(Meshes.creature({}), 5), 3);"
+                                      "var node = volume('body', place(Meshes.creature({}), 5), 1.5);"
                                       "surfaceOf(node).setSelfCollide(%1); settings.setCollisionMode(2);"
                                       "if (%2 >= 0) { engine.addModifier(ground, KyMobrixModifier.StaticSurface);"
                                       "  [node, ground].forEach(function (n) { surfaceOf(n).setFriction(%2); }); }")

@@ -326,9 +326,8 @@ TEST_P(VolumeInEveryMode, ACubeWithAPlainBottomRestsLikeAnyOther)
 namespace {
 
 /// A 32 x 16 x 32 box on four legs 7 cm thick and 16 cm long, dropped 10 cm. At a cell size of 4 a leg holds a
-/// single column of lattice points, too loosely linked to be cells, so the lattice is made finer for this body: else
-/// the legs' skin rides on the body's cells 16 cm away, and the floor's push acts on them through that lever.
-/// `build()` makes it, on a floor.
+/// single column of lattice points, too loosely linked to be cells, so the legs' skin rides on the frame of the body's
+/// cells, up to 16 cm away. `build()` makes it, on a floor.
 const char* const bodyOnThinLegs = R"(var node;
            function build() {
                var size = [32, 16, 32], n = 4, legHeight = 16, r = 3.5, drop = 10, rows = 4, segments = 8;
@@ -395,9 +394,11 @@ QString freshBodyOnThinLegs(int mode)
 TEST_P(VolumeInEveryMode, ABodyOnThinLegsLandsWithoutGainingEnergy)
 {
     run(bodyOnThinLegs);
-    // In the discrete mode the crushed legs put their own skin in the way of the floor, and the cells in the feet
-    // carry no skin: neither the skin nor those cells may go into the floor.
-    run(freshBodyOnThinLegs(mode()) + "settings.setVisualizeCellFrames([8, 20])");
+    // On cells of 2 the legs hold cells of their own, which crush as it lands. In the discrete mode the crushed legs
+    // put their own skin in the way of the floor, and the cells in the feet carry no skin: neither the skin nor those
+    // cells may go into the floor.
+    run(freshBodyOnThinLegs(mode()) +
+        "engine.findMobrixModifierOnNode(node).setCellSize(2); settings.setVisualizeCellFrames([8, 20])");
     const double top = number("highest(node, 0)");
     // The discrete mode runs on to frame 60 to show that it comes to rest; its first 20 frames are the same.
     ASSERT_EQ(number(mode() == 2 ? "simulateTo(60)" : "simulateTo(20)"), 0);
@@ -418,19 +419,17 @@ TEST_P(VolumeInEveryMode, ABodyOnThinLegsLandsWithoutGainingEnergy)
 
 TEST_F(Volume, TheLogNamesSkinThatNoCellCarries)
 {
-    // Legs 7 cm thick hold cells once the lattice is made finer, and every skin vertex has one within reach.
-    run(bodyOnThinLegs);
-    run(freshBodyOnThinLegs(1));
+    // A body with no part thinner than two cells has a cell within reach of every skin vertex.
+    run("Scene.clear(); floor(); var node = volume('box', Meshes.box({size: [20, 20, 20], center: [0, 15, 0]}), 4);");
     ASSERT_EQ(number("simulateTo(1)"), 0);
-    EXPECT_THAT(log(), HasSubstr("Parts of legs are too thin for cells of 4; its cells are 2 apart"));
     EXPECT_THAT(log(), testing::Not(HasSubstr("have no cell within")));
 
-    // Legs and a head under 4 cm thick are one point of the finer lattice across, too few to be cells: their skin is
-    // named, and only theirs (the four legs of three rings of four and the head's two rings of four).
+    // Legs and a head under 4 cm thick are at most one lattice point across, too few to be cells: their skin is named,
+    // and only theirs (the four legs of three rings of four and the head's two rings of four).
     run("Scene.clear(); floor(); var node = volume('animal', place(Meshes.creature({}), 5), 4);");
     ASSERT_EQ(number("simulateTo(1)"), 0);
     const QRegularExpression named(
-        "(\\d+) skin vertices of animal have no cell within 3: the parts they lie on are too thin for cells 2 apart, "
+        "(\\d+) skin vertices of animal have no cell within 6: the parts they lie on are too thin for cells 4 apart, "
         "and keep their shape as the cells nearest them move");
     const QRegularExpressionMatch found = named.match(QString::fromStdString(log()));
     ASSERT_TRUE(found.hasMatch()) << log();
@@ -449,17 +448,13 @@ struct LegsRun {
     double least; ///< share of its height that it keeps
 };
 
-/// At the settings' own iterations it comes to rest standing: the lattice made finer for the legs keeps the
-/// stiffness of the cells asked for. At the default shear stiffness its legs bend under it as it lands, and it keeps
-/// about seven tenths of its height whatever the friction. A high friction must not tip it over, since the cells take
-/// only the part of the skin's change along the floor that brakes their own motion; a push from the floor stops the
-/// cells but never throws them off it, so it stops bobbing; and more iterations must not lift it above where it was
-/// dropped.
-///
-/// Finer steps make a stiffer lattice of the same settings: at 24 subframes the legs carry the box without bending,
-/// and it stands level at its whole height in every mode.
-const LegsRun legsRuns[] = {{1, 0.4, 32, 8, 0.6},   {1, 0.999, 32, 8, 0.6}, {0, 0.4, 32, 8, 0.6},
-                            {1, 0.999, 64, 8, 0.6}, {0, 0.4, 32, 24, 0.95}, {1, 0.4, 32, 24, 0.95},
+/// At the settings' own iterations it comes to rest standing at its whole height, whatever the friction and the
+/// Subframes: its legs hold no cells and keep their shape on the frame of the body's cells. A high friction must not
+/// tip it over, since the cells take only the part of the skin's change along the floor that brakes their own motion;
+/// a push from the floor stops the cells but never throws them off it, so it stops bobbing; and more iterations must
+/// not lift it above where it was dropped.
+const LegsRun legsRuns[] = {{1, 0.4, 32, 8, 0.95},   {1, 0.999, 32, 8, 0.95}, {0, 0.4, 32, 8, 0.95},
+                            {1, 0.999, 64, 8, 0.95}, {0, 0.4, 32, 24, 0.95},  {1, 0.4, 32, 24, 0.95},
                             {2, 0.4, 32, 24, 0.95}};
 
 class VolumeOnThinLegs : public Volume, public testing::WithParamInterface<LegsRun>
