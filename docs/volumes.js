@@ -1,10 +1,11 @@
 // Makes the figures of docs/volumes.md: volumes dropped onto a floor, set on a slope and stacked, at the default
 // settings but for the cell size. Each prints one line.
 // Usage: build/bin/kyhost docs/volumes.js [SCENE [CELL SIZE [MODE [noself [FRICTION [DROP [SUBFRAMES]]]]]]], SCENE one
-// of blob, uneven, creature, figure, slope, stack; noself turns Self Collide off on a dropped body, FRICTION is that of
-// the body and the floor, or of the cube and the slope (`docs/volumes.js slope 2 1 - 0.9`; - for their own), DROP how
-// high above the floor a dropped body starts, 5 cm unless given, and SUBFRAMES the Subframes, 8 unless given. Without
-// arguments, all of them at cell sizes 3 and 4 in the default mode.
+// of blob, uneven, creature, figure, slope, stack, or apex (where a rigid body of the uneven ball's shape comes to
+// rest); noself turns Self Collide off on a dropped body, FRICTION is that of the body and the floor, or of the cube
+// and the slope (`docs/volumes.js slope 2 1 - 0.9`; - for their own), DROP how high above the floor a dropped body
+// starts, 5 cm unless given, and SUBFRAMES the Subframes, 8 unless given. Without arguments, all of them at cell sizes
+// 3 and 4 in the default mode.
 include("../examples/lib/meshes.js");
 include("../examples/lib/simulation.js");
 
@@ -64,7 +65,42 @@ function report(label, node, last) {
            "largest gain " + largestGain(node, last).toFixed(0) + " cm²/s²"].join(", "));
 }
 
+// A rigid body of the uneven ball's shape that lands on its lowest vertex: how far that vertex's faces lie off the
+// level, how far from above it the centre of mass lies, and how far the centre moves across the floor as the body tips
+// onto one of those faces about the vertex.
+function apex() {
+    var mesh = meshes.uneven(), volume = 0, mass = [0, 0, 0];
+    function minus(a, b) { return [a[0] - b[0], a[1] - b[1], a[2] - b[2]]; }
+    function cross(a, b) { return [a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]]; }
+    function dot(a, b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+    mesh.faces.forEach(function (face) {
+        for (var k = 1; k + 1 < face.length; ++k) {
+            var a = mesh.vertices[face[0]], b = mesh.vertices[face[k]], c = mesh.vertices[face[k + 1]];
+            var part = dot(a, cross(b, c)) / 6;
+            volume += part;
+            mass = mass.map(function (x, i) { return x + part * (a[i] + b[i] + c[i]) / 4; });
+        }
+    });
+    var centre = mass.map(function (x) { return x / volume; }), low = 0;
+    mesh.vertices.forEach(function (v, i) { if (v[1] < mesh.vertices[low][1]) low = i; });
+    var arm = minus(centre, mesh.vertices[low]), tilts = [];
+    mesh.faces.forEach(function (face) {
+        if (face.indexOf(low) < 0)
+            return;
+        var v = face.map(function (i) { return mesh.vertices[i]; }), n = cross(minus(v[1], v[0]), minus(v[2], v[0]));
+        tilts.push(Math.acos(Math.abs(n[1]) / Math.sqrt(dot(n, n))));
+    });
+    var least = Math.min.apply(null, tilts), most = Math.max.apply(null, tilts), r = Math.sqrt(dot(arm, arm));
+    print("uneven ball resting rigidly on its lowest vertex: " + tilts.length + " faces there, " +
+          (least * 180 / Math.PI).toFixed(1) + " to " + (most * 180 / Math.PI).toFixed(1) + "° off the level; " +
+          "its centre of mass " + Math.sqrt(arm[0] * arm[0] + arm[2] * arm[2]).toFixed(3) + " cm off the vertical " +
+          "through it; tipped onto one of them, its centre ends " + (r * Math.sin(least)).toFixed(2) + " to " +
+          (r * Math.sin(most)).toFixed(2) + " cm away");
+}
+
 function run(scene, cellSize, mode, noSelf, friction, drop, subframes) {
+    if (scene === "apex")
+        return apex();
     Scene.clear();
     settings.setSubframes(subframes || 8);
     var last = 120, floor = Scene.createMesh("floor", Meshes.sheet({width: 400, depth: 400, columns: 1, rows: 1,
