@@ -140,6 +140,41 @@ TEST_F(VolumeRest, BodiesOnLegsTooThinForCellsStandOnThem)
     dropsAndHoldsStill("Meshes.creature({size: [12, 30, 10], legLength: 20})", 4, {1}, 0.75);
 }
 
+// Set down tilted 35° about its length, the body falls onto its side, and the legs, which hold no cells, turn with the
+// cells that carry them: their skin keeps its shape. Kept at the turn that the cells had at rest, each leg would point
+// where it pointed as the body was set down, and the skin at its root would stretch to three times its length.
+TEST_F(VolumeRest, LegsWithoutCellsTurnWithTheBody)
+{
+    constexpr int last = 40;
+    run(R"(floor();
+        var mesh = Meshes.creature({}), a = 35 * Math.PI / 180;
+        mesh.vertices = mesh.vertices.map(function (v) {
+            return [v[0] * Math.cos(a) - v[1] * Math.sin(a), v[0] * Math.sin(a) + v[1] * Math.cos(a), v[2]];
+        });
+        var node = volume('body', place(mesh, 2), 4);
+        function worstStretch(last) {
+            Scene.setFrame(0);
+            var rest = Scene.getVertices(node), worst = 0;
+            function length(p, i, j) {
+                return Math.sqrt([0, 1, 2].reduce(function (s, k) { return s + Math.pow(p[i][k] - p[j][k], 2); }, 0));
+            }
+            for (var frame = 1; frame <= last; ++frame) {
+                Scene.setFrame(frame);
+                var now = Scene.getVertices(node);
+                mesh.faces.forEach(function (f) {
+                    f.forEach(function (v, k) {
+                        var w = f[(k + 1) % f.length];
+                        worst = Math.max(worst, length(now, v, w) / length(rest, v, w));
+                    });
+                });
+            }
+            return worst;
+        })");
+    ASSERT_EQ(number(QString("simulateTo(%1)").arg(last)), 0);
+    EXPECT_LT(number(QString("worstStretch(%1)").arg(last)), 1.3);
+    EXPECT_LT(number(QString("largestGain(node, %1)").arg(last)), 0);
+}
+
 // On cells of 1.5 the body's legs hold cells two across, which fold under it as it lands and press its skin against
 // its own skin. Each such contact pushes its two sides apart alike, and with next to no friction nothing
 // outside the body pushes it across the floor, so it ends within a few centimetres of where it fell and stays out of
