@@ -2,6 +2,7 @@
 
 #include "opencl/KyDynamicsVertexData.h"
 #include "opencl/KyDynamicsVolumeData.h"
+#include "opencl/VectorTypes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,8 +17,6 @@ namespace {
 constexpr int cornersOfPlace = 3;
 /// The second corner of the place of a vertex that rides on the frame of its cells.
 constexpr int ridesOnFrame = -2;
-/// Skin farther than this many lattice spacings from its nearest cell rides on the frame of a group of cells.
-constexpr float reachOfTriangle = 1.5f;
 /// The group reaches this many times as far from the nearest cell as the skin lies from it, so that the group's turn
 /// as the lattice gives way moves the skin by about as much as the cells move.
 constexpr float widthOfFrame = 1.5f;
@@ -27,12 +26,12 @@ constexpr size_t mostCellsOfFrame = 2048;
 
 float distance(const float4& a, const float4& b)
 {
-    const float4 gap = a - b;
-    return std::sqrt(gap.x * gap.x + gap.y * gap.y + gap.z * gap.z);
+    return length(xyz(a - b));
 }
 
-/// The groups of cells that carry skin on their frames. A group is every cell of the object, of the weight class of
-/// its skin, within a whole number of spacings of the group's first cell, up to `mostCellsOfFrame` of them.
+/// The groups of cells that carry skin on their frames, and the mean rest place of each group's cells. A group is every
+/// cell of the object, of the weight class of its skin, within a whole number of spacings of the group's first cell, up
+/// to `mostCellsOfFrame` of them.
 struct Frames {
     /// The group of the cells within `spacings` times `spacing` of `first`, made when no group has those two.
     int groupOf(const KyDynamicsVolumeData& cells, int first, int spacings, float spacing)
@@ -59,29 +58,26 @@ struct Frames {
             std::nth_element(near.begin(), near.begin() + mostCellsOfFrame, near.end());
             near.resize(mostCellsOfFrame);
         }
-        for (const auto& [gap, cell] : near)
-            members.push_back(cell);
-        start.push_back(int(members.size()));
-        return at->second;
-    }
-    /// The mean rest place of a group's cells.
-    float4 centreOf(const KyDynamicsVolumeData& cells, int group) const
-    {
         float4 sum{0, 0, 0, 0};
-        for (int k = start[group]; k < start[group + 1]; ++k)
-            sum = sum + cells.cellPosition[members[k]];
-        return sum * (1.0f / float(start[group + 1] - start[group]));
+        for (const auto& [gap, cell] : near) {
+            members.push_back(cell);
+            sum = sum + cells.cellPosition[cell];
+        }
+        start.push_back(int(members.size()));
+        centre.push_back(sum * (1.0f / float(near.size())));
+        return at->second;
     }
 
     std::map<std::pair<int, int>, int> index;
     std::vector<int> start{0};
     std::vector<int> members;
+    std::vector<float4> centre;
 };
 
 } // namespace
 
-void listSkinOfCells(KyDynamicsVolumeData& cells, KyDynamicsVertexData& vertices, const cl::Context& context,
-                     const cl::CommandQueue& queue)
+std::map<int, int> listSkinOfCells(KyDynamicsVolumeData& cells, KyDynamicsVertexData& vertices,
+                                   const cl::Context& context, const cl::CommandQueue& queue)
 {
     std::vector<int> corners(size_t(cornersOfPlace) * vertices.vertexCount);
     std::vector<float4> weights(vertices.vertexCount);
@@ -96,6 +92,7 @@ void listSkinOfCells(KyDynamicsVolumeData& cells, KyDynamicsVertexData& vertices
     };
     std::vector<Rider> riders;
     Frames frames;
+    std::map<int, int> onFrames;
     for (const int vertex : cells.volumeVertIndex.host) {
         int* place = corners.data() + size_t(cornersOfPlace) * vertex;
         if (place[0] < 0)
@@ -103,16 +100,16 @@ void listSkinOfCells(KyDynamicsVolumeData& cells, KyDynamicsVertexData& vertices
         const float4& rest = vertices.currentPosition.host[vertex];
         const float spacing = vertices.latticeRest[vertex].w;
         const float far = distance(rest, cells.cellPosition[place[0]]);
-        if (far > reachOfTriangle * spacing) {
+        if (far > farSkinSpacings * spacing) {
             // Each cell of the group takes the vertex's collisions whole: moved alike, they carry it as far.
             const int spacings = int(std::ceil(widthOfFrame * far / spacing));
             const int group = frames.groupOf(cells, place[0], spacings, spacing);
             for (int k = frames.start[group]; k < frames.start[group + 1]; ++k)
                 riders.push_back({frames.members[k], vertex, 1.0f});
-            const float4 centre = frames.centreOf(cells, group);
             place[1] = ridesOnFrame;
             place[2] = group;
-            weights[vertex] = float4{rest.x - centre.x, rest.y - centre.y, rest.z - centre.z, 0};
+            weights[vertex] = withW(xyz(rest - frames.centre[group]), 0.0f);
+            ++onFrames[vertices.objectId[vertex]];
             continue;
         }
         if (place[1] < 0) {
@@ -153,6 +150,7 @@ void listSkinOfCells(KyDynamicsVolumeData& cells, KyDynamicsVertexData& vertices
     cells.frameCell.host.push_back(0);
     uploadArrays(context, cells.skinStart, cells.skinVertex, cells.skinWeight, cells.skinTurn, cells.frameStart,
                  cells.frameCell);
+    return onFrames;
 }
 
 } // namespace KyMobrixSimulation

@@ -2,7 +2,12 @@
 
 #include "opencl/OpenCL.h"
 
+#include <map>
+
 namespace KyMobrixSimulation {
+
+/// How far, in lattice spacings, skin may lie from its nearest cell and still ride on a triangle of cells.
+constexpr float farSkinSpacings = 1.5f;
 
 struct KyDynamicsVolumeData;
 struct KyDynamicsVertexData;
@@ -11,10 +16,11 @@ struct KyDynamicsVertexData;
 /// and uploads the lists. A cell's weight in a vertex's place is its barycentric weight, no less than 0, or 1 for a
 /// vertex that rides on that cell alone. A vertex without cells is on no list.
 ///
-/// Skin that lies more than one and a half lattice spacings from the cell nearest to it is rebound to ride on the frame
-/// of the cells around that cell out to one and a half times that distance, and each of them carries it with the
-/// weight 1. Waits for the queue.
-void listSkinOfCells(KyDynamicsVolumeData& cells, KyDynamicsVertexData& vertices, const cl::Context& context,
-                     const cl::CommandQueue& queue);
+/// Skin that lies more than `farSkinSpacings` lattice spacings from the cell nearest to it lies on a part too thin for
+/// cells. It is rebound to ride on the frame of the cells around that cell out to one and a half times that distance,
+/// and each of them carries it with the weight 1. Gives the number of such vertices of each object row that has any.
+/// Waits for the queue.
+std::map<int, int> listSkinOfCells(KyDynamicsVolumeData& cells, KyDynamicsVertexData& vertices,
+                                   const cl::Context& context, const cl::CommandQueue& queue);
 
 } // namespace KyMobrixSimulation

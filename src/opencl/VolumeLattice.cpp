@@ -24,9 +24,6 @@ struct LatticeFrame {
     std::vector<float> start; ///< of point 0
 };
 
-/// A skin vertex farther than this many cell sizes from every cell lies on a part too thin for the lattice.
-constexpr float reachOfCells = 1.5f;
-
 /// Centres the lattice on the box, with at least half a cell to spare on every side.
 std::optional<LatticeFrame> frameAround(const float8& box, float cellSize, const cl::Device& device)
 {
@@ -133,42 +130,6 @@ VolumeLattice populateFrame(const KyDynamicsSceneObjects& objects, int row, cons
     return lattice;
 }
 
-/// How many simulated skin vertices of the object have no cell within reach. Looks only at the points around each
-/// vertex, so that it costs little beside the population.
-int uncarriedSkinCount(const VolumeLattice& lattice, const LatticeFrame& frame, const KyDynamicsVertexData& vertices,
-                       int row)
-{
-    const float reach = reachOfCells * lattice.cellSize;
-    const int window = int(std::ceil(reachOfCells));
-    int count = 0;
-    for (int v = 0; v < vertices.vertexCount; ++v) {
-        if (vertices.objectId[v] != row || vertices.surfaceType[v] != SkinSurface || !(vertices.weight[v] > 0))
-            continue;
-        const float4& p = vertices.currentPosition.host[v];
-        const std::array<float, 3> place{p.x, p.y, p.z};
-        std::array<int, 3> lo{}, hi{};
-        for (int k = 0; k < 3; ++k) {
-            const float at = (place[k] - frame.start[k]) / lattice.cellSize;
-            lo[k] = std::max(0, int(std::floor(at)) - window);
-            hi[k] = std::min(int(frame.size[k]) - 1, int(std::ceil(at)) + window);
-        }
-        bool carried = false;
-        for (int z = lo[2]; z <= hi[2] && !carried; ++z) {
-            for (int y = lo[1]; y <= hi[1] && !carried; ++y) {
-                for (int x = lo[0]; x <= hi[0] && !carried; ++x) {
-                    const int point = int(x + frame.size[0] * (y + frame.size[1] * z));
-                    if (!lattice.isCell(point))
-                        continue;
-                    const float4 gap = lattice.position[point] - p;
-                    carried = gap.x * gap.x + gap.y * gap.y + gap.z * gap.z <= reach * reach;
-                }
-            }
-        }
-        count += carried ? 0 : 1;
-    }
-    return count;
-}
-
 } // namespace
 
 std::optional<VolumeLattice> populateLattice(const KyDynamicsSceneObjects& objects, int row,
@@ -178,17 +139,7 @@ std::optional<VolumeLattice> populateLattice(const KyDynamicsSceneObjects& objec
     const std::optional<LatticeFrame> frame = frameAround(objects.bounds[row], cellSize, factory.getDevice());
     if (!frame)
         return std::nullopt;
-    VolumeLattice lattice = populateFrame(objects, row, *frame, cellSize, factory, queue);
-    const int uncarried = uncarriedSkinCount(lattice, *frame, *objects.vertexData, row);
-    // A lattice point on a part one point thick has too few neighbours to be a cell, so such a part keeps no cells:
-    // its skin rides on the frame of the cells nearest it, and the part keeps its shape, bending nowhere.
-    if (uncarried > 0) {
-        KY_LOG(QStringLiteral("%1 skin vertices of %2 have no cell within %3: the parts they lie on are too thin for "
-                              "cells %4 apart, and keep their shape as the cells nearest them move")
-                   .arg(QString::number(uncarried), objects.name[row], QString::number(reachOfCells * cellSize),
-                        QString::number(cellSize)));
-    }
-    return lattice;
+    return populateFrame(objects, row, *frame, cellSize, factory, queue);
 }
 
 } // namespace KyMobrixSimulation

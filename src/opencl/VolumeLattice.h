@@ -32,9 +32,8 @@ struct VolumeLattice {
     float cellSize = 0;
 };
 
-/// Finds the cells of an object: the lattice points inside it that have enough neighbours. The log counts the skin that
-/// lies far from every cell, on parts too thin for cells (a leg less than about two cells thick).
-/// Takes time in proportion to points times faces.
+/// Finds the cells of an object: the lattice points inside it that have enough neighbours. Takes time in proportion to
+/// points times faces.
 /// Gives nothing when the cell size is unusable or the lattice too large for the device.
 std::optional<VolumeLattice> populateLattice(const KyDynamicsSceneObjects& objects, int row,
                                              KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue);

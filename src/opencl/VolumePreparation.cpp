@@ -1,5 +1,6 @@
 #include "opencl/VolumePreparation.h"
 
+#include "common/Log.h"
 #include "common/ParallelFor.h"
 #include "kycore/base/KyProgress.h"
 #include "opencl/KyDynamicsSceneObjects.h"
@@ -449,7 +450,15 @@ try {
     cells->volumeFriction.upload(factory.getContext());
     uploadArrays(factory.getContext(), objects.vertexData->vertSphereRadius, objects.cellArea);
     enqueueRestState(*cells, *objects.vertexData, factory, queue);
-    listSkinOfCells(*cells, *objects.vertexData, factory.getContext(), queue);
+    // A lattice point on a part one point thick has too few neighbours to be a cell, so such a part keeps no cells:
+    // its skin rides on the frame of the cells nearest it, and the part keeps its shape, bending nowhere.
+    for (const auto& [row, count] : listSkinOfCells(*cells, *objects.vertexData, factory.getContext(), queue)) {
+        const float cellSize = objects.cellSize[row];
+        KY_LOG(QStringLiteral("%1 skin vertices of %2 have no cell within %3: the parts they lie on are too thin for "
+                              "cells %4 apart, and keep their shape as the cells nearest them move")
+                   .arg(QString::number(count), objects.name[row], QString::number(farSkinSpacings * cellSize),
+                        QString::number(cellSize)));
+    }
     objects.volumeData = cells;
     return true;
 } catch (const std::bad_alloc&) {
