@@ -31,6 +31,13 @@ QString unknownErrorText()
     return KyMobrixEngine::tr("Unknown simulation error, see log for details.");
 }
 
+/// A failure's text for the user: what the run could not do, then the cause where a step knows it (the object, the
+/// fault, the device's error).
+QString withCause(const QString& text, const QString& cause)
+{
+    return cause.isEmpty() ? text : text + ' ' + cause;
+}
+
 /// Takes the context through its set-up. The text for the user if that fails, else empty.
 QString setUp(SimulationContext& context, const QList<KyNode*>& nodes, const QVariantList& nodeSettings,
               const QVariantMap& simulationSettings)
@@ -44,16 +51,14 @@ QString setUp(SimulationContext& context, const QList<KyNode*>& nodes, const QVa
         KY_LOG(context.refusal());
         return context.refusal();
     }
-    // Each step gives its own text where it knows the object or the cause.
-    const auto failureOr = [&](const QString& text) { return context.failure().isEmpty() ? text : context.failure(); };
     if (gathered != KY_NO_ERROR)
-        return failureOr(unknownErrorText());
+        return withCause(unknownErrorText(), context.failure());
     if (!context.prepareObjects())
-        return failureOr(KyMobrixEngine::tr("Error preparing objects to simulate."));
+        return withCause(KyMobrixEngine::tr("Error preparing objects to simulate."), context.failure());
     if (context.hasVolumes() && !context.prepareVolumes())
-        return failureOr(KyMobrixEngine::tr("Error preparing volumetric objects."));
+        return withCause(KyMobrixEngine::tr("Error preparing volumetric objects."), context.failure());
     if (!context.prepareCollisions())
-        return failureOr(KyMobrixEngine::tr("Error preparing objects to simulate and collide."));
+        return withCause(KyMobrixEngine::tr("Error preparing objects to simulate and collide."), context.failure());
     return {};
 }
 
@@ -131,11 +136,11 @@ try {
             return context.selectStartingCollisions();
         if (failure.isEmpty()) {
             result = context.simulate();
-            failure = context.failure();
+            failure = withCause(tr("Error during simulation. See log for more details."), context.failure());
         }
     }
     if (result != KY_NO_ERROR && result != KY_USER_CANCELLED_ERROR)
-        fail(failure.isEmpty() ? tr("Error during simulation. See log for more details.") : failure);
+        fail(failure);
     return result;
 } catch (...) {
     KY_LOG(describeCurrentException());

@@ -34,12 +34,12 @@ bool logFailure()
     return false;
 }
 
-/// Logs the exception being handled, and gives the text for the user: what could not be done, and the device's cause.
-QString describeSetUpFailure(const QString& what)
+/// Logs the exception being handled, and gives its cause for the user.
+QString describeSetUpFailure()
 {
     const QString cause = describeCurrentException();
     KY_LOG(cause);
-    return KyMobrixEngine::tr("%1: %2").arg(what, cause);
+    return cause;
 }
 
 /// The points of lines get their mass from the faces that they share, so on a surface of lines alone none can move.
@@ -198,7 +198,7 @@ try {
     uploadSolverTables(*sceneObjects, factory.getContext());
     return createHairObjects();
 } catch (...) {
-    m_failure = describeSetUpFailure(KyMobrixEngine::tr("Error preparing objects to simulate"));
+    m_failure = describeSetUpFailure();
     return false;
 }
 
@@ -214,7 +214,7 @@ try {
         KY_LOG(m_failure);
     return false;
 } catch (...) {
-    m_failure = describeSetUpFailure(KyMobrixEngine::tr("Error preparing volumetric objects"));
+    m_failure = describeSetUpFailure();
     return false;
 }
 
@@ -236,7 +236,7 @@ try {
     queue.finish();
     return true;
 } catch (...) {
-    m_failure = describeSetUpFailure(KyMobrixEngine::tr("Error preparing objects to simulate and collide"));
+    m_failure = describeSetUpFailure();
     return false;
 }
 

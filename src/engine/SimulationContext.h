@@ -49,8 +49,8 @@ public:
     /// Runs the stages and leaves the scene at the time of the last stored frame. What has been stored stays, however
     /// the run ends.
     KyError simulate();
-    /// The text for the user of a run that went wrong, or could not be prepared, in a way that it can tell, else
-    /// empty.
+    /// Why the run went wrong, or could not be prepared, for the user where it can tell (the object and the fault, or
+    /// the device's error), else empty. The run shows it after its own text for the step that failed.
     const QString& failure() const { return m_failure; }
     KyError selectStartingCollisions();
 

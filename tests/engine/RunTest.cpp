@@ -458,7 +458,7 @@ TEST_F(Run, ADivergedFrameIsReportedAndNotStored)
     EXPECT_THAT(frameTimes(), ElementsAre(0));
     const char* fault = "The simulation of \"sheet\" went wrong at frame 1 (time 4800): its positions are not finite. "
                         "The frames before it were kept.";
-    EXPECT_THAT(takeErrors(), ElementsAre(fault));
+    EXPECT_THAT(takeErrors(), ElementsAre(QString("Error during simulation. See log for more details. ") + fault));
     EXPECT_THAT(log(), HasSubstr(std::string("ERROR: ") + fault));
 }
 
@@ -502,8 +502,9 @@ TEST_F(Run, SetUpFailuresHaveTheirTexts)
 
     run("surfaceOf(sheet).setDynamicsStrength(1); engine.addModifier(sheet, 3);");
     EXPECT_EQ(number("fall()"), KY_OPERATION_FAILED_ERROR);
-    EXPECT_THAT(takeErrors(), ElementsAre("The volume \"sheet\" cannot be filled with cells: none of its simulated "
-                                          "surfaces is skin, so nothing would bound them."));
+    EXPECT_THAT(takeErrors(), ElementsAre("Error preparing volumetric objects. The volume \"sheet\" cannot be filled "
+                                          "with cells: none of its simulated surfaces is skin, so nothing would bound "
+                                          "them."));
     EXPECT_THAT(log(), HasSubstr("Cell Population Failed"));
 
     // One triangle alone has too few faces for a collision tree, and nothing to collide with: it falls freely.

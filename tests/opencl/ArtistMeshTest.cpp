@@ -137,7 +137,8 @@ TEST_F(ArtistMeshes, AFanOfSliversThatBlowsUpEndsTheRunWithItsNameFrameAndCause)
         EXPECT_EQ(number("drop(10)"), KY_OPERATION_FAILED_ERROR) << self;
         const QStringList errors = takeErrors();
         ASSERT_EQ(errors.size(), 1) << self;
-        EXPECT_THAT(errors[0].toStdString(), ContainsRegex("^The simulation of \"fan\" went wrong at frame [0-9]+ "
+        EXPECT_THAT(errors[0].toStdString(), ContainsRegex("^Error during simulation\\. See log for more details\\. "
+                                                           "The simulation of \"fan\" went wrong at frame [0-9]+ "
                                                            "\\(time [0-9]+\\): a spring is .* times its rest length"))
             << self;
         EXPECT_TRUE(run("allFinite(Scene.findNodeByLabel('fan'), 1)").toBool()) << self;

@@ -243,7 +243,8 @@ TEST_F(Volume, WithoutCellsTheRunFailsAndAFrozenOneIsACollider)
     for (const auto& c : withoutCells) {
         run(QString("Scene.clear(); %1;").arg(c.scene));
         EXPECT_EQ(number("simulateTo(1)"), 98) << c.scene;
-        EXPECT_THAT(takeErrors(), testing::ElementsAre(c.error)) << c.scene;
+        EXPECT_THAT(takeErrors(), testing::ElementsAre(QString("Error preparing volumetric objects. ") + c.error))
+            << c.scene;
     }
     EXPECT_THAT(log(), HasSubstr("Cell Population Failed - Zero Interior Cells and/or Zero Surface Cells identified."));
 
@@ -251,10 +252,11 @@ TEST_F(Volume, WithoutCellsTheRunFailsAndAFrozenOneIsACollider)
     for (const char* cellSize : {"0.001", "0.03"}) {
         run(QString("Scene.clear(); cube(10, %1);").arg(cellSize));
         EXPECT_EQ(number("simulateTo(1)"), 98) << cellSize;
-        EXPECT_THAT(takeErrors(), testing::ElementsAre(QString("The volume \"cube\" cannot be filled with cells: at a "
-                                                               "Cell Size of %1 its lattice is too large for the "
-                                                               "device. A larger Cell Size helps.")
-                                                           .arg(cellSize)))
+        EXPECT_THAT(takeErrors(),
+                    testing::ElementsAre(QString("Error preparing volumetric objects. The volume \"cube\" cannot be "
+                                                 "filled with cells: at a Cell Size of %1 its lattice is too large "
+                                                 "for the device. A larger Cell Size helps.")
+                                             .arg(cellSize)))
             << cellSize;
     }
     EXPECT_THAT(log(), HasSubstr("A lattice of 336 x 336 x 336 points at cell size 0.03 is too large for a volume"));
