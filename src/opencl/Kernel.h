@@ -73,6 +73,7 @@ enum class Kernel {
     VolBalanceOwnSkinContacts = 66,
 };
 
-constexpr int kernelSlotCount = 67;
+/// One past the last slot, which a new kernel follows.
+constexpr int kernelSlotCount = int(Kernel::VolBalanceOwnSkinContacts) + 1;
 
 } // namespace KyMobrixSimulation

@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QUuid>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -89,12 +90,17 @@ TEST(KernelSource, IsFoundByItsExactNameAndFollowsItsLibraries)
 
 TEST(KernelFactory, HasEverySourceAndFillsEverySlot)
 {
-    int entries = 0;
-    for (const KyKernelSource* entry = kernelSourceTable; entry->name; ++entry, ++entries)
-        EXPECT_FALSE(getKernelSource(entry->name).isEmpty()) << entry->name;
-    EXPECT_EQ(entries, 64);
+    // Every embedded file is read, and each but the face-face pass, which the table keeps, is part of a program that
+    // the factory builds.
+    for (const KyKernelSource* entry = kernelSourceTable; entry->name; ++entry) {
+        const QByteArray text = getKernelSource(entry->name);
+        EXPECT_FALSE(text.isEmpty()) << entry->name;
+        const auto& programs = solverPrograms();
+        const bool used = std::any_of(programs.begin(), programs.end(),
+                                      [&](const KernelProgram& program) { return program.text.contains(text); });
+        EXPECT_EQ(used, std::string(entry->name) != "calcTriTriCollision") << entry->name;
+    }
 
-    ASSERT_EQ(kernelSlotCount, 67);
     for (int slot = 0; slot < kernelSlotCount; ++slot) {
         const bool built = solverDevice().factory.getKernelInfo(Kernel(slot)).kernel.get() != nullptr;
         EXPECT_EQ(built, Kernel(slot) != Kernel::GenerateTransforms) << slot;
