@@ -358,3 +358,30 @@ TEST_F(VolumeRest, ACubeDroppedOnItsTwinStaysOnIt)
         EXPECT_LT(number("sideways(lower, 40)"), 0.5) << mode;
     }
 }
+
+class StackedVolumes : public VolumeRest, public testing::WithParamInterface<int>
+{
+};
+
+// A 10 cm cube dropped 1 cm onto its twin resting on the floor comes to rest on it as on a floor: its skin no deeper
+// into the twin than a few millimetres, at its own height, where it was set, and gaining no energy as it lands.
+TEST_P(StackedVolumes, ACubeDroppedOnItsTwinRestsOnItAsOnAFloor)
+{
+    constexpr int last = 90;
+    run(QString("Scene.clear(); floor(); settings.setCollisionMode(%1);"
+                "var lower = volume('lower', Meshes.box({size: [10, 10, 10], divisions: 5, center: [0, 5, 0]}), 2);"
+                "var upper = volume('upper', Meshes.box({size: [10, 10, 10], divisions: 5, center: [0, 16, 0]}), 2);")
+            .arg(GetParam()));
+    ASSERT_EQ(number(QString("simulateTo(%1)").arg(last)), 0);
+    EXPECT_TRUE(run(QString("allFinite(upper, %1) && allFinite(lower, %1)").arg(last)).toBool());
+    // Below the twin's highest skin lies only the depth that a skin lying on a face that is not quite flat takes.
+    for (int frame = last - 40; frame <= last; frame += 10)
+        EXPECT_LT(number(QString("highest(lower, %1) - lowest(upper, %1)").arg(frame)), 0.3) << frame;
+    EXPECT_LT(number(QString("(highest(upper, %1) - lowest(upper, %1)) / 10").arg(last)), 1.05);
+    EXPECT_LT(number(QString("sideways(upper, %1)").arg(last)), 2);
+    EXPECT_LT(number(QString("shift(upper, %1, %2)").arg(last - 40).arg(last)), 0.5);
+    EXPECT_LT(number(QString("sideways(lower, %1)").arg(last)), 0.5);
+    EXPECT_LT(number(QString("largestGain(upper, %1, lower)").arg(last)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(VolumeRest, StackedVolumes, testing::Values(0, 1, 2), modeName);
