@@ -359,8 +359,23 @@ TEST_F(VolumeRest, ACubeDroppedOnItsTwinStaysOnIt)
     }
 }
 
+/// `stack(mode, drop)` sets a 10 cm cube on cells of 2, `lower`, on the floor, and its twin `upper` `drop` cm above it.
 class StackedVolumes : public VolumeRest, public testing::WithParamInterface<int>
 {
+protected:
+    StackedVolumes()
+    {
+        run(R"(var lower, upper;
+               function stack(mode, drop) {
+                   Scene.clear();
+                   floor();
+                   settings.setCollisionMode(mode);
+                   var box = {size: [10, 10, 10], divisions: 5, center: [0, 5, 0]};
+                   lower = volume('lower', Meshes.box(box), 2);
+                   box.center[1] = 15 + drop;
+                   upper = volume('upper', Meshes.box(box), 2);
+               })");
+    }
 };
 
 // A 10 cm cube dropped 1 cm onto its twin resting on the floor comes to rest on it as on a floor: its skin no deeper
@@ -368,10 +383,7 @@ class StackedVolumes : public VolumeRest, public testing::WithParamInterface<int
 TEST_P(StackedVolumes, ACubeDroppedOnItsTwinRestsOnItAsOnAFloor)
 {
     constexpr int last = 90;
-    run(QString("Scene.clear(); floor(); settings.setCollisionMode(%1);"
-                "var lower = volume('lower', Meshes.box({size: [10, 10, 10], divisions: 5, center: [0, 5, 0]}), 2);"
-                "var upper = volume('upper', Meshes.box({size: [10, 10, 10], divisions: 5, center: [0, 16, 0]}), 2);")
-            .arg(GetParam()));
+    run(QString("stack(%1, 1)").arg(GetParam()));
     ASSERT_EQ(number(QString("simulateTo(%1)").arg(last)), 0);
     EXPECT_TRUE(run(QString("allFinite(upper, %1) && allFinite(lower, %1)").arg(last)).toBool());
     // Below the twin's highest skin lies only the depth that a skin lying on a face that is not quite flat takes.
@@ -381,6 +393,18 @@ TEST_P(StackedVolumes, ACubeDroppedOnItsTwinRestsOnItAsOnAFloor)
     EXPECT_LT(number(QString("sideways(upper, %1)").arg(last)), 2);
     EXPECT_LT(number(QString("shift(upper, %1, %2)").arg(last - 40).arg(last)), 0.5);
     EXPECT_LT(number(QString("sideways(lower, %1)").arg(last)), 0.5);
+    EXPECT_LT(number(QString("largestGain(upper, %1, lower)").arg(last)), 0);
+}
+
+// Dropped 30 cm onto its twin, the cube lands on it and stays there, where cells of the two that met as spheres a
+// cell's width across would throw it up and off the twin.
+TEST_P(StackedVolumes, ACubeDroppedHardOntoItsTwinStaysOnIt)
+{
+    constexpr int last = 30;
+    run(QString("stack(%1, 30)").arg(GetParam()));
+    ASSERT_EQ(number(QString("simulateTo(%1)").arg(last)), 0);
+    EXPECT_LT(number(QString("sideways(upper, %1)").arg(last)), 2);
+    EXPECT_GT(number(QString("lowest(upper, %1)").arg(last)), 8);
     EXPECT_LT(number(QString("largestGain(upper, %1, lower)").arg(last)), 0);
 }
 
