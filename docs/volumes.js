@@ -1,10 +1,11 @@
 // Makes the figures of docs/volumes.md: volumes dropped onto a floor, set on a slope and stacked, at the default
-// settings but for the cell size. Each prints one line.
+// settings but for the cell size. Each prints one line, the stacked cubes three.
 // Usage: build/bin/kyhost docs/volumes.js [SCENE [CELL SIZE [MODE [noself [FRICTION [DROP [SUBFRAMES]]]]]]], SCENE one
 // of blob, uneven, creature, figure, slope, stack, or apex (where a rigid body of the uneven ball's shape comes to
 // rest); noself turns Self Collide off on a dropped body, FRICTION is that of the body and the floor, or of the cube
 // and the slope (`docs/volumes.js slope 2 1 - 0.9`; - for their own), DROP how high above the floor a dropped body
-// starts, 5 cm unless given, and SUBFRAMES the Subframes, 8 unless given. Without arguments, all of them at cell sizes
+// starts, 5 cm unless given, or above its twin the upper stacked cube, 1 cm unless given, and SUBFRAMES the
+// Subframes, 8 unless given. Without arguments, all of them at cell sizes
 // 3 and 4 in the default mode.
 include("../examples/lib/meshes.js");
 include("../examples/lib/simulation.js");
@@ -30,8 +31,9 @@ function distance(a, b, axes) {
 }
 function lowest(node, frame) { return Math.min.apply(null, vertices(node, frame).map(function (v) { return v[1]; })); }
 function highest(node, frame) { return Math.max.apply(null, vertices(node, frame).map(function (v) { return v[1]; })); }
-// The largest excess, after the first touch, of the kinetic energy per unit mass over what the fall has released.
-function largestGain(node, last) {
+// The largest excess, after the first touch of the floor or of the top of `under` when given, of the kinetic energy
+// per unit mass over what the fall has released.
+function largestGain(node, last, under) {
     var g = 980.665, start = centre(node, 0)[1], touched = false, worst = -Infinity, before = vertices(node, 0);
     for (var frame = 1; frame <= last; ++frame) {
         var now = vertices(node, frame), moved = now.reduce(function (s, v, i) {
@@ -39,7 +41,7 @@ function largestGain(node, last) {
         }, 0) / now.length;
         if (touched)
             worst = Math.max(worst, 0.5 * moved * 900 - g * (start - centre(node, frame)[1]));
-        touched = touched || lowest(node, frame) < 0.5;
+        touched = touched || lowest(node, frame) < (under ? highest(under, frame) : 0) + 0.5;
         before = now;
     }
     return worst;
@@ -52,7 +54,7 @@ function simulate(last, mode) {
     if (code !== 0)
         throw new Error(App.getErrorMessage(code));
 }
-function report(label, node, last) {
+function report(label, node, last, under) {
     var start = centre(node, 0), end = centre(node, last);
     var low = Infinity;
     for (var frame = 1; frame <= last; ++frame)
@@ -62,7 +64,7 @@ function report(label, node, last) {
            "lowest " + low.toFixed(2) + " cm", "height " + (100 * (highest(node, last) - lowest(node, last)) /
                                                            (highest(node, 0) - lowest(node, 0))).toFixed(0) + " %",
            "turn " + turnAboutUpright(node, last).toFixed(1) + "°",
-           "largest gain " + largestGain(node, last).toFixed(0) + " cm²/s²"].join(", "));
+           "largest gain " + largestGain(node, last, under).toFixed(0) + " cm²/s²"].join(", "));
 }
 
 // A rigid body of the uneven ball's shape that lands on its lowest vertex: how far that vertex's faces lie off the
@@ -140,23 +142,26 @@ function run(scene, cellSize, mode, noSelf, friction, drop, subframes) {
               distance(centre(cube, 0), centre(cube, last), [0, 1, 2]).toFixed(2) + " cm, " +
               distance(centre(cube, last - 40), centre(cube, last), [0, 1, 2]).toFixed(2) + " cm in the last 40 frames");
     } else if (scene === "stack") {
-        // A 10 cm cube dropped 1 cm onto its twin resting on the floor.
+        // A 10 cm cube dropped onto its twin resting on the floor.
         var lower = volume("lower", Meshes.box({size: [10, 10, 10], divisions: 5, center: [0, 5, 0]}), 2);
-        var upper = volume("upper", Meshes.box({size: [10, 10, 10], divisions: 5, center: [0, 16, 0]}), 2);
+        var upper = volume("upper", Meshes.box({size: [10, 10, 10], divisions: 5, center: [0, 15 + drop, 0]}), 2);
         simulate(last, mode);
-        report("upper of two stacked cubes, mode " + mode, upper, last);
+        report("upper of two stacked cubes, dropped " + drop + " cm, mode " + mode, upper, last, lower);
         report("lower of two stacked cubes, mode " + mode, lower, last);
+        print("at the end the upper's lowest skin at " + lowest(upper, last).toFixed(2) + " cm, the lower's highest at " +
+              highest(lower, last).toFixed(2) + " cm");
     }
 }
 
 if (args.length > 0) {
     run(args[0], Number(args[1] || 4), Number(args[2] === undefined ? 1 : args[2]), args[3] === "noself",
-        args[4] === undefined || args[4] === "-" ? undefined : Number(args[4]), Number(args[5] || 5),
+        args[4] === undefined || args[4] === "-" ? undefined : Number(args[4]),
+        Number(args[5] || (args[0] === "stack" ? 1 : 5)),
         Number(args[6] || 8));
 } else {
     ["blob", "uneven", "creature", "figure"].forEach(function (scene) {
         [4, 3].forEach(function (cellSize) { run(scene, cellSize, 1, false, undefined, 5); });
     });
     run("slope", 2, 1);
-    run("stack", 2, 1);
+    run("stack", 2, 1, false, undefined, 1);
 }

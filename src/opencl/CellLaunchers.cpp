@@ -86,7 +86,7 @@ void enqueueVolCellSelfCollide(const CellGpuBVHTree& cellTree, const VertexGpuBV
            c.cellResultPosition, c.cellResultVelocity, c.cellWeight, c.cellMass, c.sphereRadius, v.vertSphereRadius,
            c.compressionResistance, v.weight, contactDamping, cellTree.childIndicies, cellTree.nodesMinLeft,
            cellTree.nodesMaxRight, vertexTree.childIndicies, vertexTree.nodesMinLeft, vertexTree.nodesMaxRight,
-           c.isExterior, cellTree.walkOrder);
+           c.isExterior, cellTree.walkOrder, c.cellParent);
 }
 
 void enqueueVolSimCells(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,

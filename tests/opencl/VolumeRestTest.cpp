@@ -358,3 +358,54 @@ TEST_F(VolumeRest, ACubeDroppedOnItsTwinStaysOnIt)
         EXPECT_LT(number("sideways(lower, 40)"), 0.5) << mode;
     }
 }
+
+/// `stack(mode, drop)` sets a 10 cm cube on cells of 2, `lower`, on the floor, and its twin `upper` `drop` cm above it.
+class StackedVolumes : public VolumeRest, public testing::WithParamInterface<int>
+{
+protected:
+    StackedVolumes()
+    {
+        run(R"(var lower, upper;
+               function stack(mode, drop) {
+                   Scene.clear();
+                   floor();
+                   settings.setCollisionMode(mode);
+                   var box = {size: [10, 10, 10], divisions: 5, center: [0, 5, 0]};
+                   lower = volume('lower', Meshes.box(box), 2);
+                   box.center[1] = 15 + drop;
+                   upper = volume('upper', Meshes.box(box), 2);
+               })");
+    }
+};
+
+// A 10 cm cube dropped 1 cm onto its twin resting on the floor comes to rest on it as on a floor: its skin no deeper
+// into the twin than a few millimetres, at its own height, where it was set, and gaining no energy as it lands.
+TEST_P(StackedVolumes, ACubeDroppedOnItsTwinRestsOnItAsOnAFloor)
+{
+    constexpr int last = 90;
+    run(QString("stack(%1, 1)").arg(GetParam()));
+    ASSERT_EQ(number(QString("simulateTo(%1)").arg(last)), 0);
+    EXPECT_TRUE(run(QString("allFinite(upper, %1) && allFinite(lower, %1)").arg(last)).toBool());
+    // Below the twin's highest skin lies only the depth that a skin lying on a face that is not quite flat takes.
+    for (int frame = last - 40; frame <= last; frame += 10)
+        EXPECT_LT(number(QString("highest(lower, %1) - lowest(upper, %1)").arg(frame)), 0.3) << frame;
+    EXPECT_LT(number(QString("(highest(upper, %1) - lowest(upper, %1)) / 10").arg(last)), 1.05);
+    EXPECT_LT(number(QString("sideways(upper, %1)").arg(last)), 2);
+    EXPECT_LT(number(QString("shift(upper, %1, %2)").arg(last - 40).arg(last)), 0.5);
+    EXPECT_LT(number(QString("sideways(lower, %1)").arg(last)), 0.5);
+    EXPECT_LT(number(QString("largestGain(upper, %1, lower)").arg(last)), 0);
+}
+
+// Dropped 30 cm onto its twin, the cube lands on it and stays there, where cells of the two that met as spheres a
+// cell's width across would throw it up and off the twin.
+TEST_P(StackedVolumes, ACubeDroppedHardOntoItsTwinStaysOnIt)
+{
+    constexpr int last = 30;
+    run(QString("stack(%1, 30)").arg(GetParam()));
+    ASSERT_EQ(number(QString("simulateTo(%1)").arg(last)), 0);
+    EXPECT_LT(number(QString("sideways(upper, %1)").arg(last)), 2);
+    EXPECT_GT(number(QString("lowest(upper, %1)").arg(last)), 8);
+    EXPECT_LT(number(QString("largestGain(upper, %1, lower)").arg(last)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(VolumeRest, StackedVolumes, testing::Values(0, 1, 2), modeName);

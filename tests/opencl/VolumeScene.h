@@ -2,8 +2,11 @@
 
 #include "RunScene.h"
 
+#include <string>
+
 /// Scenes of volumes. Scripts also get `kinetic(before, now)`, the kinetic energy per unit mass of a frame in cm²/s²,
-/// `largestGain(node, last)`, `largestKinetic(node, last)`, `lowestEver(node, last)` and `centreOf(node, frame)`.
+/// `largestGain(node, last[, under])`, `largestKinetic(node, last)`, `lowestEver(node, last)` and
+/// `centreOf(node, frame)`.
 class VolumeScene : public RunScene
 {
 protected:
@@ -21,8 +24,8 @@ protected:
                    return 0.5 * moved * fps * fps;
                }
                // The largest excess of the kinetic energy over what the fall has released by then, in the frames
-               // after the node first touches the floor.
-               function largestGain(node, last) {
+               // after the node first touches the floor, or the top of the node `under` when given.
+               function largestGain(node, last, under) {
                    var g = 980.665, start = mean(node, 0), touched = false, worst = -Infinity;
                    Scene.setFrame(0);
                    var before = Scene.getVertices(node);
@@ -31,7 +34,7 @@ protected:
                        var now = Scene.getVertices(node);
                        if (touched)
                            worst = Math.max(worst, kinetic(before, now) - g * (start - mean(node, frame)));
-                       touched = touched || lowest(node, frame) < 0.5;
+                       touched = touched || lowest(node, frame) < (under ? highest(under, frame) : 0) + 0.5;
                        before = now;
                    }
                    return worst;
@@ -65,3 +68,10 @@ protected:
                })");
     }
 };
+
+/// The name of a case of the collision mode in `info`, by the mode's own name.
+inline std::string modeName(const testing::TestParamInfo<int>& info)
+{
+    static const char* const names[] = {"Best", "Better", "Good"};
+    return names[info.param];
+}

@@ -79,12 +79,6 @@ protected:
     int mode() const { return GetParam(); }
 };
 
-std::string modeName(const testing::TestParamInfo<int>& info)
-{
-    static const char* const names[] = {"Best", "Better", "Good"};
-    return names[info.param];
-}
-
 } // namespace
 
 TEST_F(Volume, ItsCellsCanBeShown)

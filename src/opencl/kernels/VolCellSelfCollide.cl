@@ -1,5 +1,12 @@
-// The force on each simulated cell from the cells, and on an inner one from the pinned vertices, that press into its
-// sphere.
+// The force on each simulated cell from the cells of its volume, and on an inner one from the pinned vertices, that
+// press into its sphere.
+//
+// The cells of one volume touch no other at rest, so that only a lattice crushed past its spacing pushes back. Two
+// volumes meet through their skins alone, whose contacts keep them their collision offsets apart and hand each
+// volume's cells what they do. Their outer cells lie on the skin, and spheres the size of the spacing would reach a
+// cell's width into the other volume: they would hold a body that rests on another above where its skin lies, push it
+// aside off every cell of the other that its own cells do not stand straight over, and tip its edge down over the
+// other's. Spheres as small as the offsets would still push aside as they meet off centre.
 
 #include "include/CellSpring.h"
 #include "include/TreeWalk.h"
@@ -36,7 +43,8 @@ __kernel void VolCellSelfCollide(
     __global const float* d_vertDynamicsStrength, float damp, __global const int2* d_cellChildIndicies,
     __global const float4* d_cellNodesMinLeft, __global const float4* d_cellNodesMaxRight,
     __global const int2* d_vertChildIndicies, __global const float4* d_vertNodesMinLeft,
-    __global const float4* d_vertNodesMaxRight, __global const int* d_isExterior, __global const int* d_cellWalkOrder)
+    __global const float4* d_vertNodesMaxRight, __global const int* d_isExterior, __global const int* d_cellWalkOrder,
+    __global const int* d_cellParent)
 {
     if (get_global_id(0) >= numSimCells)
         return;
@@ -62,7 +70,8 @@ __kernel void VolCellSelfCollide(
         for (int leaf; (leaf = nextPairLeaf(&walk, box));) {
             const int j = leafItem(cellTree, leaf);
             const int place = d_cellWalkOrder[j];
-            if (j == i || place <= after || !presses(cell, d_cellPosition[j], radius + d_cellSphereRadius[j]))
+            if (j == i || place <= after || d_cellParent[j] != d_cellParent[i] ||
+                !presses(cell, d_cellPosition[j], radius + d_cellSphereRadius[j]))
                 continue;
             ++found;
             if (kept == GATHERED_CELLS && place > order[kept - 1])
