@@ -71,8 +71,9 @@ enum class Kernel {
     UpdateStrandsFromUnsimulated = 64,
     CopyHairTangentsIntoNormals = 65,
     VolBalanceOwnSkinContacts = 66,
+    ApproachEdgeRests = 67,
 };
 
-constexpr int kernelSlotCount = 67;
+constexpr int kernelSlotCount = 68;
 
 } // namespace KyMobrixSimulation

@@ -92,9 +92,9 @@ TEST(KernelFactory, HasEverySourceAndFillsEverySlot)
     int entries = 0;
     for (const KyKernelSource* entry = kernelSourceTable; entry->name; ++entry, ++entries)
         EXPECT_FALSE(getKernelSource(entry->name).isEmpty()) << entry->name;
-    EXPECT_EQ(entries, 64);
+    EXPECT_EQ(entries, 65);
 
-    ASSERT_EQ(kernelSlotCount, 67);
+    ASSERT_EQ(kernelSlotCount, 68);
     for (int slot = 0; slot < kernelSlotCount; ++slot) {
         const bool built = solverDevice().factory.getKernelInfo(Kernel(slot)).kernel.get() != nullptr;
         EXPECT_EQ(built, Kernel(slot) != Kernel::GenerateTransforms) << slot;
