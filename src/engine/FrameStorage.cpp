@@ -55,8 +55,8 @@ QVector<KyVec3> computeOffsets(const KyDynamicsSceneObjects& objects, const KyDy
 
 /// For each object, the most that one of its springs between two vertices that can move is stretched, as a multiple
 /// of the longer of its rest length and its shape's, from the positions in `simResult`. A cloth whose ratio shortens
-/// its springs starts at its shape's lengths and may take its time to reach the shorter ones, so only the length that
-/// it may have measures a run that has gone wrong.
+/// its springs sets out at the lengths of its mesh and reaches the shorter ones only over time; one whose ratio
+/// lengthens them may hang at the longer ones. A sound cloth can be at either.
 std::vector<float> greatestStretches(const KyDynamicsSceneObjects& objects)
 {
     const KyDynamicsVertexData& vertices = *objects.vertexData;
