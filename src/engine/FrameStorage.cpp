@@ -54,7 +54,9 @@ QVector<KyVec3> computeOffsets(const KyDynamicsSceneObjects& objects, const KyDy
 }
 
 /// For each object, the most that one of its springs between two vertices that can move is stretched, as a multiple
-/// of its rest length, from the positions in `simResult`.
+/// of the longer of its rest length and its shape's, from the positions in `simResult`. A cloth whose ratio shortens
+/// its springs sets out at the lengths of its mesh and reaches the shorter ones only over time; one whose ratio
+/// lengthens them may hang at the longer ones. A sound cloth can be at either.
 std::vector<float> greatestStretches(const KyDynamicsSceneObjects& objects)
 {
     const KyDynamicsVertexData& vertices = *objects.vertexData;
@@ -66,7 +68,7 @@ std::vector<float> greatestStretches(const KyDynamicsSceneObjects& objects)
     std::vector<float> greatest(objects.objectCount, 0.0f);
     for (int spring = 0; spring < springs.springCount; ++spring) {
         const int2 ends = springs.edgeIndicies[spring];
-        const float rest = springs.restLengths[spring];
+        const float rest = std::max(springs.restLengths[spring], springs.shapeLengths[spring]);
         const int a = resultOf(ends.x), b = resultOf(ends.y);
         if (a < 0 || b < 0 || !(rest > 0))
             continue;

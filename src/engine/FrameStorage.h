@@ -6,8 +6,8 @@ namespace KyMobrixSimulation {
 
 struct KyDynamicsSceneObjects;
 
-/// A spring between two vertices that can move that is longer than this many times its rest length tells a run that
-/// has gone wrong: no cloth stretches so far and holds together.
+/// A spring between two vertices that can move that is longer than this many times its rest length, or its shape's
+/// length where that is longer, tells a run that has gone wrong: no cloth stretches so far and holds together.
 constexpr float longestStretch = 10.0f;
 
 /// Hands each simulated node's modifier the frame for `time`, scene frame `frame`: the positions that were read back

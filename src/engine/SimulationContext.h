@@ -100,6 +100,7 @@ private:
     // The phases of a step. These only enqueue work, and throw what the device throws. A null hair manager stands for
     // a run without hair.
     void integrate(int subFrame);
+    void approachRestLengths();
     void updateNormalsAndBounds();
     void applyWind(KyDynamicsStrandMgr* hairManager);
     void relaxSpringsAndCells(int iterations);
@@ -140,6 +141,7 @@ private:
 
     QString m_refusal;
     QString m_failure;
+    int m_approachedSubFrames = 0; ///< of those over which the springs approach their rest lengths
 };
 
 } // namespace KyMobrixSimulation

@@ -5,6 +5,7 @@
 #include "opencl/CellLaunchers.h"
 #include "opencl/ClothLaunchers.h"
 #include "opencl/CollisionLaunchers.h"
+#include "opencl/KyDynamicsEdgeData.h"
 #include "opencl/OpenCLErrors.h"
 #include "opencl/SceneBounds.h"
 #include "opencl/UtilityLaunchers.h"
@@ -13,6 +14,7 @@
 #include <boost/compute/exception.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace KyMobrixSimulation {
 
@@ -21,6 +23,11 @@ namespace {
 /// The share of the spring iterations that waits until the first collision iteration has put the vertices that touch
 /// a collider where they may be.
 constexpr int heldSpringIterationShare = 4;
+
+/// How fast springs go from the lengths of the mesh to the rest lengths that their Contraction-Expansion Ratio gives
+/// them: the natural logarithm of the widest ratio per second of the scene. A sheet at 0.7 so takes 0.18 s, one at
+/// 0.05 1.5 s.
+constexpr float restLengthApproachRate = 2.0f;
 
 /// For a device error caught in the step, whose work enqueued before it stays enqueued.
 KyError failStep()
@@ -35,6 +42,7 @@ KyError SimulationContext::step(KyProgress* progress, KyTime, int subFrame)
 try {
     KyDynamicsStrandMgr* const hairManager = hasHair() ? KyDynamicsStrandMgr::instance() : nullptr;
     integrate(subFrame);
+    approachRestLengths();
     updateNormalsAndBounds();
     applyWind(hairManager);
     relaxSpringsAndCells(settings.iterations - heldSpringIterations());
@@ -64,6 +72,26 @@ void SimulationContext::integrate(int subFrame)
     }
     if (hasDynamics())
         enqueueIntegrateForces(*sceneObjects, factory, queue, settings, groupSize);
+}
+
+// A spring whose rest length is its ratio times its length from the start pulls at once with the whole difference, and
+// the cloth keeps the speed that the pull gives it: a sheet at 0.7 folds over itself in the first frame, and its
+// self-contacts then fling it. So the rest lengths go there on a scale of ratios, eased in and out, over a time that
+// grows with the logarithm of the widest ratio: the cloth follows them at a speed that is the same share of its size
+// at any ratio, which its springs and their damping can stop.
+void SimulationContext::approachRestLengths()
+{
+    const KyDynamicsEdgeData* springs = sceneObjects->simEdgeData.get();
+    if (!springs || !springs->approachesRestLengths)
+        return;
+    const float seconds = springs->widestRatioLog / restLengthApproachRate;
+    const int approachSubFrames = std::max(1, static_cast<int>(std::lround(seconds * settings.stepsPerSecond())));
+    if (m_approachedSubFrames >= approachSubFrames)
+        return;
+    ++m_approachedSubFrames;
+    const float progress = static_cast<float>(m_approachedSubFrames) / static_cast<float>(approachSubFrames);
+    const float share = progress * progress * (3.0f - 2.0f * progress);
+    enqueueApproachEdgeRests(*sceneObjects, share, factory, queue, groupSize);
 }
 
 void SimulationContext::updateNormalsAndBounds()

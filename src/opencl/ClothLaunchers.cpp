@@ -29,10 +29,22 @@ void enqueueSetEdgeRests(KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory&
     const KyDynamicsVertexData& v = *objects.vertexData;
     const cl::Buffer restPositions = createBufferFromVector(factory.getContext(), v.restPosition);
     const cl::Buffer extended = createBuffer<float>(factory.getContext(), springs.springCount);
+    const cl::Buffer shapes = createBuffer<float>(factory.getContext(), springs.springCount);
     launch(queue, factory, Kernel::SetEdgeRests, {springs.springCount, groupSize}, springs.springCount, restPositions,
-           springs.edgeIndicies, springs.restLengths, v.scale, v.collisionOffset, extended);
+           springs.edgeIndicies, springs.restLengths, v.scale, v.collisionOffset, extended, shapes);
     springs.restLengths.read(queue);
     extendedEdges = readBuffer<float>(queue, extended);
+    springs.shapeLengths.host = readBuffer<float>(queue, shapes);
+}
+
+void enqueueApproachEdgeRests(const KyDynamicsSceneObjects& objects, float share, KyOpenCLKernelFactory& factory,
+                              const cl::CommandQueue& queue, int groupSize)
+{
+    if (!objects.simEdgeData || !objects.simEdgeData->approachesRestLengths)
+        return;
+    const KyDynamicsEdgeData& springs = *objects.simEdgeData;
+    launch(queue, factory, Kernel::ApproachEdgeRests, {springs.springCount, groupSize}, springs.springCount,
+           springs.shapeLengths, springs.scaledRestLengths, share, springs.restLengths);
 }
 
 void enqueueUpdateUnmorphedPositions(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,

@@ -11,10 +11,16 @@ class KyOpenCLKernelFactory;
 struct KyDynamicsSceneObjects;
 struct SimulationSettings;
 
-/// Sets every spring's rest length from the rest shape and waits until the spring table's host array holds them.
-/// `extendedEdges` gets, per spring, its own length if it had to be raised to the collision offset, else 0.
+/// Sets every spring's rest length and shape length from the rest shape and waits until the spring table's host
+/// arrays hold them. `extendedEdges` gets, per spring, its own length if it had to be raised to the collision offset,
+/// else 0.
 void enqueueSetEdgeRests(KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue,
                          std::vector<float>& extendedEdges);
+
+/// Sets the rest lengths that the simulated springs pull to `share` (0 to 1) of the way from their shape lengths to
+/// their scaled ones; nothing when the two are the same.
+void enqueueApproachEdgeRests(const KyDynamicsSceneObjects& objects, float share, KyOpenCLKernelFactory& factory,
+                              const cl::CommandQueue& queue, int groupSize);
 
 /// Blends the animated positions to sub-frame `iteration` (from 1) of `total` and moves the vertices of weight 0 there.
 void enqueueUpdateUnmorphedPositions(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,

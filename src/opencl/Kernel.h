@@ -71,9 +71,10 @@ enum class Kernel {
     UpdateStrandsFromUnsimulated = 64,
     CopyHairTangentsIntoNormals = 65,
     VolBalanceOwnSkinContacts = 66,
+    ApproachEdgeRests = 67,
 };
 
 /// One past the last slot, which a new kernel follows.
-constexpr int kernelSlotCount = int(Kernel::VolBalanceOwnSkinContacts) + 1;
+constexpr int kernelSlotCount = int(Kernel::ApproachEdgeRests) + 1;
 
 } // namespace KyMobrixSimulation

@@ -67,6 +67,7 @@ std::vector<KernelProgram> composePrograms()
         single(KERNEL(GetSimResult)),
         single(KERNEL(LineFaceCollide)),
         single(KERNEL(SetEdgeRests)),
+        single(KERNEL(ApproachEdgeRests)),
         single(KERNEL(UpdateLineFaceCollideResults)),
         single(KERNEL(FillFloatArray)),
         single(KERNEL(FillIntArray)),

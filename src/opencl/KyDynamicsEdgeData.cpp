@@ -2,6 +2,9 @@
 
 #include "opencl/KyDynamicsVertexData.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace KyMobrixSimulation {
 
 namespace {
@@ -19,12 +22,30 @@ void uploadCollisionEdges(KyDynamicsEdgeData& edges, const cl::Context& context)
     edges.enableByOther = createBuffer<int>(context, edges.itemCount);
 }
 
+// Springs set out from the shape: given their scaled rest lengths at once, they would snap to them in one sub-frame and
+// keep that speed. A table whose shape lengths were never set keeps its rest lengths as given.
+void uploadRestLengthApproach(KyDynamicsEdgeData& edges, const cl::Context& context)
+{
+    edges.widestRatioLog = 0;
+    for (int spring = 0; spring < edges.springCount; ++spring) {
+        const float shape = edges.shapeLengths[spring], rest = edges.restLengths[spring];
+        if (shape > 0 && rest > 0)
+            edges.widestRatioLog = std::max(edges.widestRatioLog, std::abs(std::log(rest / shape)));
+    }
+    edges.approachesRestLengths = edges.widestRatioLog > 0;
+    if (edges.approachesRestLengths) {
+        edges.shapeLengths.upload(context);
+        edges.scaledRestLengths = edges.restLengths.device;
+        edges.restLengths.device = createBufferFromVector(context, edges.shapeLengths.host);
+    }
+}
+
 } // namespace
 
 void KyDynamicsEdgeData::resize()
 {
-    assignZeros(springCount, springType, edgeIndicies, restLengths, springObject, stiffness, damping, bucklingStiffness,
-                bucklingRatio);
+    assignZeros(springCount, springType, edgeIndicies, restLengths, shapeLengths, springObject, stiffness, damping,
+                bucklingStiffness, bucklingRatio);
     assignZeros(simulatedOnly ? springCount : 0, resultPlace1, resultPlace2);
     surfaceEdgeIndex.host.clear();
 }
@@ -35,6 +56,7 @@ void uploadEdgeData(KyDynamicsEdgeData& edges, const cl::Context& context)
     if (edges.simulatedOnly) {
         uploadArrays(context, edges.springType, edges.stiffness, edges.damping, edges.bucklingStiffness,
                      edges.bucklingRatio, edges.resultPlace1, edges.resultPlace2, edges.surfaceEdgeIndex);
+        uploadRestLengthApproach(edges, context);
     } else {
         uploadCollisionEdges(edges, context);
     }

@@ -23,7 +23,10 @@ struct KyDynamicsEdgeData {
     // One entry a spring
     DeviceArray<int> springType;    ///< `SpringType`
     DeviceArray<int2> edgeIndicies; ///< the two vertex rows, the smaller first
-    DeviceArray<float> restLengths; ///< centimetres; 0 until `enqueueSetEdgeRests` has run
+    /// Centimetres, under the Contraction-Expansion Ratio of the ends; 0 until `enqueueSetEdgeRests` has run. In the
+    /// simulated table of a run whose springs approach them, the device array holds the rest lengths of the sub-frame.
+    DeviceArray<float> restLengths;
+    DeviceArray<float> shapeLengths; ///< centimetres: the rest lengths at a ratio of 1, from which a run sets out
     std::vector<int> springObject;
     DeviceArray<float> stiffness, damping;
     DeviceArray<float> bucklingStiffness; ///< as a fraction of `stiffness`
@@ -32,6 +35,10 @@ struct KyDynamicsEdgeData {
     // Only when `simulatedOnly`
     DeviceArray<int> resultPlace1, resultPlace2; ///< per spring: the result slots of its two ends
     DeviceArray<int> surfaceEdgeIndex;           ///< list of the springs that the spring kernel solves
+    /// Whether a spring's rest length differs from its shape's, and so moves to it over the first sub-frames.
+    bool approachesRestLengths = false;
+    float widestRatioLog = 0;     ///< the greatest |ln(rest length / shape length)| of a spring
+    cl::Buffer scaledRestLengths; ///< the host's `restLengths` on the device, while `approachesRestLengths`
 
     // Only when not `simulatedOnly`
     DeviceArray<int2> collisionEdges;             ///< two vertex rows, sorted; the kernels' `eindices`

@@ -21,6 +21,7 @@ void copySpring(const KyDynamicsEdgeData& from, int source, KyDynamicsEdgeData& 
     to.springType[target] = from.springType[source];
     to.edgeIndicies[target] = from.edgeIndicies[source];
     to.restLengths[target] = from.restLengths[source];
+    to.shapeLengths[target] = from.shapeLengths[source];
     to.springObject[target] = from.springObject[source];
     to.stiffness[target] = from.stiffness[source];
     to.damping[target] = from.damping[source];

@@ -183,7 +183,7 @@ TEST_F(ClothKernel, SumMovesEachVertexByItsForcesOverItsDensity)
     EXPECT_THAT(onDevice(v.velocity)[InAir], isNearPoint(0, 1.8f, 2));
 }
 
-TEST_F(ClothKernel, RestLengthsAreScaledButNeverBelowTheCollisionOffset)
+TEST_F(ClothKernel, RestLengthsAreScaledButNeverBelowTheCollisionOffsetAndApproachedFromTheShape)
 {
     place({{0, 0, 0}, {0.3f, 0, 0}, {0, 0, 0}, {0, 3, 4}});
     joinPairs();
@@ -196,7 +196,19 @@ TEST_F(ClothKernel, RestLengthsAreScaledButNeverBelowTheCollisionOffset)
     enqueueSetEdgeRests(objects, factory, queue, extended);
 
     EXPECT_THAT(springs.restLengths.host, ElementsAre(FloatNear(0.40001f, 1e-7f), FloatNear(2, 1e-6f)));
+    EXPECT_THAT(springs.shapeLengths.host, ElementsAre(FloatNear(0.40001f, 1e-7f), FloatNear(5, 1e-6f)));
     EXPECT_THAT(extended, ElementsAre(FloatNear(0.3f, 1e-7f), 0));
+
+    // The springs set out from the shape, pass the geometric mean halfway, and end on the scaled lengths exactly.
+    uploadEdgeData(springs, device.context);
+    ASSERT_TRUE(springs.approachesRestLengths);
+    EXPECT_FLOAT_EQ(springs.widestRatioLog, std::log(2.5f));
+    EXPECT_EQ(onDevice(springs.restLengths), springs.shapeLengths.host);
+    enqueueApproachEdgeRests(objects, 0.5f, factory, queue, groupSize);
+    EXPECT_THAT(onDevice(springs.restLengths),
+                ElementsAre(FloatNear(0.40001f, 1e-7f), FloatNear(std::sqrt(10.0f), 1e-5f)));
+    enqueueApproachEdgeRests(objects, 1, factory, queue, groupSize);
+    EXPECT_EQ(onDevice(springs.restLengths), springs.restLengths.host);
 }
 
 TEST_F(ClothKernel, NormalsAverageTheTrianglesWhateverTheirSize)

@@ -84,6 +84,8 @@ bool TableScene::prepare()
 void TableScene::stepCloth(int steps) const
 {
     auto& [factory, context, queue] = solverDevice();
+    // A run eases the springs into their scaled rest lengths over its first sub-frames; these steps start there.
+    enqueueApproachEdgeRests(*objects, 1, factory, queue, groupSize);
     for (int step = 0; step < steps; ++step) {
         enqueueUpdateUnmorphedPositions(*objects, factory, 1, 1, queue, groupSize);
         enqueueIntegrateForces(*objects, factory, queue, settings, groupSize);

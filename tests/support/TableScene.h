@@ -28,7 +28,7 @@ struct TableScene {
     void build();
     /// Builds them and prepares them on the shared device. False when nothing can move.
     bool prepare();
-    /// Enqueues solver steps of gravity, springs and air.
+    /// Enqueues solver steps of gravity, springs and air, with the springs at their scaled rest lengths.
     void stepCloth(int steps) const;
     /// The positions on the device.
     std::vector<KyMobrixSimulation::float4> positions() const;
