@@ -271,8 +271,9 @@ TEST_F(Collision, EyesPressedBetweenTheirHeadAndTheFloorStayAboveTheFloorInEvery
         run(QString("if (cloth) Scene.removeNode(cloth); cloth = head(%1);").arg(seed));
         for (const int mode : {0, 1, 2}) {
             run(QString("settings.setCollisionMode(%1)").arg(mode));
-            ASSERT_EQ(number("drop(12)"), 0) << seed << " " << mode;
-            EXPECT_GE(number("lowestOver(cloth, 12)"), 0) << seed << " " << mode;
+            ASSERT_EQ(number("drop(20)"), 0) << seed << " " << mode;
+            EXPECT_LT(number("lowest(cloth, 20)"), 1) << seed << " " << mode << ": it lies on the floor";
+            EXPECT_GE(number("lowestOver(cloth, 20)"), 0) << seed << " " << mode;
         }
     }
 }
