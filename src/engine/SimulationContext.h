@@ -108,6 +108,7 @@ private:
     void relaxSpringsAroundHeldVertices(int iterations);
     void relaxCells();
     void resolveCollisions(KyProgress& progress, KyDynamicsStrandMgr* hairManager);
+    void keepCollidersSides();
     void enableAllCollisionItems();
     void enableCollisionItems();
     bool smoothSurfaces();

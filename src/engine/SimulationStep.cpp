@@ -226,10 +226,26 @@ void SimulationContext::resolveCollisions(KyProgress& progress, KyDynamicsStrand
             markTouchedCollisionItems();
             faceTree->refit(*sceneObjects, factory, queue);
             collideVertices(CM_DYNAMIC_COLLIDE_POINT, SR_CANCEL_STEP);
+        } else {
+            keepCollidersSides();
         }
     }
     if (hairManager)
         updateStrandsFromCollision(hairManager);
+}
+
+// The face and edge passes after the last vertex pass move the corners of the cloth's own faces and edges, and a
+// corner that its own cloth presses against a collider can go through it there: the next sub-frame then finds it
+// behind and holds it there. So every vertex meets the colliders alone once more, and one that crossed one in this
+// step is turned back to the side it started on. Nothing of the cloth itself is met, so that no self-contact can
+// undo it, and a step in which no vertex crosses a collider ends as it did before. The face tree needs no refit: the
+// passes moved only the cloth's faces, and the boxes of the colliders' leaves, and so of every node above them, still
+// hold them.
+void SimulationContext::keepCollidersSides()
+{
+    enqueueVertTriCollision(settings, CM_DYNAMIC_COLLIDE_POINT, SR_CANCEL_STEP, *vertexTree, *faceTree, groupSize,
+                            *sceneObjects, factory, queue, MetFaces::CollidersOnly);
+    enqueueCollisionSum(CM_DYNAMIC_COLLIDE_POINT, *sceneObjects, groupSize, settings, factory, queue);
 }
 
 void SimulationContext::enableAllCollisionItems()

@@ -30,7 +30,7 @@ void enqueueLineFaceCollide(const FaceGpuBVHTree& tree, int workGroupSize, const
 void enqueueVertTriCollision(const SimulationSettings& settings, CollideMode mode, SweptResponse response,
                              const VertexGpuBVHTree& vertexTree, const FaceGpuBVHTree& faceTree, int workGroupSize,
                              const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
-                             const cl::CommandQueue& queue)
+                             const cl::CommandQueue& queue, MetFaces faces)
 {
     const KyDynamicsVertexData& v = *objects.vertexData;
     const KyDynamicsTriangleData& f = *objects.triangleData;
@@ -38,7 +38,7 @@ void enqueueVertTriCollision(const SimulationSettings& settings, CollideMode mod
                                                            : Kernel::calcVertTriCollisionCollidePoint;
     const WorkItems items{v.dynamicVertexCount, workGroupSize};
     launch(queue, factory, kernel, items, items.count, faceTree.internalCount, settings.repulseDepthRatio,
-           settings.repulseStiffness, int(response), vertexTree.sortedIndices,
+           settings.repulseStiffness, int(response), int(faces), vertexTree.sortedIndices,
            localMemory(factory, kernel, items, scratchBytesPerItem), f.triangles, f.excludeVertex, f.faceFriction,
            f.faceCollisionLayer, f.faceCollisionOffset, v.friction, v.collisionLayer, v.objectId, v.collisionOffset,
            v.vertMass, v.weight, faceTree.nodesMinLeft, faceTree.nodesMaxRight, faceTree.childIndicies, v.velocity,

@@ -35,11 +35,18 @@ enum SweptResponse : int {
     SR_CANCEL_STEP = 1,
 };
 
+/// Which faces a vertex pass meets. Only colliders, met by every vertex whatever its enable flag, settle the side of a
+/// collider that each vertex ends on, which no contact within the simulated cloth may change.
+enum class MetFaces : int {
+    All = 0,
+    CollidersOnly = 1,
+};
+
 /// Vertices against the face tree. Of the vertex tree it needs only the sorted leaves.
 void enqueueVertTriCollision(const SimulationSettings& settings, CollideMode mode, SweptResponse response,
                              const VertexGpuBVHTree& vertexTree, const FaceGpuBVHTree& faceTree, int workGroupSize,
                              const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
-                             const cl::CommandQueue& queue);
+                             const cl::CommandQueue& queue, MetFaces faces = MetFaces::All);
 
 /// Faces against the vertex tree. Without continuous collision this is the discrete pass of vertices against the face
 /// tree instead, whatever the mode, and `vertexTree` may be null.

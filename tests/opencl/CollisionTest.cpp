@@ -220,6 +220,64 @@ TEST_F(Collision, ClothLandsOnItselfUnlessSelfCollisionIsOff)
     }
 }
 
+TEST_F(Collision, EyesPressedBetweenTheirHeadAndTheFloorStayAboveTheFloorInEveryMode)
+{
+    // One cloth: an open, uneven head shell 27 cm across with two closed eye shells set into its front, dropped from
+    // 30 cm with a tilt and a turn that tip it over onto its face. The head presses the eyes and its own folds onto the
+    // floor from above, and its own contacts must not push any vertex through the floor, which it began above: not
+    // even at one collision iteration, where the fewest passes look again after them.
+    run(sharpShapes);
+    run(R"(floor();
+           function head(seed) {
+               var state = seed * 7919 + 13;
+               function random() { state = state * 48271 % 2147483647; return state / 2147483647; }
+               var tilt = (20 + 60 * random()) * Math.PI / 180, turn = 2 * Math.PI * random();
+               var shell = Meshes.ball({radius: 13.5, segments: 22}), parts = [shell];
+               shell.faces = shell.faces.filter(function (f) {
+                   return f.every(function (v) { return shell.vertices[v][1] > -8; });
+               });
+               shell.vertices = shell.vertices.map(function (v) {
+                   return v.map(function (x) { return x + 0.8 * (random() - 0.5); });
+               });
+               [-1, 1].forEach(function (side) {
+                   parts.push(Meshes.ball({radius: 2.2 + random(), segments: 10,
+                                           center: [side * 4.5, 2 + 2 * random(), 11.5 + random()]}));
+               });
+               var mesh = {vertices: [], uvs: [], faces: []};
+               parts.forEach(function (part) {
+                   var first = mesh.vertices.length;
+                   mesh.vertices = mesh.vertices.concat(part.vertices);
+                   mesh.uvs = mesh.uvs.concat(part.uvs);
+                   part.faces.forEach(function (f) { mesh.faces.push(f.map(function (v) { return v + first; })); });
+               });
+               mesh.vertices = mesh.vertices.map(function (v) {
+                   var y = v[1] * Math.cos(tilt) - v[2] * Math.sin(tilt), z = v[1] * Math.sin(tilt) + v[2] * Math.cos(tilt);
+                   return [v[0] * Math.cos(turn) - z * Math.sin(turn), y, v[0] * Math.sin(turn) + z * Math.cos(turn)];
+               });
+               var node = Scene.createMesh("head", place(mesh, 30));
+               engine.addModifier(node, 1);
+               surfaceOf(node).setSelfCollide(true);
+               return node;
+           }
+           function lowestOver(node, last) {
+               var all = [];
+               for (var frame = 0; frame <= last; ++frame)
+                   all.push(lowest(node, frame));
+               return Math.min.apply(null, all);
+           }
+           var cloth = null;
+           settings.setCollisionIterations(1);)");
+    for (const int seed : {22, 33}) {
+        run(QString("if (cloth) Scene.removeNode(cloth); cloth = head(%1);").arg(seed));
+        for (const int mode : {0, 1, 2}) {
+            run(QString("settings.setCollisionMode(%1)").arg(mode));
+            ASSERT_EQ(number("drop(20)"), 0) << seed << " " << mode;
+            EXPECT_LT(number("lowest(cloth, 20)"), 1) << seed << " " << mode << ": it lies on the floor";
+            EXPECT_GE(number("lowestOver(cloth, 20)"), 0) << seed << " " << mode;
+        }
+    }
+}
+
 TEST_F(Collision, ABallThatSweepsThroughDrapedClothLeavesNoVertexInsideIt)
 {
     // A sheet settles over a ball, which then moves 60 cm in one frame (3.75 cm a step) and stops. The cloth folds onto

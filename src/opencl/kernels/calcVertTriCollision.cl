@@ -1,4 +1,6 @@
-// Each dynamic vertex against the faces near it. Only the vertex is moved.
+// Each dynamic vertex against the faces near it. Only the vertex is moved. With `collidersOnly`, every vertex meets
+// only the faces of objects that are not simulated, whatever its enable flag says: the step's last word on which side
+// of a collider each vertex ends.
 
 #ifdef KY_IS_REPULSE_PASS
 #define VERT_TRI_KERNEL calcVertTriCollisionRepulsePoint
@@ -7,7 +9,7 @@
 #endif
 
 __kernel void VERT_TRI_KERNEL(
-    int numVerts, int leafOffset, float repulseDepthRatio, float repulseStiffness, int cancelsStep,
+    int numVerts, int leafOffset, float repulseDepthRatio, float repulseStiffness, int cancelsStep, int collidersOnly,
     __global const int* sortedItemList, __local SmallFixedFloatArray* scratchArrays, __global const int4* findices,
     __global const int* excludeVertIndicies, __global const float* faceFriction, __global const int* faceCollisionLayer,
     __global const float* faceCollisionOffsets, __global const float* vertFriction,
@@ -23,7 +25,7 @@ __kernel void VERT_TRI_KERNEL(
     if (get_global_id(0) >= numVerts)
         return;
     const int v = sortedItemList[get_global_id(0)];
-    if (!vertEnableCollide[v] || !testCanCollide(k_visFlags[v]))
+    if ((!collidersOnly && !vertEnableCollide[v]) || !testCanCollide(k_visFlags[v]))
         return;
 
     const Tree faceTree = {leafOffset, nodesMinLeft, nodesMaxRight, childIndicies};
@@ -43,7 +45,8 @@ __kernel void VERT_TRI_KERNEL(
     for (int leaf; (leaf = nextDescendingLeaf(&walk, vertBox(&vertex)));) {
         const int f = leafItem(faceTree, leaf);
         const int4 corners = findices[f];
-        if (isCornerOf(v, corners) || v == excludeVertIndicies[f] || decodeObjectID(corners.w) == ignoredObject)
+        if (isCornerOf(v, corners) || v == excludeVertIndicies[f] || decodeObjectID(corners.w) == ignoredObject ||
+            (collidersOnly && isDynamic(corners.w)))
             continue;
         if (decodeObjectID(corners.w) == ownObject) {
             const float4 a = latticeRest[corners.x], b = latticeRest[corners.y], c = latticeRest[corners.z];
