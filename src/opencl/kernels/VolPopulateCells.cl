@@ -33,23 +33,24 @@ FORCE_INLINE int nearestCorner(Triangle face, int4 corners, float3 point)
     return toB < toA ? corners.y : corners.x;
 }
 
-/// The solid angle that a triangle, wound anticlockwise about its outward normal, spans about the origin, over 4 pi:
-/// the faces of a closed shell sum to 1 about a point inside it and to 0 about a point outside, however coarse they
-/// are.
-FORCE_INLINE float windingAboutOrigin(float3 a, float3 b, float3 c)
+/// The solid angle that a triangle, wound anticlockwise about its outward normal, spans about the origin, over 4 pi,
+/// from its corners and their triple product: the faces of a closed shell sum to 1 about a point inside it and to 0
+/// about a point outside, however coarse they are.
+FORCE_INLINE float windingAboutOrigin(float3 a, float3 b, float3 c, float abc)
 {
     const float la = lengthF3(a), lb = lengthF3(b), lc = lengthF3(c);
     const float across = la * lb * lc + dotF3(a, b) * lc + dotF3(b, c) * la + dotF3(c, a) * lb;
-    return atan2(triple(a, b, c), across) / (2.0f * M_PI_F);
+    return atan2(abc, across) / (2.0f * M_PI_F);
 }
 
-/// Whether the point lies on the triangle, within `distance` of its plane.
-FORCE_INLINE bool liesOn(Triangle face, float3 point, float distance)
+/// Whether the origin lies on the triangle of the corners, within `distance` of its plane. The triple product of the
+/// corners is the area normal's length times the origin's height above the plane.
+FORCE_INLINE bool originLiesOn(Triangle face, float abc, float distance)
 {
     const float3 normal = areaNormal(face);
-    const float3 weights = getBarycentric(face, point);
-    return fabs(dotF3(normal, face.a - point)) <= distance * lengthF3(normal) && hasArea(face) &&
-           all(weights >= (float3)(c_onFaceWeight));
+    if (!(abc * abc <= distance * distance * squareDistanceF3(normal)) || !hasArea(face))
+        return false;
+    return all(getBarycentric(face, (float3)(0.0f)) >= (float3)(c_onFaceWeight));
 }
 
 /// The nearest vertex of a point inside, or -1. A point is inside where the faces of skin and bone wind about it at
@@ -65,8 +66,10 @@ FORCE_INLINE int nearestVertexIfInside(FaceGroup group, __global const int* surf
             const int4 corners = group.faces[f];
             const Triangle face = loadTriangle(group.positions, corners.xyz);
             if (surfaceType[corners.x] != SURFACE_PLAIN) {
-                winding += group.turns[f] * windingAboutOrigin(face.a - point, face.b - point, face.c - point);
-                onSurface = onSurface || liesOn(face, point, c_onFaceDistance * cellSize);
+                const Triangle fromPoint = {face.a - point, face.b - point, face.c - point};
+                const float abc = triple(fromPoint.a, fromPoint.b, fromPoint.c);
+                winding += group.turns[f] * windingAboutOrigin(fromPoint.a, fromPoint.b, fromPoint.c, abc);
+                onSurface = onSurface || originLiesOn(fromPoint, abc, c_onFaceDistance * cellSize);
             }
             const float toCentre = lengthF3(centreOf(face) - point);
             if (toCentre < nearest) {
