@@ -1,5 +1,6 @@
 #include "opencl/ShellWinding.h"
 
+#include <array>
 #include <unordered_map>
 #include <utility>
 
@@ -33,9 +34,12 @@ private:
 /// faces far from the origin would lose its sign in floats.
 double signedVolume(const float4& origin, const float4& a, const float4& b, const float4& c)
 {
-    const double ax = a.x - origin.x, ay = a.y - origin.y, az = a.z - origin.z;
-    const double bx = b.x - origin.x, by = b.y - origin.y, bz = b.z - origin.z;
-    const double cx = c.x - origin.x, cy = c.y - origin.y, cz = c.z - origin.z;
+    const auto from = [&](const float4& p) {
+        return std::array<double, 3>{double(p.x) - origin.x, double(p.y) - origin.y, double(p.z) - origin.z};
+    };
+    const auto [ax, ay, az] = from(a);
+    const auto [bx, by, bz] = from(b);
+    const auto [cx, cy, cz] = from(c);
     return ax * (by * cz - bz * cy) + ay * (bz * cx - bx * cz) + az * (bx * cy - by * cx);
 }
 
