@@ -1,12 +1,13 @@
 // Makes the figures of docs/volumes.md: volumes dropped onto a floor, set on a slope and stacked, at the default
 // settings but for the cell size. Each prints one line, the stacked cubes three.
 // Usage: build/bin/kyhost docs/volumes.js [SCENE [CELL SIZE [MODE [noself [FRICTION [DROP [SUBFRAMES]]]]]]], SCENE one
-// of blob, uneven, creature, figure, slope, stack, or apex (where a rigid body of the uneven ball's shape comes to
-// rest); noself turns Self Collide off on a dropped body, FRICTION is that of the body and the floor, or of the cube
-// and the slope (`docs/volumes.js slope 2 1 - 0.9`; - for their own), DROP how high above the floor a dropped body
-// starts, 5 cm unless given, or above its twin the upper stacked cube, 1 cm unless given, and SUBFRAMES the
-// Subframes, 8 unless given. Without arguments, all of them at cell sizes
-// 3 and 4 in the default mode.
+// of blob, uneven, creature, figure, cube (20 cm, 5 x 5 quads a side), plate (20 x 4.5 x 20 cm, 8 vertices),
+// thinplate (20 x 0.5 x 20 cm, 8 vertices), any of these with -inside-out (every face reversed), slope, stack, or apex
+// (where a rigid body of the uneven ball's shape comes to rest); noself turns Self Collide off on a dropped body,
+// FRICTION is that of the body and the floor, or of the cube and the slope (`docs/volumes.js slope 2 1 - 0.9`; - for
+// their own), DROP how high above the floor a dropped body starts, 5 cm unless given, or above its twin the upper
+// stacked cube, 1 cm unless given, and SUBFRAMES the Subframes, 8 unless given. Without arguments, the first four
+// bodies at cell sizes 3 and 4 in the default mode, the slope and the stack.
 include("../examples/lib/meshes.js");
 include("../examples/lib/simulation.js");
 
@@ -15,8 +16,19 @@ var meshes = {
     blob: function () { return Meshes.blob({radius: 15}); },
     uneven: function () { return Meshes.unevenBall({radius: 15}); },
     creature: function () { return Meshes.creature({}); },
-    figure: function () { return Meshes.creature({size: [12, 30, 10], legLength: 20}); }
+    figure: function () { return Meshes.creature({size: [12, 30, 10], legLength: 20}); },
+    cube: function () { return Meshes.box({size: [20, 20, 20], divisions: 5}); },
+    plate: function () { return Meshes.box({size: [20, 4.5, 20]}); },
+    thinplate: function () { return Meshes.box({size: [20, 0.5, 20]}); }
 };
+// Each also wound inside out, as "cube-inside-out" and so on.
+Object.keys(meshes).forEach(function (name) {
+    meshes[name + "-inside-out"] = function () {
+        var mesh = meshes[name]();
+        mesh.faces.forEach(function (face) { face.reverse(); });
+        return mesh;
+    };
+});
 
 function vertices(node, frame) {
     Scene.setFrame(frame);

@@ -15,6 +15,7 @@
 #include "opencl/KyDynamicsVolumeData.h"
 #include "opencl/KyOpenCLKernelFactory.h"
 #include "opencl/OpenCLErrors.h"
+#include "opencl/SkinOfCells.h"
 #include "opencl/VolumePreparation.h"
 #include "simobjects/SolverTables.h"
 #include "simobjects/WindTable.h"
@@ -84,6 +85,8 @@ bool selectCollidedVertices(KyVertexMesh& mesh, const KyDynamicsSceneObjects& ob
 
 QString SimulationContext::volumeFaultText(const VolumeFault& fault) const
 {
+    if (fault.cause == VolumeFault::OutOfMemory && fault.row < 0)
+        return KyMobrixEngine::tr("The volumes cannot be filled with cells: the memory ran out while preparing them.");
     if (fault.row < 0 || fault.row >= int(sceneObjects->name.size()))
         return {};
     const QString name = sceneObjects->name[fault.row];
@@ -101,6 +104,16 @@ QString SimulationContext::volumeFaultText(const VolumeFault& fault) const
         return KyMobrixEngine::tr("The volume \"%1\" has no cells: it is nowhere thicker than its Cell Size of %2, "
                                   "or it is not closed. A smaller Cell Size helps a closed mesh.")
             .arg(name, cellSize);
+    case VolumeFault::OutOfMemory:
+        return KyMobrixEngine::tr("The volume \"%1\" cannot be filled with cells: the memory ran out while preparing "
+                                  "them at a Cell Size of %2. A larger Cell Size helps.")
+            .arg(name, cellSize);
+    case VolumeFault::CrowdedFrames:
+        return KyMobrixEngine::tr("The volume \"%1\" cannot be filled with cells: so much of its skin lies on parts "
+                                  "too thin for cells %2 apart, each of its vertices there carried by many cells, that "
+                                  "their lists would pass %3 entries. A smaller Cell Size, which gives those parts "
+                                  "cells of their own, helps.")
+            .arg(name, cellSize, QString::number(mostSkinRiders));
     case VolumeFault::None: break;
     }
     return {};
@@ -208,7 +221,7 @@ try {
     if (prepareVolumetricObjects(*sceneObjects, factory, queue, fault))
         return true;
     m_failure = volumeFaultText(fault);
-    if (fault.cause != VolumeFault::LatticeTooLarge)
+    if (fault.cause == VolumeFault::NoSkin || fault.cause == VolumeFault::NoCells)
         KY_LOG("Cell Population Failed - Zero Interior Cells and/or Zero Surface Cells identified.");
     if (!m_failure.isEmpty())
         KY_LOG(m_failure);

@@ -77,8 +77,9 @@ struct Frames {
 } // namespace
 
 std::map<int, int> listSkinOfCells(KyDynamicsVolumeData& cells, KyDynamicsVertexData& vertices,
-                                   const cl::Context& context, const cl::CommandQueue& queue)
+                                   const cl::Context& context, const cl::CommandQueue& queue, int& crowded)
 {
+    crowded = -1;
     std::vector<int> corners(size_t(cornersOfPlace) * vertices.vertexCount);
     std::vector<float4> weights(vertices.vertexCount);
     if (vertices.vertexCount > 0) {
@@ -104,6 +105,10 @@ std::map<int, int> listSkinOfCells(KyDynamicsVolumeData& cells, KyDynamicsVertex
             // Each cell of the group takes the vertex's collisions whole: moved alike, they carry it as far.
             const int spacings = int(std::ceil(widthOfFrame * far / spacing));
             const int group = frames.groupOf(cells, place[0], spacings, spacing);
+            if (riders.size() + size_t(frames.start[group + 1] - frames.start[group]) > mostSkinRiders) {
+                crowded = vertices.objectId[vertex];
+                return {};
+            }
             for (int k = frames.start[group]; k < frames.start[group + 1]; ++k)
                 riders.push_back({frames.members[k], vertex, 1.0f});
             place[1] = ridesOnFrame;

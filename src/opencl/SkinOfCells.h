@@ -20,7 +20,14 @@ struct KyDynamicsVertexData;
 /// cells. It is rebound to ride on the frame of the cells around that cell out to one and a half times that distance,
 /// and each of them carries it with the weight 1. Gives the number of such vertices of each object row that has any.
 /// Waits for the queue.
+///
+/// The lists hold at most `mostSkinRiders` entries in all. Where one object's skin would take them past it, nothing is
+/// listed, and `crowded` names that object's row; it is -1 otherwise.
 std::map<int, int> listSkinOfCells(KyDynamicsVolumeData& cells, KyDynamicsVertexData& vertices,
-                                   const cl::Context& context, const cl::CommandQueue& queue);
+                                   const cl::Context& context, const cl::CommandQueue& queue, int& crowded);
+
+/// The lists are counted in ints, and every sub-frame walks them three times: beyond this they would take seconds a
+/// frame and hundreds of megabytes.
+constexpr size_t mostSkinRiders = size_t(1) << 24;
 
 } // namespace KyMobrixSimulation

@@ -2,9 +2,12 @@
 
 #include "common/Log.h"
 #include "opencl/KyDynamicsSceneObjects.h"
+#include "opencl/KyDynamicsTriangleData.h"
 #include "opencl/KyDynamicsVolumeData.h"
 #include "opencl/Launch.h"
+#include "opencl/ShellWinding.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace KyMobrixSimulation {
@@ -49,10 +52,12 @@ std::optional<LatticeFrame> frameAround(const float8& box, float cellSize, const
     return LatticeFrame{{size_t(size[0]), size_t(size[1]), size_t(size[2])}, {start.x, start.y, start.z, 0}};
 }
 
-/// The faces that bound a volume: its own, and those of the add-ons that share no vertex with it.
+/// The faces that bound a volume: its own, and those of the add-ons that share no vertex with it. Each face's turn
+/// is 1 or -1, so that each closed part of each mesh points out of itself as the populate kernel reads it.
 struct FaceGroup {
     FaceGroup(const KyDynamicsSceneObjects& objects, int row)
     {
+        turns.assign(std::max(objects.triangleData->triangles.size(), 1), 1.0f);
         add(objects, row);
         for (int other = 0; other < objects.objectCount; ++other) {
             if (objects.isSim[other] && objects.isVolumeAddOn(other) && objects.parentRow[other] == row)
@@ -62,11 +67,15 @@ struct FaceGroup {
 
     void add(const KyDynamicsSceneObjects& objects, int row)
     {
-        starts.host.push_back(objects.firstFace[row]);
-        ends.host.push_back(objects.firstFace[row] + objects.faceCount[row]);
+        const int first = objects.firstFace[row], end = first + objects.faceCount[row];
+        starts.host.push_back(first);
+        ends.host.push_back(end);
+        orientShells(objects.triangleData->triangles.host, objects.vertexData->currentPosition.host, first, end,
+                     turns.host);
     }
 
     DeviceArray<int> starts, ends;
+    DeviceArray<float> turns;
 };
 
 /// A point stays when it is well connected, and it or a neighbour is simulated, and it or a neighbour belongs to skin
@@ -116,14 +125,15 @@ VolumeLattice populateFrame(const KyDynamicsSceneObjects& objects, int row, cons
 
     const cl::Context& context = factory.getContext();
     FaceGroup group(objects, row);
-    uploadArrays(context, group.starts, group.ends);
+    uploadArrays(context, group.starts, group.ends, group.turns);
     eachArray([&](auto& array) { array.upload(context); });
     const cl::Buffer start = createBufferFromVector(context, frame.start);
     const KyDynamicsVertexData& vertices = *objects.vertexData;
     launchExact(queue, factory, Kernel::VolPopulateCells, {sizeX, sizeY, sizeZ}, lattice.position,
                 lattice.nearestVertex, lattice.nearestFace, lattice.faceCoordinates, vertices.currentPosition,
                 vertices.surfaceType, objects.triangleData->triangles, lattice.neighborIndex, lattice.neighborType,
-                start, group.starts, group.ends, vertices.weight, cellSize, group.starts.size(), lattice.weight);
+                start, group.starts, group.ends, vertices.weight, cellSize, group.starts.size(), lattice.weight,
+                group.turns);
     eachArray([&](auto& array) { array.read(queue); });
 
     rejectLoosePoints(lattice, vertices);

@@ -15,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <vector>
 
 namespace KyMobrixSimulation {
@@ -429,6 +430,7 @@ try {
         if (!objects.isSim[row] || !objects.hasVolumeType(row))
             continue;
         progress.step();
+        fault.row = row;
         const std::optional<VolumeLattice> lattice = populateLattice(objects, row, factory, queue);
         if (!lattice) {
             fault = {VolumeFault::LatticeTooLarge, row};
@@ -437,10 +439,14 @@ try {
         addVolume(*cells, objects, row, *lattice);
         limitLinkGain(*cells, objects, row);
     }
-    if (!listSimulatedItems(*cells, *objects.vertexData)) {
-        fault = findMissingCells(objects);
+    fault.row = -1;
+    // One volume's cells would otherwise carry the run, and the volume without any would hang where it began.
+    if (const VolumeFault missing = findMissingCells(objects); missing.cause != VolumeFault::None) {
+        fault = missing;
         return false;
     }
+    if (!listSimulatedItems(*cells, *objects.vertexData))
+        return false;
 
     uploadCells(*cells, factory.getContext());
     objects.vertexData->latticeRest.write(queue);
@@ -452,7 +458,14 @@ try {
     enqueueRestState(*cells, *objects.vertexData, factory, queue);
     // A lattice point on a part one point thick has too few neighbours to be a cell, so such a part keeps no cells:
     // its skin rides on the frame of the cells nearest it, and the part keeps its shape, bending nowhere.
-    for (const auto& [row, count] : listSkinOfCells(*cells, *objects.vertexData, factory.getContext(), queue)) {
+    int crowded = -1;
+    const std::map<int, int> onFrames =
+        listSkinOfCells(*cells, *objects.vertexData, factory.getContext(), queue, crowded);
+    if (crowded >= 0) {
+        fault = {VolumeFault::CrowdedFrames, crowded};
+        return false;
+    }
+    for (const auto& [row, count] : onFrames) {
         const float cellSize = objects.cellSize[row];
         KY_LOG(QStringLiteral("%1 skin vertices of %2 have no cell within %3: the parts they lie on are too thin for "
                               "cells %4 apart, and keep their shape as the cells nearest them move")
@@ -462,6 +475,14 @@ try {
     objects.volumeData = cells;
     return true;
 } catch (const std::bad_alloc&) {
+    fault.cause = VolumeFault::OutOfMemory;
+    return false;
+} catch (const cl::Error& error) {
+    // The device's memory is the host's on a CPU device, and a lattice too large for it fails as the host's would.
+    const cl_int code = error.err();
+    if (code != CL_OUT_OF_HOST_MEMORY && code != CL_OUT_OF_RESOURCES && code != CL_MEM_OBJECT_ALLOCATION_FAILURE)
+        throw;
+    fault.cause = VolumeFault::OutOfMemory;
     return false;
 }
 

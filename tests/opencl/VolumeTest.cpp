@@ -233,6 +233,10 @@ TEST_F(Volume, WithoutCellsTheRunFailsAndAFrozenOneIsACollider)
          "bound them."},
         {"cube(3, 4)", "The volume \"cube\" has no cells: it is nowhere thicker than its Cell Size of 4, or it is not "
                        "closed. A smaller Cell Size helps a closed mesh."},
+        // A volume without cells beside one with cells would hang where it began, neither simulated nor carried.
+        {"cube(10, 4); volume('chip', Meshes.box({size: [3, 3, 3], center: [30, 20, 0]}), 4)",
+         "The volume \"chip\" has no cells: it is nowhere thicker than its Cell Size of 4, or it is not closed. A "
+         "smaller Cell Size helps a closed mesh."},
     };
     for (const auto& c : withoutCells) {
         run(QString("Scene.clear(); %1;").arg(c.scene));
