@@ -91,9 +91,9 @@ TEST_F(VolumeFill, APlateLandsFlatOrIsRefusedWhicheverWayItIsWound)
             const int code = number(QString("simulateTo(%1)").arg(last));
             if (plate.thickness == 0) {
                 EXPECT_EQ(code, 98) << what;
-                EXPECT_EQ(text("errors.join()"), "The volume \"plate\" has no cells: it is nowhere thicker than its "
-                                                 "Cell Size of 4, or it is not closed. A smaller Cell Size helps a "
-                                                 "closed mesh.")
+                EXPECT_EQ(text("errors.join()"), "Error preparing volumetric objects. The volume \"plate\" has no "
+                                                 "cells: it is nowhere thicker than its Cell Size of 4, or it is not "
+                                                 "closed. A smaller Cell Size helps a closed mesh.")
                     << what;
                 continue;
             }
