@@ -20,9 +20,9 @@ void enqueueLineFaceCollide(const FaceGpuBVHTree& tree, int workGroupSize, const
     launch(queue, factory, Kernel::LineFaceCollide, {count, workGroupSize}, count, tree.internalCount,
            v.currentPosition, v.pastPosition, v.velocity, v.resultPosition, v.resultVelocity, v.collisionOffset,
            v.friction, v.vertNormal, v.pastNormal, v.vertMass, v.simIndex, v.weight, v.vertSphereRadius,
-           v.collisionLayer, v.objectId, objects.triangleData->triangles, tree.nodesMinLeft, tree.nodesMaxRight,
-           tree.childIndicies, v.visFlags, v.surfaceType, v.collidedLastUpdate, v.attachedFaces.offsets,
-           v.attachedFaces.items, v.contactNormal, v.latticeRest);
+           v.collisionLayer, v.objectId, objects.triangleData->triangles, objects.triangleData->faceCollisionOffset,
+           tree.nodesMinLeft, tree.nodesMaxRight, tree.childIndicies, v.visFlags, v.surfaceType, v.collidedLastUpdate,
+           v.attachedFaces.offsets, v.attachedFaces.items, v.contactNormal, v.latticeRest);
 }
 
 } // namespace

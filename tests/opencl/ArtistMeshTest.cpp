@@ -66,11 +66,15 @@ protected:
             }
             function length(a) { return distance(a, [0, 0, 0]); }
             // How far the centre at `frame` is from that of the same run with Self Collide off, and how much the
-            // diagonal of the box differs, as a share of it.
-            function againstSelfCollideOff(node, frame) {
-                surfaceOf(node).setSelfCollide(false);
+            // diagonal of the box differs, as a share of it. Self Collide is set on the surfaces named in `groups`,
+            // "Default" alone if none are.
+            function againstSelfCollideOff(node, frame, groups) {
+                function setSelfCollide(on) {
+                    (groups || ['Default']).forEach(function (group) { surfaceOf(node, group).setSelfCollide(on); });
+                }
+                setSelfCollide(false);
                 var codes = [drop(frame)], off = shape(node, frame);
-                surfaceOf(node).setSelfCollide(true);
+                setSelfCollide(true);
                 codes.push(drop(frame));
                 var on = shape(node, frame);
                 return {codes: codes, centre: distance(on.centre, off.centre),
@@ -125,6 +129,31 @@ TEST_F(ArtistMeshes, APatchOfCellsNarrowerThanTheOffsetFallsAsWithSelfCollideOff
     EXPECT_EQ(text("result.codes.join()"), "0,0");
     EXPECT_LT(number("result.centre"), 1);
     EXPECT_LT(number("result.size"), 0.05);
+}
+
+TEST_F(ArtistMeshes, TwoLayersOfOneClothThatStartWithinTheirOffsetsFallAsWithSelfCollideOffInEveryMode)
+{
+    // Two layers half a centimetre apart, of offsets 0.1 and 1, so that the gap is within one and a half times the
+    // mean of their offsets but not of the thin one's. Every mode, from the side of either layer, leaves them to fall
+    // together; a vertex of the thin layer that measured by its own offset alone would be pushed off the thick one.
+    run(R"(var lower = Meshes.sheet({width: 6, depth: 6, columns: 4, rows: 4, center: [0, 50, 0]});
+           var upper = Meshes.sheet({width: 6, depth: 6, columns: 4, rows: 4, center: [0, 50.5, 0]});
+           var count = lower.vertices.length;
+           var mesh = {vertices: lower.vertices.concat(upper.vertices), uvs: lower.uvs.concat(upper.uvs), faces: [],
+                       groups: [{material: 'Thin', faces: lower.faces},
+                                {material: 'Thick', faces: upper.faces.map(function (face) {
+                                    return face.map(function (v) { return v + count; });
+                                })}]};
+           var node = cloth('layers', mesh);
+           surfaceOf(node, 'Thin').setCollisionOffset(0.1);
+           surfaceOf(node, 'Thick').setCollisionOffset(1);)");
+    for (const int mode : {0, 1, 2}) {
+        run(QString("settings.setCollisionMode(%1); var result = againstSelfCollideOff(node, 10, ['Thin', 'Thick'])")
+                .arg(mode));
+        EXPECT_EQ(text("result.codes.join()"), "0,0") << mode;
+        EXPECT_LT(number("result.centre"), 0.01) << mode;
+        EXPECT_LT(number("result.size"), 0.001) << mode;
+    }
 }
 
 TEST_F(ArtistMeshes, AFanOfSliversThatBlowsUpEndsTheRunWithItsNameFrameAndCause)

@@ -27,6 +27,7 @@ typedef struct {
     __global const int* layer;
     __global const int* surfaceType;
     __global const int4* findices;
+    __global const float* faceOffset;
     __global const int* flags;
     __global const float4* latticeRest;
     Tree faceTree;
@@ -98,7 +99,8 @@ FORCE_INLINE float3 pushOfFace(MovingSphere own, const MovingSphere* corners, fl
 }
 
 /// Of the overlapping faces in the vertex's object and layer, the one with the nearest centre gives the push. Those
-/// that started within the collision offset of the vertex are left to the springs, as in the continuous modes: the
+/// that started within the collision offsets of the vertex and the face are left to the springs, as in the continuous
+/// modes: the
 /// spheres are sized by the rest lengths, which are never below the offset, so on cells narrower than it they overlap
 /// from the start.
 FORCE_INLINE bool findSelfPush(const LineFaceScene* scene, const LineFaceQuery* query, int* stack, float3* push)
@@ -107,7 +109,8 @@ FORCE_INLINE bool findSelfPush(const LineFaceScene* scene, const LineFaceQuery* 
     float nearest = MAXFLOAT;
     PairWalk walk = beginPairWalk(scene->faceTree, stack);
     for (int leaf; (leaf = nextPairLeaf(&walk, query->reach));) {
-        const int4 face = scene->findices[leafItem(scene->faceTree, leaf)];
+        const int f = leafItem(scene->faceTree, leaf);
+        const int4 face = scene->findices[f];
         if (isCornerOf(query->vertex, face) || decodeObjectID(face.w) != query->object ||
             scene->layer[face.x] != scene->layer[query->vertex])
             continue;
@@ -122,7 +125,7 @@ FORCE_INLINE bool findSelfPush(const LineFaceScene* scene, const LineFaceQuery* 
         const SphereOverlap overlap = sphereCheck(query->sphere, centre);
         if (overlap.count > 0.0f && overlap.squaredDistance < nearest &&
             !vertStartedAtFace(rest, scene->latticeRest[face.x], scene->latticeRest[face.y], scene->latticeRest[face.z],
-                               query->offset)) {
+                               query->offset, scene->faceOffset[f])) {
             nearest = overlap.squaredDistance;
             *push = pushOfFace(query->sphere, corners, centre.current, overlap);
         }
@@ -298,10 +301,11 @@ __kernel void LineFaceCollide(
     __global const float* collisionOffset, __global const float* frictionA, __global const float4* vertNormal,
     __global const float4* vertNormalPast, __global const float* vertMass, __global const int* simIndex,
     __global const float* weight, __global const float* vertSphereRadius, __global const int* collisionLayer,
-    __global const int* vertObjectIds, __global const int4* findices, __global const float4* nodesMinLeft,
-    __global const float4* nodesMaxRight, __global const int2* childIndicies, __global const int* k_visFlags,
-    __global const int* d_surfaceType, __global int* d_collidedLastUpdate, __global const int* attachedFaceOffsets,
-    __global const int* attachedFaceIndicies, __global float4* d_contactNormal, __global const float4* latticeRest)
+    __global const int* vertObjectIds, __global const int4* findices, __global const float* faceCollisionOffset,
+    __global const float4* nodesMinLeft, __global const float4* nodesMaxRight, __global const int2* childIndicies,
+    __global const int* k_visFlags, __global const int* d_surfaceType, __global int* d_collidedLastUpdate,
+    __global const int* attachedFaceOffsets, __global const int* attachedFaceIndicies, __global float4* d_contactNormal,
+    __global const float4* latticeRest)
 {
     if (get_global_id(0) >= numSimVerts)
         return;
@@ -311,9 +315,10 @@ __kernel void LineFaceCollide(
 
     const Tree faceTree = {leafOffset, nodesMinLeft, nodesMaxRight, childIndicies};
     const FanTable fans = {attachedFaceOffsets, attachedFaceIndicies};
-    const LineFaceScene scene = {currentPosition,  pastPosition,   vertNormal,    vertNormalPast, frictionA,
-                                 vertSphereRadius, collisionLayer, d_surfaceType, findices,       k_visFlags,
-                                 latticeRest,      faceTree,       fans};
+    const LineFaceScene scene = {
+        currentPosition, pastPosition,  vertNormal, vertNormalPast,      frictionA,  vertSphereRadius,
+        collisionLayer,  d_surfaceType, findices,   faceCollisionOffset, k_visFlags, latticeRest,
+        faceTree,        fans};
     const bool isOnVolume = isVolumeSurface(d_surfaceType[v]);
     LineFaceQuery query = {.reach = boxGrown(sweptBox(v, currentPosition, pastPosition), collisionOffset[v]),
                            .vertex = v,

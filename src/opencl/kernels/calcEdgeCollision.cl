@@ -60,9 +60,9 @@ __kernel void EDGE_KERNEL(int dynamicLeafCount, int leafOffset, float repulseDep
         initEdgeData(&other, vertices, otherEnds, true);
         if (decodeObjectID(otherWord) == ownObject) {
             const float4 restC = latticeRest[otherEnds.x], restD = latticeRest[otherEnds.y];
-            if (inALattice
-                    ? heldToEdgeByTheLattice(restA, restB, restC, restD)
-                    : edgeStartedAtEdge(restA, restB, restC, restD, edge.m_collisionOffset + other.m_collisionOffset))
+            if (inALattice ? heldToEdgeByTheLattice(restA, restB, restC, restD)
+                           : edgeStartedAtEdge(restA, restB, restC, restD, edgeCollisionOffset(vertices, ends),
+                                               edgeCollisionOffset(vertices, otherEnds)))
                 continue;
         }
         if (!respondEdgeToEdge(settings, &edge, &other))

@@ -54,8 +54,8 @@ __kernel void TRI_VERT_KERNEL(
             continue;
         if (leafWord(vertexTree, leaf) == decodeObjectID(corners.w) &&
             (inALattice ? heldToFaceByTheLattice(latticeRest[v], restA, restB, restC)
-                        : vertStartedAtFace(latticeRest[v], restA, restB, restC,
-                                            0.5f * vertCollisionOffsets[v] + face.m_collisionOffset)))
+                        : vertStartedAtFace(latticeRest[v], restA, restB, restC, vertCollisionOffsets[v],
+                                            faceCollisionOffsets[f])))
             continue;
 
         CollisionVertData vertex;

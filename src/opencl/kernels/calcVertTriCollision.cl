@@ -50,9 +50,8 @@ __kernel void VERT_TRI_KERNEL(
             continue;
         if (decodeObjectID(corners.w) == ownObject) {
             const float4 a = latticeRest[corners.x], b = latticeRest[corners.y], c = latticeRest[corners.z];
-            if (isInALattice(rest)
-                    ? heldToFaceByTheLattice(rest, a, b, c)
-                    : vertStartedAtFace(rest, a, b, c, 0.5f * (vertCollisionOffsets[v] + faceCollisionOffsets[f])))
+            if (isInALattice(rest) ? heldToFaceByTheLattice(rest, a, b, c)
+                                   : vertStartedAtFace(rest, a, b, c, vertCollisionOffsets[v], faceCollisionOffsets[f]))
                 continue;
         }
 

@@ -7,6 +7,7 @@
 #define KY_COLLISION_ITEMS_H
 
 #include "Boxes.h"
+#include "Friction.h"
 #include "ItemFlags.h"
 #include "VectorMath.h"
 
@@ -118,6 +119,12 @@ FORCE_INLINE bool isEdgeSolid(const CollisionEdgeData* edge)
     return edge->m_ends[0].m_vertSolid && edge->m_ends[1].m_vertSolid;
 }
 
+/// The collision offset of an edge, the whole setting: the larger of its ends'.
+FORCE_INLINE float edgeCollisionOffset(VertexColumns vertices, int2 ends)
+{
+    return max(vertices.collisionOffset[ends.x], vertices.collisionOffset[ends.y]);
+}
+
 /// A partly pinned query keeps its real masses; the pinned points of an item met in a tree cannot be moved.
 FORCE_INLINE void initEdgeData(CollisionEdgeData* record, VertexColumns vertices, int2 ends, bool isTreeElement)
 {
@@ -127,8 +134,8 @@ FORCE_INLINE void initEdgeData(CollisionEdgeData* record, VertexColumns vertices
         fixIfSolid(&record->m_ends[0]);
         fixIfSolid(&record->m_ends[1]);
     }
-    record->m_friction = max(vertices.friction[ends.x], vertices.friction[ends.y]);
-    record->m_collisionOffset = max(vertices.collisionOffset[ends.x], vertices.collisionOffset[ends.y]) * 0.5f;
+    record->m_friction = contactFriction(vertices.friction[ends.x], vertices.friction[ends.y]);
+    record->m_collisionOffset = edgeCollisionOffset(vertices, ends) * 0.5f;
 }
 
 /// Masses as in initEdgeData. The normals and the box are left to updateFaceBounds: most faces met never need them.

@@ -1,5 +1,8 @@
-// The one rule of friction for every contact: cloth against faces and edges, cells against colliders, and the skin's
-// contacts as the cells take them.
+// The one rule of friction for the contacts: cloth against faces and edges in the continuous modes (Impulse.h), cloth
+// that lands on a face in the discrete one and the skin's contacts there (LineFaceTest.h), cells against colliders, and
+// the skin's contacts as the cells take them. An edge's coefficient is the mean of its ends', as a contact's is of its
+// items'. The one response outside it is the discrete mode's mirror of cloth through a face, where the coefficient
+// also takes out the rebound; LineFaceTest.h says why.
 
 #ifndef KY_FRICTION_H
 #define KY_FRICTION_H

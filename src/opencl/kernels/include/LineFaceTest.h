@@ -2,15 +2,19 @@
 //
 //        past q        . M   mirror image: where the point ends without friction
 //              \     .
-//     ---------- H ---L------  face; with friction 1 the point stays at H
+//     ---------- H ---L------  face
 //                  \  |  (behind)
 //                   p   current position
 //
-// A point of cloth is mirrored to M, and friction draws it toward H. An inelastic contact instead puts the point at L
-// on the face, straight out from p, and friction brakes its slide from H to L by the one rule of Friction.h, bounded
-// by the coefficient times the depth that the face took off. The skin of a volume meets faces so: its cells take what
-// its collisions change, and a mirror would hand them a rebound of twice the depth that the lattice's own springs
-// pressed the skin in by, which no fall gave them.
+// A point of cloth that crosses the face is mirrored to M and drawn toward H by the friction coefficient: with 1 it
+// stays at H. This is the one response that does not brake by the rule of Friction.h, because the mode has no
+// restitution of its own and the draw toward H is what takes the rebound out of the mirror, as much as the slide; a
+// mirror braked along the face alone keeps all of its rebound, and cloth dropped onto a floor bounces on it. An
+// inelastic contact instead puts the point at L on the face, straight out from p, and a point that starts within the
+// offset lands on the raised face; those brake their slide from H, or from where they began, by the rule, bounded by
+// the coefficient times the depth that the face took off. The skin of a volume meets faces inelastically: its cells
+// take what its collisions change, and a mirror would hand them a rebound of twice the depth that the lattice's own
+// springs pressed the skin in by, which no fall gave them.
 
 #ifndef KY_LINE_FACE_TEST_H
 #define KY_LINE_FACE_TEST_H
@@ -55,14 +59,16 @@ FORCE_INLINE Triangle raised(Triangle face, Triangle vertexNormals, float offset
 /// its next way behind it for rounding, where neither test below meets it.
 #define c_inelasticClearance 1e-4f
 
-/// Where an inelastic contact puts a point `depth` behind a face of unit normal `unitNormal`: onto the face, its slide
-/// along the face since `held` braked by friction.
-FORCE_INLINE float3 inelasticResponse(float3 current, float depth, float3 unitNormal, float3 held, float friction)
+/// Where a contact puts a point `depth` behind a face of unit normal `unitNormal`: onto the face, its slide along the
+/// face since `held` braked by friction, and a little in front of the face if `inelastic`.
+FORCE_INLINE float3 landingResponse(float3 current, float depth, float3 unitNormal, float3 held, float friction,
+                                    bool inelastic)
 {
     const float3 landing = current + depth * unitNormal;
     float3 sliding = landing - held;
     sliding -= dotF3(sliding, unitNormal) * unitNormal;
-    return landing - frictionBrake(sliding, depth, friction, 1.0f) + c_inelasticClearance * unitNormal;
+    const float3 landed = landing - frictionBrake(sliding, depth, friction, 1.0f);
+    return inelastic ? landed + c_inelasticClearance * unitNormal : landed;
 }
 
 /// Tests the side that `normal`, of the length of areaNormal, points out of. Replaces `nearest` by a nearer hit. A way
@@ -103,7 +109,7 @@ FORCE_INLINE void testLineFaceWithin(MovingFace moving, float3 normal, float3 pa
         return;
     const float behind = dotF3(unitNormal, face.a - current);
     const float3 mirrored = current + 2.0f * behind * unitNormal;
-    const float3 response = inelastic ? inelasticResponse(current, behind, unitNormal, hit, friction)
+    const float3 response = inelastic ? landingResponse(current, behind, unitNormal, hit, friction, true)
                                       : mirrored + friction * (hit - mirrored);
     *nearest =
         (LineHit){response, response - hit + (hit - interpolate(moving.past, weights)), size, unitNormal, friction};
@@ -111,9 +117,9 @@ FORCE_INLINE void testLineFaceWithin(MovingFace moving, float3 normal, float3 pa
 
 /// A point that was already within the offset in front of a face, between the face and its raised copy, has no way
 /// into the raised face for testLineFaceWithin to find. If it moved further in, it is put back onto the raised face,
-/// and keeps its motion along it but for friction; it gains no speed from the lift. A point that was behind the face
-/// itself, or that moves out, is left alone: it may be passing from the back. Friction draws the point back toward
-/// where it began by its share, or for an `inelastic` contact brakes it by the one rule.
+/// and keeps its motion along it but for friction, which brakes its slide from where it began; it gains no speed from
+/// the lift. A point that was behind the face itself, or that moves out, is left alone: it may be passing from the
+/// back.
 FORCE_INLINE void testWithinOffset(MovingFace bare, MovingFace raisedFace, float3 past, float3 current, float friction,
                                    bool inelastic, LineHit* nearest)
 {
@@ -134,9 +140,8 @@ FORCE_INLINE void testWithinOffset(MovingFace bare, MovingFace raisedFace, float
     const float size = max(-start.w, FLT_MIN);
     if (!(size < nearest->distance))
         return;
-    const float3 held = interpolate(face, start.xyz);
-    const float3 response = inelastic ? inelasticResponse(current, depth, unitNormal, held, friction)
-                                      : landing + friction * (held - landing);
+    const float3 response =
+        landingResponse(current, depth, unitNormal, interpolate(face, start.xyz), friction, inelastic);
     *nearest = (LineHit){response, response - interpolate(raisedFace.past, start.xyz), size, unitNormal, friction};
 }
 

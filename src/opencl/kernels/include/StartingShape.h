@@ -14,8 +14,16 @@
 
 #include "Proximity.h"
 
-/// How far beyond the sum of their collision offsets two parts may have started and still be neighbours.
+/// How far beyond their starting thickness two parts may have started and still be neighbours.
 #define c_startingReach 1.5f
+
+/// The thickness, in centimetres, that two parts of one surface are measured by at the start: the mean of their
+/// collision offsets, each the whole setting. It is the gap that the continuous modes keep between them, and it is
+/// the same whichever of the two asks and in every mode, so that a pair counts as neighbours in all or in none.
+FORCE_INLINE float startingThickness(float firstOffset, float secondOffset)
+{
+    return 0.5f * (firstOffset + secondOffset);
+}
 
 /// Whether `point` is within `reach` of the box of the three others along every axis.
 FORCE_INLINE bool nearBoxOf(float3 point, float3 a, float3 b, float3 c, float reach)
@@ -25,18 +33,18 @@ FORCE_INLINE bool nearBoxOf(float3 point, float3 a, float3 b, float3 c, float re
     return all(point >= lower) && all(point <= upper);
 }
 
-/// Of a vertex and a face, from their rows of `latticeRest`; `thickness` is the sum of their collision offsets.
-FORCE_INLINE bool vertStartedAtFace(float4 vertex, float4 a, float4 b, float4 c, float thickness)
+/// Of a vertex and a face, from their rows of `latticeRest` and their collision offsets.
+FORCE_INLINE bool vertStartedAtFace(float4 vertex, float4 a, float4 b, float4 c, float vertexOffset, float faceOffset)
 {
-    const float reach = c_startingReach * thickness;
+    const float reach = c_startingReach * startingThickness(vertexOffset, faceOffset);
     return nearBoxOf(vertex.xyz, a.xyz, b.xyz, c.xyz, reach) &&
            check_point_triangle_proximity_with_hit_data(vertex.xyz, a.xyz, b.xyz, c.xyz).distance < reach;
 }
 
-/// Of the ends of one edge and those of another; `thickness` is the sum of their collision offsets.
-FORCE_INLINE bool edgeStartedAtEdge(float4 a, float4 b, float4 c, float4 d, float thickness)
+/// Of the ends of one edge and those of another, and the edges' collision offsets (edgeCollisionOffset).
+FORCE_INLINE bool edgeStartedAtEdge(float4 a, float4 b, float4 c, float4 d, float edgeOffset, float otherOffset)
 {
-    const float reach = c_startingReach * thickness;
+    const float reach = c_startingReach * startingThickness(edgeOffset, otherOffset);
     const bool boxesNear =
         all(fmin(a.xyz, b.xyz) - reach <= fmax(c.xyz, d.xyz)) && all(fmin(c.xyz, d.xyz) - reach <= fmax(a.xyz, b.xyz));
     return boxesNear && check_edge_edge_proximity_with_hit_data(a.xyz, b.xyz, c.xyz, d.xyz).distance < reach;
