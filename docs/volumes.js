@@ -1,7 +1,7 @@
 // Makes the figures of docs/volumes.md: volumes dropped onto a floor, set on a slope and stacked, at the default
 // settings but for the cell size. Each prints one line.
 // Usage: build/bin/kyhost docs/volumes.js [SCENE [CELL SIZE [MODE [noself [FRICTION [DROP [SUBFRAMES]]]]]]], SCENE one
-// of blob, uneven, creature, figure, slope, stack, or apex (where a rigid body of the uneven ball's shape comes to
+// of blob, uneven, creature, figure, hands, slope, stack, or apex (where a rigid body of the uneven ball's shape comes to
 // rest); noself turns Self Collide off on a dropped body, FRICTION is that of the body and the floor, or of the cube
 // and the slope (`docs/volumes.js slope 2 1 - 0.9`; - for their own), DROP how high above the floor a dropped body
 // starts, 5 cm unless given, and SUBFRAMES the Subframes, 8 unless given. Without arguments, all of them at cell sizes
@@ -14,7 +14,8 @@ var meshes = {
     blob: function () { return Meshes.blob({radius: 15}); },
     uneven: function () { return Meshes.unevenBall({radius: 15}); },
     creature: function () { return Meshes.creature({}); },
-    figure: function () { return Meshes.creature({size: [12, 30, 10], legLength: 20}); }
+    figure: function () { return Meshes.creature({size: [12, 30, 10], legLength: 20}); },
+    hands: function () { return Meshes.figureWithHands({}); }
 };
 
 function vertices(node, frame) {
@@ -52,7 +53,21 @@ function simulate(last, mode) {
     if (code !== 0)
         throw new Error(App.getErrorMessage(code));
 }
-function report(label, node, last) {
+// The largest ratio, over frames 1 to `last`, of the length of an edge of the mesh's faces to its length at frame 0.
+function worstStretch(node, mesh, last) {
+    var rest = vertices(node, 0), worst = 0;
+    for (var frame = 1; frame <= last; ++frame) {
+        var now = vertices(node, frame);
+        mesh.faces.forEach(function (face) {
+            face.forEach(function (v, k) {
+                var w = face[(k + 1) % face.length];
+                worst = Math.max(worst, distance(now[v], now[w], [0, 1, 2]) / distance(rest[v], rest[w], [0, 1, 2]));
+            });
+        });
+    }
+    return worst;
+}
+function report(label, node, last, mesh) {
     var start = centre(node, 0), end = centre(node, last);
     var low = Infinity;
     for (var frame = 1; frame <= last; ++frame)
@@ -62,7 +77,8 @@ function report(label, node, last) {
            "lowest " + low.toFixed(2) + " cm", "height " + (100 * (highest(node, last) - lowest(node, last)) /
                                                            (highest(node, 0) - lowest(node, 0))).toFixed(0) + " %",
            "turn " + turnAboutUpright(node, last).toFixed(1) + "°",
-           "largest gain " + largestGain(node, last).toFixed(0) + " cm²/s²"].join(", "));
+           "largest gain " + largestGain(node, last).toFixed(0) + " cm²/s²"].concat(
+              mesh ? ["worst skin edge " + worstStretch(node, mesh, last).toFixed(2) + " times its rest"] : []).join(", "));
 }
 
 // A rigid body of the uneven ball's shape that lands on its lowest vertex: how far that vertex's faces lie off the
@@ -106,7 +122,7 @@ function run(scene, cellSize, mode, noSelf, friction, drop, subframes) {
     var last = 120, floor = Scene.createMesh("floor", Meshes.sheet({width: 400, depth: 400, columns: 1, rows: 1,
                                                                      center: [100, 0, 0]}));
     if (meshes[scene]) {
-        var node = volume(scene, place(meshes[scene](), drop), cellSize);
+        var mesh = place(meshes[scene](), drop), node = volume(scene, mesh, cellSize);
         if (noSelf)
             surfaceOf(node).setSelfCollide(false);
         if (friction !== undefined) {
@@ -116,7 +132,7 @@ function run(scene, cellSize, mode, noSelf, friction, drop, subframes) {
         simulate(last, mode);
         report(scene + " on cells of " + cellSize + ", mode " + mode + (noSelf ? ", no self-collision" : "") +
                (friction !== undefined ? ", friction " + friction : "") + ", dropped " + drop + " cm, " +
-               settings.getSubframes() + " Subframes", node, last);
+               settings.getSubframes() + " Subframes", node, last, mesh);
     } else if (scene === "slope") {
         // A 10 cm cube set square on a 20° slope 0.05 cm above it, with a friction of 0.4 on both unless given.
         last = 150;
@@ -154,7 +170,7 @@ if (args.length > 0) {
         args[4] === undefined || args[4] === "-" ? undefined : Number(args[4]), Number(args[5] || 5),
         Number(args[6] || 8));
 } else {
-    ["blob", "uneven", "creature", "figure"].forEach(function (scene) {
+    ["blob", "uneven", "creature", "figure", "hands"].forEach(function (scene) {
         [4, 3].forEach(function (cellSize) { run(scene, cellSize, 1, false, undefined, 5); });
     });
     run("slope", 2, 1);

@@ -7,6 +7,7 @@
 #include "opencl/KyDynamicsVolumeData.h"
 #include "opencl/Launch.h"
 #include "opencl/SkinOfCells.h"
+#include "opencl/ThinPartTies.h"
 #include "opencl/VolumeLattice.h"
 
 #include <nanoflann.hpp>
@@ -212,8 +213,9 @@ void uploadCells(KyDynamicsVolumeData& c, const cl::Context& context)
                  c.cellResultVelocity, c.ownSkinMove, c.ownSkinVelocity, c.volumeFirstCell, c.volumeCellCount);
     uploadArrays(context, c.cellWeight, c.cellMass, c.massDensity, c.cellStretchStiffness, c.cellShearStiffness,
                  c.sphereRadius, c.cellScale, c.compressionResistance);
+    c.latticeNeighborCount.host = latticeLinkCounts(c);
     uploadArrays(context, c.neighborStart, c.neighborCount, c.neighborIndex, c.neighborRest, c.neighborStiffness,
-                 c.neighborDamping);
+                 c.neighborDamping, c.latticeNeighborCount);
 }
 
 /// The cells' places for nanoflann, in doubles, in which the distances between floats are near enough exact.
@@ -319,7 +321,7 @@ void enqueueRestState(const KyDynamicsVolumeData& c, const KyDynamicsVertexData&
            v.currentPosition, v.weight, v.vertexCount, c.cellCount, nearStart, nearIndex);
     launchExact(queue, factory, Kernel::VolSetVertCellUVW, cl::NDRange(c.volumeVertIndex.size()), c.cellCount,
                 v.objectId, c.cellParent, v.currentPosition, c.cellPosition, v.cellPlane, v.cellUVW, c.volumeVertIndex,
-                c.isExterior, c.cellWeight, v.weight, c.neighborIndex, c.neighborCount, c.neighborStart);
+                c.isExterior, c.cellWeight, v.weight, c.neighborIndex, c.latticeNeighborCount, c.neighborStart);
     queue.finish(); // before the candidate lists go
 }
 
@@ -435,6 +437,7 @@ try {
             return false;
         }
         addVolume(*cells, objects, row, *lattice);
+        tieThinParts(*cells, objects, row);
         limitLinkGain(*cells, objects, row);
     }
     if (!listSimulatedItems(*cells, *objects.vertexData)) {
@@ -452,11 +455,12 @@ try {
     enqueueRestState(*cells, *objects.vertexData, factory, queue);
     // A lattice point on a part one point thick has too few neighbours to be a cell, so such a part keeps no cells:
     // its skin rides on the frame of the cells nearest it, and the part keeps its shape, bending nowhere.
-    for (const auto& [row, count] : listSkinOfCells(*cells, *objects.vertexData, factory.getContext(), queue)) {
+    for (const auto& [row, count] :
+         listSkinOfCells(*cells, *objects.vertexData, *objects.triangleData, factory.getContext(), queue)) {
         const float cellSize = objects.cellSize[row];
         KY_LOG(QStringLiteral("%1 skin vertices of %2 have no cell within %3: the parts they lie on are too thin for "
                               "cells %4 apart, and keep their shape as the cells nearest them move")
-                   .arg(QString::number(count), objects.name[row], QString::number(farSkinSpacings * cellSize),
+                   .arg(QString::number(count), objects.name[row], QString::number(frameSkinSpacings * cellSize),
                         QString::number(cellSize)));
     }
     objects.volumeData = cells;
