@@ -141,16 +141,27 @@ float closeness(float far)
     return 1.0f / (d * d * d);
 }
 
-/// The frames of each vertex with a share above none. All such skin that the faces join rides on one frame for each
+/// The frames of each vertex with a share above none, on a part that has skin on frames alone; the others' share
+/// becomes none. All such skin that the faces join rides on one frame for each
 /// part of the lattice that lies nearest some of it, reaching out from the cell of that part nearest the skin that
 /// lies furthest from it; and each vertex rides on the frames of the two such parts nearest to it, by their
 /// `closeness`. So a thin part keeps its shape, and one between two parts of the lattice, such as an arm
 /// between the body and a hand, follows each at its end.
 std::vector<SkinFrames> framesOfSkin(const KyDynamicsVolumeData& cells, const KyDynamicsVertexData& vertices,
                                      const KyDynamicsTriangleData& faces, const std::vector<int>& corners,
-                                     const std::vector<Reach>& reach, Frames& frames)
+                                     std::vector<Reach>& reach, Frames& frames)
 {
     ThinParts parts = thinPartsOf(cells, vertices, faces, corners, reach);
+    // Skin a little further than most from its cells, where no part is too thin for them, stays on its triangle.
+    std::set<int> thin;
+    for (const int v : cells.volumeVertIndex.host) {
+        if (reach[v].share >= 1)
+            thin.insert(parts.joined.find(v));
+    }
+    for (const int v : cells.volumeVertIndex.host) {
+        if (reach[v].share > 0 && thin.count(parts.joined.find(v)) == 0)
+            reach[v].share = 0;
+    }
     // Per vertex and part of the lattice near its set: its nearest cell there and how far it lies.
     std::map<std::pair<int, int>, std::pair<int, float>> near;
     // Per set and part: the vertex that lies furthest from the part.

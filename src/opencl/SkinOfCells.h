@@ -25,7 +25,8 @@ float frameShare(float spacings);
 /// vertex that rides on that cell alone. A vertex without cells is on no list.
 ///
 /// Skin that lies further than `farSkinSpacings` from the cell nearest to it lies on a part too thin for cells, and
-/// rides on frames of groups of cells as well, by its `frameShare`: on their centre, turned as they turn. All such
+/// rides on frames of groups of cells as well, by its `frameShare`, where the faces join it to skin on frames alone:
+/// on their centre, turned as they turn. All such
 /// skin that the faces join rides on one frame for each part of the lattice (its ties apart) nearest some of it: the
 /// cells of that part around the one nearest the skin that lies furthest from them, out to one and a half times that
 /// distance. Each vertex rides on the frames of the two parts nearest it, the nearer counting the more, so that a thin
