@@ -182,7 +182,8 @@ TEST_F(VolumeRest, LegsWithoutCellsTurnWithTheBody)
 // body's. The cells nearest each arm on both sides are tied, so that the hands hang on the body as the arms hold them,
 // and all the skin of one arm or of one hand's fingers rides on one frame for each part of the lattice next to it, so
 // that it keeps its shape whole. Unlinked, the hands fell on their own as the body landed, and the skin on frames of
-// groups that took in cells of the body and of a hand alike, or that turned apart, tore to 2.6 to 8.6 times its length.
+// groups that took in cells of the body and of a hand alike, or that turned apart, tore: on cells of 3 an edge reached
+// 3.8 times its length within 40 frames, and on cells of 4 the run stopped as a spring passed its limit.
 TEST_F(VolumeRest, AFigureWithFingersThinnerThanItsCellsLandsWhole)
 {
     constexpr int last = 90;
