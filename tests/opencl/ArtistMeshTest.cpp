@@ -87,14 +87,20 @@ protected:
 
 TEST_F(ArtistMeshes, ClothWithPartsWithinTheOffsetOfEachOtherFallsAsWithSelfCollideOff)
 {
-    // Each of these starts with parts of itself closer than the collision offset, which once pushed each other until
-    // the cloth flew off or burst.
+    // Each of these starts with parts of itself closer than the collision offset, which Self Collide leaves to the
+    // springs: the cloth falls as it does without it, neither flying off nor bursting.
     const struct {
         const char* name;
         const char* scene;
+        int mode = 1;
     } cases[] = {
         {"a patch of cells a quarter of the offset wide",
          "node = cloth('patch', Meshes.sheet({width: 1, depth: 1, columns: 20, rows: 20, center: [0, 50, 0]}))"},
+        // The discrete mode pushes a vertex out of spheres half a rest length wide around the faces of its own cloth.
+        // Rest lengths are never below the collision offset, so on cells a quarter of it wide the spheres overlap
+        // from the start.
+        {"a patch of cells a quarter of the offset wide, in the discrete mode",
+         "node = cloth('patch', Meshes.sheet({width: 1, depth: 1, columns: 20, rows: 20, center: [0, 50, 0]}))", 2},
         {"an unwelded soup", "node = cloth('soup', soup(Meshes.sheet({columns: 20, rows: 20, center: [0, 50, 0]})))"},
         {"a sheet over a box with an offset of two cells",
          R"(Scene.createMesh('box', Meshes.box({size: [40, 20, 40], center: [0, 10, 0]}));
@@ -110,25 +116,12 @@ TEST_F(ArtistMeshes, ClothWithPartsWithinTheOffsetOfEachOtherFallsAsWithSelfColl
             node = cloth('strips', mesh);)"},
     };
     for (const auto& c : cases) {
-        run(QString("Scene.clear(); var node; %1;").arg(c.scene));
+        run(QString("Scene.clear(); settings.setCollisionMode(%1); var node; %2;").arg(c.mode).arg(c.scene));
         run("var result = againstSelfCollideOff(node, 10)");
         EXPECT_EQ(text("result.codes.join()"), "0,0") << c.name;
         EXPECT_LT(number("result.centre"), 1) << c.name;
         EXPECT_LT(number("result.size"), 0.05) << c.name;
     }
-}
-
-TEST_F(ArtistMeshes, APatchOfCellsNarrowerThanTheOffsetFallsAsWithSelfCollideOffInTheDiscreteMode)
-{
-    // The discrete mode pushes a vertex out of spheres half a rest length wide around the faces of its own cloth. Rest
-    // lengths are never below the collision offset, so on cells a quarter of it wide the spheres overlap from the
-    // start.
-    run("settings.setCollisionMode(2);"
-        "var node = cloth('patch', Meshes.sheet({width: 1, depth: 1, columns: 20, rows: 20, center: [0, 50, 0]}));"
-        "var result = againstSelfCollideOff(node, 10)");
-    EXPECT_EQ(text("result.codes.join()"), "0,0");
-    EXPECT_LT(number("result.centre"), 1);
-    EXPECT_LT(number("result.size"), 0.05);
 }
 
 TEST_F(ArtistMeshes, TwoLayersOfOneClothThatStartWithinTheirOffsetsFallAsWithSelfCollideOffInEveryMode)
