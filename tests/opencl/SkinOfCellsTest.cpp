@@ -23,14 +23,6 @@ struct FarSkin {
                 cells.cellPosition.host.push_back(float4{x, y, float(i / side / side), 0});
                 cells.cellParent.host.push_back(row);
                 cells.cellWeight.host.push_back(1.0f);
-                // A chain of links through the cube, so that it is one part of the lattice.
-                cells.neighborStart.host.push_back(int(cells.neighborIndex.host.size()));
-                for (const int other : {cells.cellCount - 1, cells.cellCount + 1}) {
-                    if (other >= first && other < first + side * side * side)
-                        cells.neighborIndex.host.push_back(other);
-                }
-                cells.neighborCount.host.push_back(int(cells.neighborIndex.host.size()) -
-                                                   cells.neighborStart.host.back());
                 ++cells.cellCount;
             }
             for (int k = 0; k < skin[row]; ++k) {
