@@ -1,5 +1,4 @@
 #include "opencl/SkinOfCells.h"
-#include "opencl/KyDynamicsTriangleData.h"
 #include "opencl/KyDynamicsVertexData.h"
 #include "opencl/KyDynamicsVolumeData.h"
 #include "support/SolverDevice.h"
@@ -41,7 +40,6 @@ struct FarSkin {
 
     KyDynamicsVolumeData cells;
     KyDynamicsVertexData vertices;
-    KyDynamicsTriangleData faces; ///< none: no two far vertices are joined
     std::vector<int> place;
 };
 
@@ -56,15 +54,14 @@ TEST(SkinOfCells, SkinThatWouldCrowdTheListsNamesItsObjectAndListsNothing)
 
     FarSkin few(side, {3, 5});
     int crowded = 0;
-    const std::map<int, int> onFrames =
-        listSkinOfCells(few.cells, few.vertices, few.faces, device.context, device.queue, crowded);
+    const std::map<int, int> onFrames = listSkinOfCells(few.cells, few.vertices, device.context, device.queue, crowded);
     EXPECT_EQ(crowded, -1);
     EXPECT_EQ(onFrames, (std::map<int, int>{{0, 3}, {1, 5}}));
     EXPECT_EQ(few.cells.skinStart.host.back(), 8 * mostOfFrame);
 
     // The first object's skin fits; the second's takes the lists one vertex past their bound.
     FarSkin many(side, {7, filling - 6});
-    EXPECT_TRUE(listSkinOfCells(many.cells, many.vertices, many.faces, device.context, device.queue, crowded).empty());
+    EXPECT_TRUE(listSkinOfCells(many.cells, many.vertices, device.context, device.queue, crowded).empty());
     EXPECT_EQ(crowded, 1);
     EXPECT_TRUE(many.cells.skinStart.host.empty()) << "nothing is listed";
     EXPECT_EQ(readBuffer<int>(device.queue, many.vertices.cellPlane.device), many.place) << "the places stay";
