@@ -445,17 +445,18 @@ struct LegsRun {
     double friction;
     int iterations;
     int subframes;
-    double least; ///< share of its height that it keeps
 };
+
+/// The share of its height that a body standing on its legs keeps.
+constexpr double standingHeight = 0.95;
 
 /// At the settings' own iterations it comes to rest standing at its whole height, whatever the friction and the
 /// Subframes: its legs hold no cells and keep their shape on the frame of the body's cells. A high friction must not
 /// tip it over, since the cells take only the part of the skin's change along the floor that brakes their own motion;
 /// a push from the floor stops the cells but never throws them off it, so it stops bobbing; and more iterations must
 /// not lift it above where it was dropped.
-const LegsRun legsRuns[] = {{1, 0.4, 32, 8, 0.95},   {1, 0.999, 32, 8, 0.95}, {0, 0.4, 32, 8, 0.95},
-                            {1, 0.999, 64, 8, 0.95}, {0, 0.4, 32, 24, 0.95},  {1, 0.4, 32, 24, 0.95},
-                            {2, 0.4, 32, 24, 0.95}};
+const LegsRun legsRuns[] = {{1, 0.4, 32, 8},  {1, 0.999, 32, 8}, {0, 0.4, 32, 8}, {1, 0.999, 64, 8},
+                            {0, 0.4, 32, 24}, {1, 0.4, 32, 24},  {2, 0.4, 32, 24}};
 
 class VolumeOnThinLegs : public Volume, public testing::WithParamInterface<LegsRun>
 {
@@ -486,7 +487,7 @@ TEST_P(VolumeOnThinLegs, ComesToRestStanding)
     const std::string what = setup.toStdString();
     ASSERT_EQ(number(setup + "simulateTo(60)"), 0) << what;
     const double top = number("highest(node, 0)"), height = top - 10;
-    EXPECT_GT(number("highest(node, 60)"), row.least * height) << what;
+    EXPECT_GT(number("highest(node, 60)"), standingHeight * height) << what;
     EXPECT_LT(number("highest(node, 60)"), top) << what;
     EXPECT_LT(number("largestGain(node, 60)"), 0) << what;
     // A body fallen onto its side, or lying tilted on two folded legs, still keeps its highest vertex above
