@@ -82,7 +82,7 @@ void SimulationContext::integrate(int subFrame)
 void SimulationContext::approachRestLengths()
 {
     const KyDynamicsEdgeData* springs = sceneObjects->simEdgeData.get();
-    if (!springs || !springs->approachesRestLengths)
+    if (!springs || !springs->approachesRestLengths())
         return;
     const float seconds = springs->widestRatioLog / restLengthApproachRate;
     const int approachSubFrames = std::max(1, static_cast<int>(std::lround(seconds * settings.stepsPerSecond())));

@@ -40,7 +40,7 @@ void enqueueSetEdgeRests(KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory&
 void enqueueApproachEdgeRests(const KyDynamicsSceneObjects& objects, float share, KyOpenCLKernelFactory& factory,
                               const cl::CommandQueue& queue, int groupSize)
 {
-    if (!objects.simEdgeData || !objects.simEdgeData->approachesRestLengths)
+    if (!objects.simEdgeData || !objects.simEdgeData->approachesRestLengths())
         return;
     const KyDynamicsEdgeData& springs = *objects.simEdgeData;
     launch(queue, factory, Kernel::ApproachEdgeRests, {springs.springCount, groupSize}, springs.springCount,

@@ -32,8 +32,7 @@ void uploadRestLengthApproach(KyDynamicsEdgeData& edges, const cl::Context& cont
         if (shape > 0 && rest > 0)
             edges.widestRatioLog = std::max(edges.widestRatioLog, std::abs(std::log(rest / shape)));
     }
-    edges.approachesRestLengths = edges.widestRatioLog > 0;
-    if (edges.approachesRestLengths) {
+    if (edges.approachesRestLengths()) {
         edges.shapeLengths.upload(context);
         edges.scaledRestLengths = edges.restLengths.device;
         edges.restLengths.device = createBufferFromVector(context, edges.shapeLengths.host);

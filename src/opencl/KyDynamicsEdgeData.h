@@ -35,9 +35,9 @@ struct KyDynamicsEdgeData {
     // Only when `simulatedOnly`
     DeviceArray<int> resultPlace1, resultPlace2; ///< per spring: the result slots of its two ends
     DeviceArray<int> surfaceEdgeIndex;           ///< list of the springs that the spring kernel solves
+    float widestRatioLog = 0;                    ///< the greatest |ln(rest length / shape length)| of a spring
     /// Whether a spring's rest length differs from its shape's, and so moves to it over the first sub-frames.
-    bool approachesRestLengths = false;
-    float widestRatioLog = 0;     ///< the greatest |ln(rest length / shape length)| of a spring
+    bool approachesRestLengths() const { return widestRatioLog > 0; }
     cl::Buffer scaledRestLengths; ///< the host's `restLengths` on the device, while `approachesRestLengths`
 
     // Only when not `simulatedOnly`

@@ -201,7 +201,7 @@ TEST_F(ClothKernel, RestLengthsAreScaledButNeverBelowTheCollisionOffsetAndApproa
 
     // The springs set out from the shape, pass the geometric mean halfway, and end on the scaled lengths exactly.
     uploadEdgeData(springs, device.context);
-    ASSERT_TRUE(springs.approachesRestLengths);
+    ASSERT_TRUE(springs.approachesRestLengths());
     EXPECT_FLOAT_EQ(springs.widestRatioLog, std::log(2.5f));
     EXPECT_EQ(onDevice(springs.restLengths), springs.shapeLengths.host);
     enqueueApproachEdgeRests(objects, 0.5f, factory, queue, groupSize);

@@ -100,9 +100,8 @@ FORCE_INLINE float3 pushOfFace(MovingSphere own, const MovingSphere* corners, fl
 
 /// Of the overlapping faces in the vertex's object and layer, the one with the nearest centre gives the push. Those
 /// that started within the collision offsets of the vertex and the face are left to the springs, as in the continuous
-/// modes: the
-/// spheres are sized by the rest lengths, which are never below the offset, so on cells narrower than it they overlap
-/// from the start.
+/// modes: the spheres are sized by the rest lengths, which are never below the offset, so on cells narrower than it
+/// they overlap from the start.
 FORCE_INLINE bool findSelfPush(const LineFaceScene* scene, const LineFaceQuery* query, int* stack, float3* push)
 {
     const float4 rest = scene->latticeRest[query->vertex];

@@ -42,6 +42,7 @@ __kernel void EDGE_KERNEL(int dynamicLeafCount, int leafOffset, float repulseDep
     const int ignoredObject = testCanSelfCollide(flags) ? -1 : ownObject;
     const float4 restA = latticeRest[ends.x], restB = latticeRest[ends.y];
     const bool inALattice = isInALattice(restA) || isInALattice(restB);
+    const float ownOffset = edgeCollisionOffset(vertices, ends);
     CollisionEdgeData edge;
     initEdgeData(&edge, vertices, ends, false);
 #ifdef KY_IS_REPULSE_PASS
@@ -61,7 +62,7 @@ __kernel void EDGE_KERNEL(int dynamicLeafCount, int leafOffset, float repulseDep
         if (decodeObjectID(otherWord) == ownObject) {
             const float4 restC = latticeRest[otherEnds.x], restD = latticeRest[otherEnds.y];
             if (inALattice ? heldToEdgeByTheLattice(restA, restB, restC, restD)
-                           : edgeStartedAtEdge(restA, restB, restC, restD, edgeCollisionOffset(vertices, ends),
+                           : edgeStartedAtEdge(restA, restB, restC, restD, ownOffset,
                                                edgeCollisionOffset(vertices, otherEnds)))
                 continue;
         }
