@@ -6,23 +6,11 @@ include("lib/simulation.js");
 var frames = Number(args[0] || 40);
 var legs = [{name: "left", x: 8}, {name: "right", x: -8}];
 
-// One mesh out of several, so that a single skin binding moves them all.
-function merged(meshes) {
-    var all = {vertices: [], uvs: [], faces: []};
-    meshes.forEach(function (mesh) {
-        var first = all.vertices.length;
-        all.vertices = all.vertices.concat(mesh.vertices);
-        all.uvs = all.uvs.concat(mesh.uvs);
-        mesh.faces.forEach(function (face) { all.faces.push(face.map(function (index) { return first + index; })); });
-    });
-    return all;
-}
-
 var parts = legs.map(function (leg) {
     return Meshes.tube({radius: 7, bottomRadius: 4, height: 86, rows: 20, closed: true, center: [leg.x, 43, 0]});
 });
 parts.push(Meshes.ball({radius: 17, segments: 32, center: [0, 93, 0]}));
-var bodyMesh = merged(parts);
+var bodyMesh = Meshes.merged(parts);
 var body = Scene.createMesh("body", bodyMesh, new KyFigure());
 setColor(body, "#d9b99b");
 

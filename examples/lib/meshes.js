@@ -244,5 +244,18 @@ var Meshes = (function () {
         return mesh;
     }
 
-    return {sheet: sheet, ball: ball, tube: tube, box: box, blob: blob, creature: creature, unevenBall: unevenBall};
+    // One mesh out of several, in their order, so that a single node or skin binding holds them all.
+    function merged(meshes) {
+        var all = {vertices: [], uvs: [], faces: []};
+        meshes.forEach(function (mesh) {
+            var first = all.vertices.length;
+            all.vertices = all.vertices.concat(mesh.vertices);
+            all.uvs = all.uvs.concat(mesh.uvs);
+            mesh.faces.forEach(function (face) { all.faces.push(face.map(function (index) { return first + index; })); });
+        });
+        return all;
+    }
+
+    return {sheet: sheet, ball: ball, tube: tube, box: box, blob: blob, creature: creature, unevenBall: unevenBall,
+            merged: merged};
 })();

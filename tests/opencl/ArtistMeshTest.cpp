@@ -61,9 +61,6 @@ protected:
                 }
                 return {centre: centre, size: upper.map(function (u, k) { return u - lower[k]; })};
             }
-            function distance(a, b) {
-                return Math.sqrt(a.reduce(function (sum, x, k) { return sum + (x - b[k]) * (x - b[k]); }, 0));
-            }
             function length(a) { return distance(a, [0, 0, 0]); }
             // How far the centre at `frame` is from that of the same run with Self Collide off, and how much the
             // diagonal of the box differs, as a share of it. Self Collide is set on the surfaces named in `groups`,

@@ -243,13 +243,7 @@ TEST_F(Collision, EyesPressedBetweenTheirHeadAndTheFloorStayAboveTheFloorInEvery
                    parts.push(Meshes.ball({radius: 2.2 + random(), segments: 10,
                                            center: [side * 4.5, 2 + 2 * random(), 11.5 + random()]}));
                });
-               var mesh = {vertices: [], uvs: [], faces: []};
-               parts.forEach(function (part) {
-                   var first = mesh.vertices.length;
-                   mesh.vertices = mesh.vertices.concat(part.vertices);
-                   mesh.uvs = mesh.uvs.concat(part.uvs);
-                   part.faces.forEach(function (f) { mesh.faces.push(f.map(function (v) { return v + first; })); });
-               });
+               var mesh = Meshes.merged(parts);
                mesh.vertices = mesh.vertices.map(function (v) {
                    var y = v[1] * Math.cos(tilt) - v[2] * Math.sin(tilt), z = v[1] * Math.sin(tilt) + v[2] * Math.cos(tilt);
                    return [v[0] * Math.cos(turn) - z * Math.sin(turn), y, v[0] * Math.sin(turn) + z * Math.cos(turn)];
@@ -259,12 +253,6 @@ TEST_F(Collision, EyesPressedBetweenTheirHeadAndTheFloorStayAboveTheFloorInEvery
                surfaceOf(node).setSelfCollide(true);
                return node;
            }
-           function lowestOver(node, last) {
-               var all = [];
-               for (var frame = 0; frame <= last; ++frame)
-                   all.push(lowest(node, frame));
-               return Math.min.apply(null, all);
-           }
            var cloth = null;
            settings.setCollisionIterations(1);)");
     for (const int seed : {22, 33}) {
@@ -273,7 +261,7 @@ TEST_F(Collision, EyesPressedBetweenTheirHeadAndTheFloorStayAboveTheFloorInEvery
             run(QString("settings.setCollisionMode(%1)").arg(mode));
             ASSERT_EQ(number("drop(20)"), 0) << seed << " " << mode;
             EXPECT_LT(number("lowest(cloth, 20)"), 1) << seed << " " << mode << ": it lies on the floor";
-            EXPECT_GE(number("lowestOver(cloth, 20)"), 0) << seed << " " << mode;
+            EXPECT_GE(number("lowestEver(cloth, 20)"), 0) << seed << " " << mode;
         }
     }
 }

@@ -12,7 +12,9 @@ inline double freeFall(int frame)
 
 /// Scripts get `settings` (the engine's), `floor(options)` for a static quad at y = 0 whose diagonal is
 /// far from the origin, `sheet(y, options)` for a dynamic 10 cm square of 5 by 5 quads centred above the origin, and
-/// `simulateTo(frame)`, which runs the engine from frame 0 without air and with 8 iterations.
+/// `simulateTo(frame)`, which runs the engine from frame 0 without air and with 8 iterations. Also `lowest`, `highest`
+/// and `mean` of a frame's heights, `lowestEver(node, last)`, `centreOf(node, frame)`, `distance(a, b)` of two points,
+/// `frames(node, last)` and `allFinite(node, last)`.
 class RunScene : public ScriptTest
 {
 protected:
@@ -62,6 +64,23 @@ protected:
                     all.push(JSON.stringify(Scene.getVertices(node)));
                 }
                 return all;
+            }
+            // The lowest position of frames 1 to `last`.
+            function lowestEver(node, last) {
+                var all = [];
+                for (var frame = 1; frame <= last; ++frame)
+                    all.push(lowest(node, frame));
+                return Math.min.apply(null, all);
+            }
+            function centreOf(node, frame) {
+                Scene.setFrame(frame);
+                var all = Scene.getVertices(node);
+                return [0, 1, 2].map(function (k) {
+                    return all.reduce(function (sum, v) { return sum + v[k]; }, 0) / all.length;
+                });
+            }
+            function distance(a, b) {
+                return Math.sqrt(a.reduce(function (sum, x, k) { return sum + (x - b[k]) * (x - b[k]); }, 0));
             }
             function allFinite(node, last) {
                 for (var frame = 0; frame <= last; ++frame) {

@@ -29,16 +29,6 @@ protected:
                 surfaceOf(node).setSelfCollide(selfCollide);
                 return node;
             }
-            function centreOf(node, frame) {
-                Scene.setFrame(frame);
-                var points = Scene.getVertices(node);
-                return [0, 1, 2].map(function (k) {
-                    return points.reduce(function (sum, p) { return sum + p[k]; }, 0) / points.length;
-                });
-            }
-            function distance(a, b) {
-                return Math.sqrt([0, 1, 2].reduce(function (sum, k) { return sum + Math.pow(a[k] - b[k], 2); }, 0));
-            }
             // The mean length of the free sheet's four sides, from corner to corner.
             function side(node, frame) {
                 Scene.setFrame(frame);

@@ -19,9 +19,6 @@ protected:
                    return mesh;
                }
                function span(node, frame) { return [lowest(node, frame), highest(node, frame)]; }
-               function distance(a, b) {
-                   return Math.sqrt(a.reduce(function (s, x, k) { return s + (x - b[k]) * (x - b[k]); }, 0));
-               }
                function largestMove(node, from, to) {
                    Scene.setFrame(from);
                    var before = Scene.getVertices(node);

@@ -5,8 +5,7 @@
 #include <string>
 
 /// Scenes of volumes. Scripts also get `kinetic(before, now)`, the kinetic energy per unit mass of a frame in cm²/s²,
-/// `largestGain(node, last[, under])`, `largestKinetic(node, last)`, `lowestEver(node, last)` and
-/// `centreOf(node, frame)`.
+/// `largestGain(node, last[, under])` and `largestKinetic(node, last)`.
 class VolumeScene : public RunScene
 {
 protected:
@@ -51,20 +50,6 @@ protected:
                        before = now;
                    }
                    return worst;
-               }
-               // The lowest skin over frames 1 to `last`.
-               function lowestEver(node, last) {
-                   var all = [];
-                   for (var frame = 1; frame <= last; ++frame)
-                       all.push(lowest(node, frame));
-                   return Math.min.apply(null, all);
-               }
-               function centreOf(node, frame) {
-                   Scene.setFrame(frame);
-                   var all = Scene.getVertices(node);
-                   return [0, 1, 2].map(function (k) {
-                       return all.reduce(function (sum, v) { return sum + v[k]; }, 0) / all.length;
-                   });
                })");
     }
 };
