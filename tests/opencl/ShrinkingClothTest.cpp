@@ -66,9 +66,8 @@ const FreeSheetRun freeSheetRuns[] = {
 
 TEST_P(FreeSheet, TightensToItsRatioInPlaceAndFallsAsAFreeBody)
 {
-    // Nothing but gravity acts on the sheet as a whole, so its centre falls as a point would. Its rest lengths once
-    // came at once: the springs snapped it to a sixth of its width in the first frame and, with its self-contacts,
-    // flung it away.
+    // Nothing but gravity acts on the sheet as a whole, so its centre falls as a point would, and its springs ease
+    // into their rest lengths slowly enough that they never snap it smaller than those, nor its self-contacts fling it.
     const FreeSheetRun& row = GetParam();
     run(QString("var node = freeSheet(%1, %2)").arg(row.ratio).arg(row.selfCollide));
     ASSERT_EQ(number(QString("simulateTo(%1)").arg(row.frames)), 0) << text("errors.join()").toStdString();
@@ -91,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(, FreeSheet, ValuesIn(freeSheetRuns), freeSheetName);
 
 TEST_F(ShrinkingCloth, ASheetAtSevenTenthsTightensOverABallAndStaysOnIt)
 {
-    // Snapped to its rest lengths, this sheet was flung off the ball in the first frames.
+    // A sheet that snapped to its rest lengths would be flung off the ball in the first frames.
     constexpr double radius = 25, offset = 0.2;
     run(QString(R"(
         Scene.createMesh("ball", Meshes.ball({radius: %1, segments: 48}));
@@ -118,8 +117,8 @@ TEST_F(ShrinkingCloth, ASheetAtSevenTenthsTightensOverABallAndStaysOnIt)
 
 TEST_F(ShrinkingCloth, NoRatioOfASoundClothIsTakenForARunThatWentWrong)
 {
-    // The check of the stored frames once measured a spring against its scaled rest length, which a shrinking cloth
-    // has not reached in its first frames: a ratio of 0.05 was refused at once, as "187 times its rest length".
+    // The check of the stored frames measures a spring against the longer of its scaled rest length and its shape's:
+    // a shrinking cloth sets out at its shape's lengths and reaches the scaled ones only over its first frames.
     const double ratios[] = {0.00001, 0.05, 0.2, 2};
     for (const double ratio : ratios) {
         run(QString("Scene.clear(); var node = freeSheet(%1, false);").arg(ratio));
