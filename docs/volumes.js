@@ -1,12 +1,12 @@
 // Makes the figures of docs/volumes.md: volumes dropped onto a floor, set on a slope and stacked, at the default
 // settings but for the cell size. Each prints one line, the stacked cubes three.
 // Usage: build/bin/kyhost docs/volumes.js [SCENE [CELL SIZE [MODE [noself [FRICTION [DROP [SUBFRAMES]]]]]]], SCENE one
-// of blob, uneven, creature, figure, cube (20 cm, 5 x 5 quads a side), plate (20 x 4.5 x 20 cm, 8 vertices),
+// of blob, uneven, creature, figure, hands, cube (20 cm, 5 x 5 quads a side), plate (20 x 4.5 x 20 cm, 8 vertices),
 // thinplate (20 x 0.5 x 20 cm, 8 vertices), any of these with -inside-out (every face reversed), slope, stack, or apex
 // (where a rigid body of the uneven ball's shape comes to rest); noself turns Self Collide off on a dropped body,
 // FRICTION is that of the body and the floor, or of the cube and the slope (`docs/volumes.js slope 2 1 - 0.9`; - for
 // their own), DROP how high above the floor a dropped body starts, 5 cm unless given, or above its twin the upper
-// stacked cube, 1 cm unless given, and SUBFRAMES the Subframes, 8 unless given. Without arguments, the first four
+// stacked cube, 1 cm unless given, and SUBFRAMES the Subframes, 8 unless given. Without arguments, the first five
 // bodies at cell sizes 3 and 4 in the default mode, the slope and the stack.
 include("../examples/lib/meshes.js");
 include("../examples/lib/simulation.js");
@@ -17,6 +17,7 @@ var meshes = {
     uneven: function () { return Meshes.unevenBall({radius: 15}); },
     creature: function () { return Meshes.creature({}); },
     figure: function () { return Meshes.creature({size: [12, 30, 10], legLength: 20}); },
+    hands: function () { return Meshes.figureWithHands({}); },
     cube: function () { return Meshes.box({size: [20, 20, 20], divisions: 5}); },
     plate: function () { return Meshes.box({size: [20, 4.5, 20]}); },
     thinplate: function () { return Meshes.box({size: [20, 0.5, 20]}); }
@@ -66,7 +67,21 @@ function simulate(last, mode) {
     if (code !== 0)
         throw new Error(App.getErrorMessage(code));
 }
-function report(label, node, last, under) {
+// The largest ratio, over frames 1 to `last`, of the length of an edge of the mesh's faces to its length at frame 0.
+function worstStretch(node, mesh, last) {
+    var rest = vertices(node, 0), worst = 0;
+    for (var frame = 1; frame <= last; ++frame) {
+        var now = vertices(node, frame);
+        mesh.faces.forEach(function (face) {
+            face.forEach(function (v, k) {
+                var w = face[(k + 1) % face.length];
+                worst = Math.max(worst, distance(now[v], now[w], [0, 1, 2]) / distance(rest[v], rest[w], [0, 1, 2]));
+            });
+        });
+    }
+    return worst;
+}
+function report(label, node, last, under, mesh) {
     var start = centre(node, 0), end = centre(node, last);
     var low = Infinity;
     for (var frame = 1; frame <= last; ++frame)
@@ -76,7 +91,8 @@ function report(label, node, last, under) {
            "lowest " + low.toFixed(2) + " cm", "height " + (100 * (highest(node, last) - lowest(node, last)) /
                                                            (highest(node, 0) - lowest(node, 0))).toFixed(0) + " %",
            "turn " + turnAboutUpright(node, last).toFixed(1) + "°",
-           "largest gain " + largestGain(node, last, under).toFixed(0) + " cm²/s²"].join(", "));
+           "largest gain " + largestGain(node, last, under).toFixed(0) + " cm²/s²"].concat(
+              mesh ? ["worst skin edge " + worstStretch(node, mesh, last).toFixed(2) + " times its rest"] : []).join(", "));
 }
 
 // A rigid body of the uneven ball's shape that lands on its lowest vertex: how far that vertex's faces lie off the
@@ -120,7 +136,7 @@ function run(scene, cellSize, mode, noSelf, friction, drop, subframes) {
     var last = 120, floor = Scene.createMesh("floor", Meshes.sheet({width: 400, depth: 400, columns: 1, rows: 1,
                                                                      center: [100, 0, 0]}));
     if (meshes[scene]) {
-        var node = volume(scene, place(meshes[scene](), drop), cellSize);
+        var mesh = place(meshes[scene](), drop), node = volume(scene, mesh, cellSize);
         if (noSelf)
             surfaceOf(node).setSelfCollide(false);
         if (friction !== undefined) {
@@ -130,7 +146,7 @@ function run(scene, cellSize, mode, noSelf, friction, drop, subframes) {
         simulate(last, mode);
         report(scene + " on cells of " + cellSize + ", mode " + mode + (noSelf ? ", no self-collision" : "") +
                (friction !== undefined ? ", friction " + friction : "") + ", dropped " + drop + " cm, " +
-               settings.getSubframes() + " Subframes", node, last);
+               settings.getSubframes() + " Subframes", node, last, undefined, mesh);
     } else if (scene === "slope") {
         // A 10 cm cube set square on a 20° slope 0.05 cm above it, with a friction of 0.4 on both unless given.
         last = 150;
@@ -171,7 +187,7 @@ if (args.length > 0) {
         Number(args[5] || (args[0] === "stack" ? 1 : 5)),
         Number(args[6] || 8));
 } else {
-    ["blob", "uneven", "creature", "figure"].forEach(function (scene) {
+    ["blob", "uneven", "creature", "figure", "hands"].forEach(function (scene) {
         [4, 3].forEach(function (cellSize) { run(scene, cellSize, 1, false, undefined, 5); });
     });
     run("slope", 2, 1);

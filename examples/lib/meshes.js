@@ -161,6 +161,44 @@ var Meshes = (function () {
         return mesh;
     }
 
+    function centreOf(mesh, face) {
+        return [0, 1, 2].map(function (k) {
+            return face.reduce(function (s, v) { return s + mesh.vertices[v][k]; }, 0) / face.length;
+        });
+    }
+
+    // The quad's corners moved by `shift` and scaled by `scale` about its centre, `rows` times, joined by quads: the
+    // faces of a limb drawn out of the quad, and last the ring of its end.
+    function drawOut(mesh, face, shift, scale, rows) {
+        var c = centreOf(mesh, face), ring = face, faces = [];
+        for (var row = 1; row <= rows; ++row) {
+            var next = ring.map(function (v, i) {
+                var p = mesh.vertices[face[i]];
+                mesh.uvs.push([0, 0]);
+                return mesh.vertices.push(p.map(function (x, k) {
+                    return c[k] + (x - c[k]) * Math.pow(scale, row / rows) + shift[k] * row / rows;
+                })) - 1;
+            });
+            for (var i = 0; i < 4; ++i)
+                faces.push([ring[i], ring[(i + 1) % 4], next[(i + 1) % 4], next[i]]);
+            ring = next;
+        }
+        return {faces: faces, end: ring};
+    }
+
+    // A limb drawn out of the quad, ending in a flat cap.
+    function limb(mesh, face, shift, scale, rows) {
+        var drawn = drawOut(mesh, face, shift, scale, rows);
+        return drawn.faces.concat([drawn.end]);
+    }
+
+    function moved(mesh, center) {
+        mesh.vertices = mesh.vertices.map(function (v) {
+            return v.map(function (x, k) { return x + center[k]; });
+        });
+        return mesh;
+    }
+
     // A body of `size` [x, y, z] with four legs of `legLength` below its corners and a head before it along +X: a box
     // whose quads are drawn out into square limbs, each ending in a flat cap.
     function creature(given) {
@@ -168,47 +206,76 @@ var Meshes = (function () {
         var mesh = box({size: o.size, divisions: o.divisions, material: o.material});
         var half = o.size.map(function (x) { return x / 2; });
         var step = o.size.map(function (x) { return x / o.divisions; });
-        function centreOf(face) {
-            return [0, 1, 2].map(function (k) {
-                return face.reduce(function (s, v) { return s + mesh.vertices[v][k]; }, 0) / face.length;
-            });
-        }
-        // The quad's corners moved by `shift` and scaled by `scale` about its centre, `rows` times, joined by quads.
-        function drawOut(face, shift, scale, rows) {
-            var c = centreOf(face), ring = face, faces = [];
-            for (var row = 1; row <= rows; ++row) {
-                var next = ring.map(function (v, i) {
-                    var p = mesh.vertices[face[i]];
-                    mesh.uvs.push([0, 0]);
-                    return mesh.vertices.push(p.map(function (x, k) {
-                        return c[k] + (x - c[k]) * Math.pow(scale, row / rows) + shift[k] * row / rows;
-                    })) - 1;
-                });
-                for (var i = 0; i < 4; ++i)
-                    faces.push([ring[i], ring[(i + 1) % 4], next[(i + 1) % 4], next[i]]);
-                ring = next;
-            }
-            faces.push(ring);
-            return faces;
-        }
         var faces = [];
         mesh.faces.forEach(function (face) {
-            var c = centreOf(face);
+            var c = centreOf(mesh, face);
             var bottom = Math.abs(c[1] + half[1]) < 1e-6;
             var corner = Math.abs(c[0]) > half[0] - step[0] && Math.abs(c[2]) > half[2] - step[2];
             var front = Math.abs(c[0] - half[0]) < 1e-6 && c[1] > half[1] - step[1] && Math.abs(c[2]) < step[2] / 2;
             if (bottom && corner)
-                faces = faces.concat(drawOut(face, [0, -o.legLength, 0], 0.8, 3));
+                faces = faces.concat(limb(mesh, face, [0, -o.legLength, 0], 0.8, 3));
             else if (front)
-                faces = faces.concat(drawOut(face, [o.size[1] / 2, o.size[1] / 3, 0], 1.3, 2));
+                faces = faces.concat(limb(mesh, face, [o.size[1] / 2, o.size[1] / 3, 0], 1.3, 2));
             else
                 faces.push(face);
         });
         mesh.faces = faces;
-        mesh.vertices = mesh.vertices.map(function (v) {
-            return v.map(function (x, k) { return x + o.center[k]; });
+        return moved(mesh, o.center);
+    }
+
+    // Four fingers of `length` drawn out of the end of an arm along `shift`'s direction, each out of a quarter of it.
+    // The middles of the end's sides join the arm's last faces, so that the skin stays closed.
+    function hand(mesh, arm, shift, length) {
+        var face = arm.end, c = centreOf(mesh, face);
+        var size = Math.sqrt(shift.reduce(function (s, x) { return s + x * x; }, 0));
+        var middles = face.map(function (v, i) {
+            mesh.uvs.push([0, 0]);
+            return mesh.vertices.push(centreOf(mesh, [v, face[(i + 1) % 4]])) - 1;
         });
-        return mesh;
+        mesh.uvs.push([0, 0]);
+        var centre = mesh.vertices.push(c) - 1, faces = arm.faces.slice(0, arm.faces.length - 4);
+        face.forEach(function (v, i) {
+            var last = arm.faces[arm.faces.length - 4 + i];
+            faces.push([last[0], last[1], last[2], middles[i], last[3]]);
+        });
+        face.forEach(function (v, i) {
+            var quarter = [v, middles[i], centre, middles[(i + 3) % 4]];
+            faces = faces.concat(limb(mesh, quarter, shift.map(function (x) { return x * length / size; }), 0.4, 2));
+        });
+        return faces;
+    }
+
+    // A standing figure of a body of `size` [x, y, z] on two legs of `legLength` below its corners along x, with a
+    // head above it and two arms that reach `armReach` [out, up] from the tops of its sides along x. Each arm widens
+    // by `handScale` into a hand of `palmLength`, which ends in four fingers of `fingerLength`, each a fifth as thick
+    // as the hand.
+    function figureWithHands(given) {
+        var o = withDefaults(given, {size: [16, 20, 16], legLength: 10, armReach: [12, -6], handScale: 4, palmLength: 8,
+                                     fingerLength: 5, divisions: 5});
+        var mesh = box({size: o.size, divisions: o.divisions, material: o.material});
+        var half = o.size.map(function (x) { return x / 2; });
+        var step = o.size.map(function (x) { return x / o.divisions; });
+        var faces = [];
+        mesh.faces.forEach(function (face) {
+            var c = centreOf(mesh, face), middle = Math.abs(c[2]) < step[2] / 2;
+            var side = Math.abs(Math.abs(c[0]) - half[0]) < 1e-6 ? (c[0] > 0 ? 1 : -1) : 0;
+            if (Math.abs(c[1] + half[1]) < 1e-6 && Math.abs(c[0]) > half[0] - step[0] && middle) {
+                faces = faces.concat(limb(mesh, face, [0, -o.legLength, 0], 0.8, 3));
+            } else if (Math.abs(c[1] - half[1]) < 1e-6 && Math.abs(c[0]) < step[0] / 2 && middle) {
+                faces = faces.concat(limb(mesh, face, [0, o.size[0] / 2, 0], 1.8, 2));
+            } else if (side !== 0 && c[1] > half[1] - step[1] && middle) {
+                var way = [side * o.armReach[0], o.armReach[1], 0], arm = drawOut(mesh, face, way, 0.8, 3);
+                var reach = Math.sqrt(way[0] * way[0] + way[1] * way[1]);
+                var along = way.map(function (x) { return x * o.palmLength / reach; });
+                var wrist = drawOut(mesh, arm.end, along.map(function (x) { return x / 4; }), o.handScale, 1);
+                var palm = drawOut(mesh, wrist.end, along, 1, 1);
+                faces = faces.concat(arm.faces, wrist.faces, hand(mesh, palm, way, o.fingerLength));
+            } else {
+                faces.push(face);
+            }
+        });
+        mesh.faces = faces;
+        return moved(mesh, o.center);
     }
 
     // A closed ball of triangles as uneven as a scan's: its rings crowd towards one pole and its meridians are spaced
@@ -256,6 +323,6 @@ var Meshes = (function () {
         return all;
     }
 
-    return {sheet: sheet, ball: ball, tube: tube, box: box, blob: blob, creature: creature, unevenBall: unevenBall,
-            merged: merged};
+    return {sheet: sheet, ball: ball, tube: tube, box: box, blob: blob, creature: creature,
+            figureWithHands: figureWithHands, unevenBall: unevenBall, merged: merged};
 })();

@@ -133,7 +133,7 @@ void enqueueVolUpdateVertCellUVW(const KyDynamicsSceneObjects& objects, KyOpenCL
     queue.enqueueCopyBuffer(v.currentPosition.device, c.skinPlacement.device, 0, 0, c.skinPlacement.byteSize());
     launch(queue, factory, Kernel::VolUpdateVertCellUVW, {count, groupSize}, count, v.currentPosition, c.cellPosition,
            v.pastPosition, v.velocity, v.cellPlane, v.cellUVW, c.volumeVertIndex, c.skinPlacement, c.cellRestPosition,
-           c.frameStart, c.frameCell, c.skinTurn);
+           c.frameStart, c.frameCell, c.skinTurn, c.skinFrame, c.skinFrameOffset);
 }
 
 } // namespace KyMobrixSimulation

@@ -22,7 +22,8 @@ void enqueueLineFaceCollide(const FaceGpuBVHTree& tree, int workGroupSize, const
            v.friction, v.vertNormal, v.pastNormal, v.vertMass, v.simIndex, v.weight, v.vertSphereRadius,
            v.collisionLayer, v.objectId, objects.triangleData->triangles, objects.triangleData->faceCollisionOffset,
            tree.nodesMinLeft, tree.nodesMaxRight, tree.childIndicies, v.visFlags, v.surfaceType, v.collidedLastUpdate,
-           v.attachedFaces.offsets, v.attachedFaces.items, v.contactNormal, v.latticeRest);
+           v.attachedFaces.offsets, v.attachedFaces.items, v.contactNormal, v.latticeRest, v.contactKinds,
+           v.ownContactChange);
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "opencl/Buffers.h"
 #include "opencl/VectorTypes.h"
 
+#include <set>
+#include <utility>
+
 namespace KyMobrixSimulation {
 
 /// A surface's "Simulation Type". Skin rides on the cells near it; the cells near a bone follow the bone.
@@ -37,6 +40,10 @@ struct KyDynamicsVolumeData {
     /// The groups of cells whose frames carry skin far from every cell: group g is entries `frameStart`[g] to
     /// `frameStart`[g + 1] of `frameCell`.
     DeviceArray<int> frameStart, frameCell;
+    /// Per vertex: the group whose frame carries it, or -1, and its rest offset from the centre of that group's cells
+    /// with, as w, the frame's share in its place; the cells of its triangle place it by the rest.
+    DeviceArray<int> skinFrame;
+    DeviceArray<float4> skinFrameOffset;
 
     // State
     DeviceArray<float4> cellPosition, cellPastPosition, cellVelocity;
@@ -61,6 +68,10 @@ struct KyDynamicsVolumeData {
     DeviceArray<int> neighborStart, neighborCount;
     DeviceArray<int> neighborIndex;                                      ///< per link
     DeviceArray<float> neighborRest, neighborStiffness, neighborDamping; ///< per link
+    /// The links, each as its two cells with the smaller first, that tie parts of a lattice that only thin skin joins.
+    /// They follow a cell's links along the lattice in its list, which are the first `latticeNeighborCount`.
+    std::set<std::pair<int, int>> ties;
+    DeviceArray<int> latticeNeighborCount;
 };
 
 } // namespace KyMobrixSimulation

@@ -1,12 +1,16 @@
 #include "opencl/SkinOfCells.h"
 
+#include "opencl/KyDynamicsTriangleData.h"
 #include "opencl/KyDynamicsVertexData.h"
 #include "opencl/KyDynamicsVolumeData.h"
+#include "opencl/ThinPartTies.h"
 #include "opencl/VectorTypes.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -15,8 +19,8 @@ namespace KyMobrixSimulation {
 namespace {
 
 constexpr int cornersOfPlace = 3;
-/// The second corner of the place of a vertex that rides on the frame of its cells.
-constexpr int ridesOnFrame = -2;
+/// The most frames that carry one vertex.
+constexpr int framesOfVertex = 2;
 /// The group reaches this many times as far from the nearest cell as the skin lies from it, so that the group's turn
 /// as the lattice gives way moves the skin by about as much as the cells move.
 constexpr float widthOfFrame = 1.5f;
@@ -30,11 +34,11 @@ float distance(const float4& a, const float4& b)
 }
 
 /// The groups of cells that carry skin on their frames, and the mean rest place of each group's cells. A group is every
-/// cell of the object, of the weight class of its skin, within a whole number of spacings of the group's first cell, up
-/// to `mostCellsOfFrame` of them.
+/// cell of one part of the object's lattice, of the weight class of its skin, within a whole number of spacings of the
+/// group's first cell, up to `mostCellsOfFrame` of them.
 struct Frames {
     /// The group of the cells within `spacings` times `spacing` of `first`, made when no group has those two.
-    int groupOf(const KyDynamicsVolumeData& cells, int first, int spacings, float spacing)
+    int groupOf(const KyDynamicsVolumeData& cells, const std::vector<int>& part, int first, int spacings, float spacing)
     {
         const auto [at, isNew] = index.try_emplace({first, spacings}, int(start.size()) - 1);
         if (!isNew)
@@ -51,7 +55,7 @@ struct Frames {
         std::vector<std::pair<float, int>> near;
         for (int cell = begin; cell < end; ++cell) {
             const float gap = distance(cells.cellPosition[cell], cells.cellPosition[first]);
-            if ((cells.cellWeight[cell] > 0) == isSimulated && gap <= reach)
+            if ((cells.cellWeight[cell] > 0) == isSimulated && part[cell] == part[first] && gap <= reach)
                 near.emplace_back(gap, cell);
         }
         if (near.size() > mostCellsOfFrame) {
@@ -74,10 +78,145 @@ struct Frames {
     std::vector<float4> centre;
 };
 
+/// How a skin vertex lies from the cell nearest to it.
+struct Reach {
+    float far = 0;     ///< in cm
+    float spacing = 0; ///< of its lattice, in cm
+    float share = 0;   ///< of a frame in its place
+};
+
+/// The frames that carry a vertex, at most two, each with its weight among them; a group of -1 for none.
+struct SkinFrames {
+    int group[framesOfVertex] = {-1, -1};
+    float weight[framesOfVertex] = {0, 0};
+};
+
+/// Skin on frames that the faces join, and the parts of the lattice (its ties apart) nearest to it.
+struct ThinParts {
+    JoinedSets joined;
+    std::vector<int> cluster;                   ///< per cell: its part of the lattice
+    std::map<int, std::set<int>> clustersOfSet; ///< per set of joined skin: the parts nearest any of it
+};
+
+ThinParts thinPartsOf(const KyDynamicsVolumeData& cells, const KyDynamicsVertexData& vertices,
+                      const KyDynamicsTriangleData& faces, const std::vector<int>& corners,
+                      const std::vector<Reach>& reach)
+{
+    ThinParts parts{JoinedSets(vertices.vertexCount), partsOfLattice(cells, false), {}};
+    const auto onFrame = [&](int v) { return reach[v].share > 0; };
+    for (int face = 0; face < faces.triangleCount; ++face) {
+        const int4& t = faces.triangles[face];
+        const int corner[cornersOfPlace] = {t.x, t.y, t.z};
+        for (int k = 0; k < cornersOfPlace; ++k) {
+            const int a = corner[k], b = corner[(k + 1) % cornersOfPlace];
+            if (a < vertices.vertexCount && b < vertices.vertexCount && onFrame(a) && onFrame(b))
+                parts.joined.join(a, b);
+        }
+    }
+    for (const int v : cells.volumeVertIndex.host) {
+        if (onFrame(v))
+            parts.clustersOfSet[parts.joined.find(v)].insert(parts.cluster[corners[size_t(cornersOfPlace) * v]]);
+    }
+    return parts;
+}
+
+/// The cell of the part `cluster` nearest to the vertex's rest place, and how far it lies.
+std::pair<int, float> nearestOfCluster(const KyDynamicsVolumeData& cells, const std::vector<int>& cluster, int part,
+                                       const float4& place)
+{
+    std::pair<int, float> nearest{-1, std::numeric_limits<float>::infinity()};
+    for (int cell = part; cell < cells.cellCount && cells.cellParent[cell] == cells.cellParent[part]; ++cell) {
+        const float far = distance(cells.cellPosition[cell], place);
+        if (cluster[cell] == part && far < nearest.second)
+            nearest = {cell, far};
+    }
+    return nearest;
+}
+
+/// How much a part of the lattice at `far` cm from a vertex counts in its place, against another part: the inverse
+/// cube of the distance, so that each end of a thin part between two follows the one it is on.
+float closeness(float far)
+{
+    const float d = std::max(far, 1e-3f);
+    return 1.0f / (d * d * d);
+}
+
+/// The frames of each vertex with a share above none, on a part that has skin on frames alone; the others' share
+/// becomes none. All such skin that the faces join rides on one frame for each
+/// part of the lattice that lies nearest some of it, reaching out from the cell of that part nearest the skin that
+/// lies furthest from it; and each vertex rides on the frames of the two such parts nearest to it, by their
+/// `closeness`. So a thin part keeps its shape, and one between two parts of the lattice, such as an arm
+/// between the body and a hand, follows each at its end.
+std::vector<SkinFrames> framesOfSkin(const KyDynamicsVolumeData& cells, const KyDynamicsVertexData& vertices,
+                                     const KyDynamicsTriangleData& faces, const std::vector<int>& corners,
+                                     std::vector<Reach>& reach, Frames& frames)
+{
+    ThinParts parts = thinPartsOf(cells, vertices, faces, corners, reach);
+    // Skin a little further than most from its cells, where no part is too thin for them, stays on its triangle.
+    std::set<int> thin;
+    for (const int v : cells.volumeVertIndex.host) {
+        if (reach[v].share >= 1)
+            thin.insert(parts.joined.find(v));
+    }
+    for (const int v : cells.volumeVertIndex.host) {
+        if (reach[v].share > 0 && thin.count(parts.joined.find(v)) == 0)
+            reach[v].share = 0;
+    }
+    // Per vertex and part of the lattice near its set: its nearest cell there and how far it lies.
+    std::map<std::pair<int, int>, std::pair<int, float>> near;
+    // Per set and part: the vertex that lies furthest from the part.
+    std::map<std::pair<int, int>, int> furthest;
+    for (const int v : cells.volumeVertIndex.host) {
+        if (!(reach[v].share > 0))
+            continue;
+        const int set = parts.joined.find(v);
+        const std::set<int>& clusters = parts.clustersOfSet[set];
+        for (const int part : clusters) {
+            // Alone, the part holds the cell that the vertex is bound to.
+            const std::pair<int, float> cell =
+                clusters.size() == 1 ? std::pair<int, float>{corners[size_t(cornersOfPlace) * v], reach[v].far}
+                                     : nearestOfCluster(cells, parts.cluster, part, vertices.currentPosition.host[v]);
+            near[{v, part}] = cell;
+            const auto [at, isNew] = furthest.try_emplace({set, part}, v);
+            if (!isNew && cell.second > near[{at->second, part}].second)
+                at->second = v;
+        }
+    }
+    std::vector<SkinFrames> frame(vertices.vertexCount);
+    for (const int v : cells.volumeVertIndex.host) {
+        if (!(reach[v].share > 0))
+            continue;
+        const int set = parts.joined.find(v);
+        std::vector<std::pair<float, int>> byDistance;
+        for (const int part : parts.clustersOfSet[set])
+            byDistance.emplace_back(near[{v, part}].second, part);
+        std::sort(byDistance.begin(), byDistance.end());
+        byDistance.resize(std::min(byDistance.size(), size_t(framesOfVertex)));
+        float sum = 0;
+        for (const auto& [far, part] : byDistance)
+            sum += closeness(far);
+        for (size_t k = 0; k < byDistance.size(); ++k) {
+            const int part = byDistance[k].second;
+            const std::pair<int, float> anchor = near[{furthest[{set, part}], part}];
+            const int spacings = int(std::ceil(widthOfFrame * anchor.second / reach[v].spacing));
+            frame[v].group[k] = frames.groupOf(cells, parts.cluster, anchor.first, spacings, reach[v].spacing);
+            frame[v].weight[k] = closeness(byDistance[k].first) / sum;
+        }
+    }
+    return frame;
+}
+
 } // namespace
 
+float frameShare(float spacings)
+{
+    const float t = std::clamp((spacings - farSkinSpacings) / (frameSkinSpacings - farSkinSpacings), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
 std::map<int, int> listSkinOfCells(KyDynamicsVolumeData& cells, KyDynamicsVertexData& vertices,
-                                   const cl::Context& context, const cl::CommandQueue& queue, int& crowded)
+                                   const KyDynamicsTriangleData& faces, const cl::Context& context,
+                                   const cl::CommandQueue& queue, int& crowded)
 {
     crowded = -1;
     std::vector<int> corners(size_t(cornersOfPlace) * vertices.vertexCount);
@@ -87,33 +226,49 @@ std::map<int, int> listSkinOfCells(KyDynamicsVolumeData& cells, KyDynamicsVertex
         queue.enqueueReadBuffer(vertices.cellUVW.device, CL_TRUE, 0, weights.size() * sizeof(float4), weights.data());
     }
 
+    std::vector<Reach> reach(vertices.vertexCount);
+    for (const int vertex : cells.volumeVertIndex.host) {
+        const int first = corners[size_t(cornersOfPlace) * vertex];
+        if (first < 0)
+            continue;
+        Reach& r = reach[vertex];
+        r.spacing = vertices.latticeRest[vertex].w;
+        r.far = distance(vertices.currentPosition.host[vertex], cells.cellPosition[first]);
+        r.share = frameShare(r.far / r.spacing);
+    }
+    Frames frames;
+    const std::vector<SkinFrames> frame = framesOfSkin(cells, vertices, faces, corners, reach, frames);
+
     struct Rider {
         int cell, vertex;
         float weight;
     };
     std::vector<Rider> riders;
-    Frames frames;
     std::map<int, int> onFrames;
+    const int rows = std::max(vertices.vertexCount, 1);
+    cells.skinFrame.assign(size_t(framesOfVertex) * rows, -1);
+    cells.skinFrameOffset.assign(size_t(framesOfVertex) * rows, float4{0, 0, 0, 0});
     for (const int vertex : cells.volumeVertIndex.host) {
-        int* place = corners.data() + size_t(cornersOfPlace) * vertex;
+        const int* place = corners.data() + size_t(cornersOfPlace) * vertex;
         if (place[0] < 0)
             continue;
-        const float4& rest = vertices.currentPosition.host[vertex];
-        const float spacing = vertices.latticeRest[vertex].w;
-        const float far = distance(rest, cells.cellPosition[place[0]]);
-        if (far > farSkinSpacings * spacing) {
-            // Each cell of the group takes the vertex's collisions whole: moved alike, they carry it as far.
-            const int spacings = int(std::ceil(widthOfFrame * far / spacing));
-            const int group = frames.groupOf(cells, place[0], spacings, spacing);
-            if (riders.size() + size_t(frames.start[group + 1] - frames.start[group]) > mostSkinRiders) {
+        const float share = reach[vertex].share;
+        for (int k = 0; k < framesOfVertex && frame[vertex].group[k] >= 0; ++k) {
+            const int group = frame[vertex].group[k], slot = framesOfVertex * vertex + k;
+            // Each cell of the group takes the collisions of the skin on frames alone whole: moved alike, they carry it
+            // as far. Skin that rides on its triangle as well gives them to the triangle, as skin on a triangle alone
+            // does, so that where the frames begin the cells take their skin's contacts as before.
+            if (share >= 1 && riders.size() + size_t(frames.start[group + 1] - frames.start[group]) > mostSkinRiders) {
                 crowded = vertices.objectId[vertex];
                 return {};
             }
-            for (int k = frames.start[group]; k < frames.start[group + 1]; ++k)
-                riders.push_back({frames.members[k], vertex, 1.0f});
-            place[1] = ridesOnFrame;
-            place[2] = group;
-            weights[vertex] = withW(xyz(rest - frames.centre[group]), 0.0f);
+            for (int member = frames.start[group]; member < frames.start[group + 1] && share >= 1; ++member)
+                riders.push_back({frames.members[member], vertex, frame[vertex].weight[k]});
+            cells.skinFrame[slot] = group;
+            cells.skinFrameOffset[slot] = withW(xyz(vertices.currentPosition.host[vertex] - frames.centre[group]),
+                                                share * frame[vertex].weight[k]);
+        }
+        if (share >= 1) {
             ++onFrames[vertices.objectId[vertex]];
             continue;
         }
@@ -122,13 +277,9 @@ std::map<int, int> listSkinOfCells(KyDynamicsVolumeData& cells, KyDynamicsVertex
             continue;
         }
         const float4& w = weights[vertex];
-        const float share[cornersOfPlace] = {w.x, w.y, w.z};
+        const float barycentric[cornersOfPlace] = {w.x, w.y, w.z};
         for (int corner = 0; corner < cornersOfPlace; ++corner)
-            riders.push_back({place[corner], vertex, std::max(share[corner], 0.0f)});
-    }
-    if (!frames.index.empty()) {
-        queue.enqueueWriteBuffer(vertices.cellPlane.device, CL_TRUE, 0, corners.size() * sizeof(int), corners.data());
-        queue.enqueueWriteBuffer(vertices.cellUVW.device, CL_TRUE, 0, weights.size() * sizeof(float4), weights.data());
+            riders.push_back({place[corner], vertex, std::max(barycentric[corner], 0.0f)});
     }
     std::stable_sort(riders.begin(), riders.end(), [](const Rider& a, const Rider& b) { return a.cell < b.cell; });
 
@@ -147,14 +298,14 @@ std::map<int, int> listSkinOfCells(KyDynamicsVolumeData& cells, KyDynamicsVertex
         cells.skinVertex.host.push_back(0);
         cells.skinWeight.host.push_back(0.0f);
     }
-    cells.skinTurn.assign(std::max(vertices.vertexCount, 1), float4{0, 0, 0, 1});
+    cells.skinTurn.assign(size_t(framesOfVertex) * rows, float4{0, 0, 0, 1});
     cells.frameStart.host = frames.start;
     cells.frameCell.host = frames.members;
     // Buffers for the kernels to bind even when no skin rides on a frame.
     cells.frameStart.host.push_back(0);
     cells.frameCell.host.push_back(0);
     uploadArrays(context, cells.skinStart, cells.skinVertex, cells.skinWeight, cells.skinTurn, cells.frameStart,
-                 cells.frameCell);
+                 cells.frameCell, cells.skinFrame, cells.skinFrameOffset);
     return onFrames;
 }
 

@@ -7,6 +7,7 @@
 #include "opencl/KyDynamicsVolumeData.h"
 #include "opencl/Launch.h"
 #include "opencl/SkinOfCells.h"
+#include "opencl/ThinPartTies.h"
 #include "opencl/VolumeLattice.h"
 
 #include <nanoflann.hpp>
@@ -213,8 +214,9 @@ void uploadCells(KyDynamicsVolumeData& c, const cl::Context& context)
                  c.cellResultVelocity, c.ownSkinMove, c.ownSkinVelocity, c.volumeFirstCell, c.volumeCellCount);
     uploadArrays(context, c.cellWeight, c.cellMass, c.massDensity, c.cellStretchStiffness, c.cellShearStiffness,
                  c.sphereRadius, c.cellScale, c.compressionResistance);
+    c.latticeNeighborCount.host = latticeLinkCounts(c);
     uploadArrays(context, c.neighborStart, c.neighborCount, c.neighborIndex, c.neighborRest, c.neighborStiffness,
-                 c.neighborDamping);
+                 c.neighborDamping, c.latticeNeighborCount);
 }
 
 /// The cells' places for nanoflann, in doubles, in which the distances between floats are near enough exact.
@@ -320,7 +322,7 @@ void enqueueRestState(const KyDynamicsVolumeData& c, const KyDynamicsVertexData&
            v.currentPosition, v.weight, v.vertexCount, c.cellCount, nearStart, nearIndex);
     launchExact(queue, factory, Kernel::VolSetVertCellUVW, cl::NDRange(c.volumeVertIndex.size()), c.cellCount,
                 v.objectId, c.cellParent, v.currentPosition, c.cellPosition, v.cellPlane, v.cellUVW, c.volumeVertIndex,
-                c.isExterior, c.cellWeight, v.weight, c.neighborIndex, c.neighborCount, c.neighborStart);
+                c.isExterior, c.cellWeight, v.weight, c.neighborIndex, c.latticeNeighborCount, c.neighborStart);
     queue.finish(); // before the candidate lists go
 }
 
@@ -437,6 +439,7 @@ try {
             return false;
         }
         addVolume(*cells, objects, row, *lattice);
+        tieThinParts(*cells, objects, row);
         limitLinkGain(*cells, objects, row);
     }
     fault.row = -1;
@@ -460,7 +463,7 @@ try {
     // its skin rides on the frame of the cells nearest it, and the part keeps its shape, bending nowhere.
     int crowded = -1;
     const std::map<int, int> onFrames =
-        listSkinOfCells(*cells, *objects.vertexData, factory.getContext(), queue, crowded);
+        listSkinOfCells(*cells, *objects.vertexData, *objects.triangleData, factory.getContext(), queue, crowded);
     if (crowded >= 0) {
         fault = {VolumeFault::CrowdedFrames, crowded};
         return false;
@@ -469,7 +472,7 @@ try {
         const float cellSize = objects.cellSize[row];
         KY_LOG(QStringLiteral("%1 skin vertices of %2 have no cell within %3: the parts they lie on are too thin for "
                               "cells %4 apart, and keep their shape as the cells nearest them move")
-                   .arg(QString::number(count), objects.name[row], QString::number(farSkinSpacings * cellSize),
+                   .arg(QString::number(count), objects.name[row], QString::number(frameSkinSpacings * cellSize),
                         QString::number(cellSize)));
     }
     objects.volumeData = cells;

@@ -1,4 +1,5 @@
 #include "opencl/SkinOfCells.h"
+#include "opencl/KyDynamicsTriangleData.h"
 #include "opencl/KyDynamicsVertexData.h"
 #include "opencl/KyDynamicsVolumeData.h"
 #include "support/SolverDevice.h"
@@ -22,6 +23,14 @@ struct FarSkin {
                 cells.cellPosition.host.push_back(float4{x, y, float(i / side / side), 0});
                 cells.cellParent.host.push_back(row);
                 cells.cellWeight.host.push_back(1.0f);
+                // A chain of links through the cube, so that it is one part of the lattice.
+                cells.neighborStart.host.push_back(int(cells.neighborIndex.host.size()));
+                for (const int other : {cells.cellCount - 1, cells.cellCount + 1}) {
+                    if (other >= first && other < first + side * side * side)
+                        cells.neighborIndex.host.push_back(other);
+                }
+                cells.neighborCount.host.push_back(int(cells.neighborIndex.host.size()) -
+                                                   cells.neighborStart.host.back());
                 ++cells.cellCount;
             }
             for (int k = 0; k < skin[row]; ++k) {
@@ -40,6 +49,7 @@ struct FarSkin {
 
     KyDynamicsVolumeData cells;
     KyDynamicsVertexData vertices;
+    KyDynamicsTriangleData faces; ///< none: no two far vertices are joined
     std::vector<int> place;
 };
 
@@ -54,14 +64,15 @@ TEST(SkinOfCells, SkinThatWouldCrowdTheListsNamesItsObjectAndListsNothing)
 
     FarSkin few(side, {3, 5});
     int crowded = 0;
-    const std::map<int, int> onFrames = listSkinOfCells(few.cells, few.vertices, device.context, device.queue, crowded);
+    const std::map<int, int> onFrames =
+        listSkinOfCells(few.cells, few.vertices, few.faces, device.context, device.queue, crowded);
     EXPECT_EQ(crowded, -1);
     EXPECT_EQ(onFrames, (std::map<int, int>{{0, 3}, {1, 5}}));
     EXPECT_EQ(few.cells.skinStart.host.back(), 8 * mostOfFrame);
 
     // The first object's skin fits; the second's takes the lists one vertex past their bound.
     FarSkin many(side, {7, filling - 6});
-    EXPECT_TRUE(listSkinOfCells(many.cells, many.vertices, device.context, device.queue, crowded).empty());
+    EXPECT_TRUE(listSkinOfCells(many.cells, many.vertices, many.faces, device.context, device.queue, crowded).empty());
     EXPECT_EQ(crowded, 1);
     EXPECT_TRUE(many.cells.skinStart.host.empty()) << "nothing is listed";
     EXPECT_EQ(readBuffer<int>(device.queue, many.vertices.cellPlane.device), many.place) << "the places stay";

@@ -10,8 +10,9 @@ using namespace KyMobrixSimulation;
 namespace {
 
 /// Volumes set on a floor, at the settings' own iterations, made with the examples' `volume` and `place`. Scripts
-/// also get `sideways(node, frame)`, how far its centre has moved across the floor since frame 0, and
-/// `shift(node, from, to)`, how far its centre moved between two frames.
+/// also get `sideways(node, frame)`, how far its centre has moved across the floor since frame 0,
+/// `shift(node, from, to)`, how far its centre moved between two frames, and `worstStretch(node, mesh, last)`, the
+/// largest ratio of a skin edge's length to its length at frame 0 over frames 1 to `last`.
 class VolumeRest : public VolumeScene
 {
 protected:
@@ -25,6 +26,26 @@ protected:
                function sideways(node, frame) {
                    var a = centreOf(node, 0), b = centreOf(node, frame);
                    return Math.sqrt(Math.pow(a[0] - b[0], 2) + Math.pow(a[2] - b[2], 2));
+               }
+               function worstStretch(node, mesh, last) {
+                   Scene.setFrame(0);
+                   var rest = Scene.getVertices(node), worst = 0;
+                   function length(p, i, j) {
+                       return Math.sqrt([0, 1, 2].reduce(function (s, k) {
+                           return s + Math.pow(p[i][k] - p[j][k], 2);
+                       }, 0));
+                   }
+                   for (var frame = 1; frame <= last; ++frame) {
+                       Scene.setFrame(frame);
+                       var now = Scene.getVertices(node);
+                       mesh.faces.forEach(function (f) {
+                           f.forEach(function (v, k) {
+                               var w = f[(k + 1) % f.length];
+                               worst = Math.max(worst, length(now, v, w) / length(rest, v, w));
+                           });
+                       });
+                   }
+                   return worst;
                })");
     }
 
@@ -151,28 +172,33 @@ TEST_F(VolumeRest, LegsWithoutCellsTurnWithTheBody)
         mesh.vertices = mesh.vertices.map(function (v) {
             return [v[0] * Math.cos(a) - v[1] * Math.sin(a), v[0] * Math.sin(a) + v[1] * Math.cos(a), v[2]];
         });
-        var node = volume('body', place(mesh, 2), 4);
-        function worstStretch(last) {
-            Scene.setFrame(0);
-            var rest = Scene.getVertices(node), worst = 0;
-            function length(p, i, j) {
-                return Math.sqrt([0, 1, 2].reduce(function (s, k) { return s + Math.pow(p[i][k] - p[j][k], 2); }, 0));
-            }
-            for (var frame = 1; frame <= last; ++frame) {
-                Scene.setFrame(frame);
-                var now = Scene.getVertices(node);
-                mesh.faces.forEach(function (f) {
-                    f.forEach(function (v, k) {
-                        var w = f[(k + 1) % f.length];
-                        worst = Math.max(worst, length(now, v, w) / length(rest, v, w));
-                    });
-                });
-            }
-            return worst;
-        })");
+        var node = volume('body', place(mesh, 2), 4);)");
     ASSERT_EQ(number(QString("simulateTo(%1)").arg(last)), 0);
-    EXPECT_LT(number(QString("worstStretch(%1)").arg(last)), 1.3);
+    EXPECT_LT(number(QString("worstStretch(node, mesh, %1)").arg(last)), 1.3);
     EXPECT_LT(number(QString("largestGain(node, %1)").arg(last)), 0);
+}
+
+// The figure's hands hold cells, but its arms and fingers are too thin for any: the hands' lattices have no link to the
+// body's. The cells nearest each arm on both sides are tied, so that the hands hang on the body as the arms hold them,
+// and all the skin of one arm or of one hand's fingers rides on one frame for each part of the lattice next to it, so
+// that it keeps its shape whole. Unlinked, the hands would fall on their own as the body lands, and skin on frames of
+// groups that take in cells of the body and of a hand alike, or that turn apart, would tear.
+TEST_F(VolumeRest, AFigureWithFingersThinnerThanItsCellsLandsWhole)
+{
+    constexpr int last = 90;
+    for (const double cellSize : {3.0, 4.0}) {
+        const QString setup = QString("Scene.clear(); floor(); var mesh = place(Meshes.figureWithHands({}), 5);"
+                                      "var node = volume('figure', mesh, %1);")
+                                  .arg(cellSize);
+        ASSERT_EQ(number(setup + QString("simulateTo(%1)").arg(last)), 0) << cellSize;
+        EXPECT_LT(number(QString("worstStretch(node, mesh, %1)").arg(last)), 1.5) << cellSize;
+        EXPECT_LT(number(QString("largestGain(node, %1)").arg(last)), 0) << cellSize;
+        EXPECT_LT(number(QString("shift(node, %1, %2)").arg(last - 40).arg(last)), 0.5) << cellSize;
+        EXPECT_GT(
+            number(QString("(highest(node, %1) - lowest(node, %1)) / (highest(node, 0) - lowest(node, 0))").arg(last)),
+            0.95)
+            << cellSize;
+    }
 }
 
 // On cells of 1.5 the body's legs hold cells two across, which fold under it as it lands and press its skin against

@@ -175,24 +175,28 @@ FORCE_INLINE void findCrossings(const LineFaceScene* scene, const LineFaceQuery*
 /// Where a crushed part of a body puts its own faces in the way, the response to the nearest of them may take the skin
 /// behind a collider, where nothing finds it again. So the way on to that response is tested against the other
 /// objects' faces once more, and one that it crosses gives the response. Skin that passes through its own body is
-/// placed by its cells again in the next sub-frame. Returns whether the response is to the body's own skin alone: that
-/// moves one side of the contact only, so its cells must not take it, else the push would set the whole body moving.
-FORCE_INLINE bool findCrossing(const LineFaceScene* scene, const LineFaceQuery* query, bool meetsOwnFaces, int* stack,
-                               LineHit* nearest)
+/// placed by its cells again in the next sub-frame. Returns the contact kinds of the response (ContactKinds.h), and
+/// gives in `ownMove` what the body's own faces moved the vertex by: a response to the body's own skin alone moves one
+/// side of the contact only, so its cells must not take it, else the push would set the whole body moving; and where
+/// a collider's face is met on the way on, its cells take that part apart from what the collider changed.
+FORCE_INLINE int findCrossing(const LineFaceScene* scene, const LineFaceQuery* query, bool meetsOwnFaces, int* stack,
+                              LineHit* nearest, float3* ownMove)
 {
+    *ownMove = (float3)(0.0f);
     LineHit own = *nearest;
     findCrossings(scene, query, meetsOwnFaces, stack, nearest, &own);
     if (!(own.distance < nearest->distance))
-        return false;
+        return nearest->distance < MAXFLOAT ? CK_OTHER_OBJECT : 0;
     LineFaceQuery onward = *query;
     onward.sphere.current = own.position;
     onward.reach = boxGrown(boxOf(query->sphere.past, own.position), query->offset);
     *nearest = (LineHit){own.position, own.velocity, MAXFLOAT};
     findCrossings(scene, &onward, false, stack, nearest, &own);
+    *ownMove = own.position - query->sphere.current;
     if (nearest->distance < MAXFLOAT)
-        return false;
+        return CK_OWN_OBJECT | CK_OTHER_OBJECT;
     *nearest = own;
-    return true;
+    return CK_OWN_OBJECT;
 }
 
 /// The other two corners of a triangle around the vertex, or -1 for one that does not collide.
@@ -304,7 +308,7 @@ __kernel void LineFaceCollide(
     __global const float4* nodesMinLeft, __global const float4* nodesMaxRight, __global const int2* childIndicies,
     __global const int* k_visFlags, __global const int* d_surfaceType, __global int* d_collidedLastUpdate,
     __global const int* attachedFaceOffsets, __global const int* attachedFaceIndicies, __global float4* d_contactNormal,
-    __global const float4* latticeRest)
+    __global const float4* latticeRest, __global int* d_contactKinds, __global float4* d_ownContactChange)
 {
     if (get_global_id(0) >= numSimVerts)
         return;
@@ -332,7 +336,8 @@ __kernel void LineFaceCollide(
     const bool isPushed = canSelfCollide && !isOnVolume && findSelfPush(&scene, &query, stack, &push);
     query.sphere.current += push;
     LineHit response = {query.sphere.current, normalizeF3(push) * lengthF3(velocity[v].xyz), MAXFLOAT};
-    const bool isOwnSkinOnly = findCrossing(&scene, &query, canSelfCollide && isOnVolume, stack, &response);
+    float3 ownMove;
+    const int kinds = findCrossing(&scene, &query, canSelfCollide && isOnVolume, stack, &response, &ownMove);
     // The corners of such an edge or triangle all see it alike, so all stay where they began, moving only with the
     // face that came through. A volume's skin rides on its cells, which holding it would not stop.
     float3 faceMotion;
@@ -342,7 +347,11 @@ __kernel void LineFaceCollide(
     if (isPushed || response.distance < MAXFLOAT) {
         resultPosition[v] = (float4)(response.position, 0.0f);
         resultVelocity[v] = (float4)(response.velocity, 0.0f);
-        if (!isOwnSkinOnly) {
+        if (isOnVolume) {
+            d_contactKinds[v] |= kinds << CK_STEP_SHIFT;
+            d_ownContactChange[v].xyz += ownMove;
+        }
+        if (kinds != CK_OWN_OBJECT) {
             d_collidedLastUpdate[v] = 1;
             if (isOnVolume)
                 d_contactNormal[v] = withContacts(d_contactNormal[v], response.normal, response.friction);

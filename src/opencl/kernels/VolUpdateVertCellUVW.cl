@@ -2,19 +2,45 @@
 // change. One that rides on a single cell keeps its offset from it; one that has no cell is left alone.
 //
 // A vertex far from every cell, on a part too thin to hold cells of its own, rides on the frame of a group of cells
-// reaching half as far again as it lies from them: their centre, turned as they turn. On a triangle of nearby cells it
-// would lie far outside the triangle or far above it, and every small deformation of those cells would swing it by many
-// times as much, as a foot that kicks when the body's weight presses the lattice.
+// reaching half as far again as its part's furthest skin lies from them: their centre, turned as they turn. On a
+// triangle of nearby cells it would lie far outside the triangle or far above it, and every small deformation of those
+// cells would swing it by many times as much, as a foot that kicks when the body's weight presses the lattice. All the
+// skin of one thin part rides on one frame, so that the part keeps its shape, and the skin where the part meets the
+// cells rides on both, the frame's share growing with its distance from them, so that it stays joined to either side.
 
 #include "include/CellFrame.h"
 #include "include/FaceCoordinates.h"
+
+/// The most frames that carry one vertex; its entries of the frames' arrays are this many a vertex.
+#define c_framesOfVertex 2
+
+/// The place on the frame of the group of a vertex's entry `slot`, whose turn that entry keeps.
+FORCE_INLINE float3 placeOnFrame(int slot, int group, __global const float4* d_cellRestPosition,
+                                 __global const float4* d_cellPosition, __global const int* d_frameStart,
+                                 __global const int* d_frameCell, __global float4* d_skinTurn, float3 offset)
+{
+    __global const int* cells = d_frameCell + d_frameStart[group];
+    const int count = d_frameStart[group + 1] - d_frameStart[group];
+    const CellCentres centres = centresOfCells(d_cellRestPosition, d_cellPosition, cells, count);
+    const float4 turn = turnOfCells(d_skinTurn[slot], d_cellRestPosition, d_cellPosition, cells, count, centres);
+    d_skinTurn[slot] = turn;
+    return centres.now + rotateByQuaternion(turn, offset);
+}
+
+FORCE_INLINE float3 placeOnCells(int3 corners, __global const float4* d_cellPosition, float4 uvw)
+{
+    if (corners.y < 0)
+        return d_cellPosition[corners.x].xyz + uvw.xyz;
+    return fromFaceCoordinates(loadTriangle(d_cellPosition, corners), uvw);
+}
 
 __kernel void VolUpdateVertCellUVW(int numCells, __global float4* d_vertPosition, __global const float4* d_cellPosition,
                                    __global float4* d_vertPositionPast, __global float4* d_vertVelocity,
                                    __global const int* d_cellPlane, __global const float4* d_cellUVW,
                                    __global const int* d_volumeVertIndex, __global float4* d_skinPlacement,
                                    __global const float4* d_cellRestPosition, __global const int* d_frameStart,
-                                   __global const int* d_frameCell, __global float4* d_skinTurn)
+                                   __global const int* d_frameCell, __global float4* d_skinTurn,
+                                   __global const int* d_skinFrame, __global const float4* d_skinFrameOffset)
 {
     if (get_global_id(0) >= numCells)
         return;
@@ -24,19 +50,19 @@ __kernel void VolUpdateVertCellUVW(int numCells, __global float4* d_vertPosition
         return;
 
     const float3 before = d_vertPosition[v].xyz;
-    float3 after;
-    if (corners.y == c_ridesOnFrame) {
-        __global const int* cells = d_frameCell + d_frameStart[corners.z];
-        const int count = d_frameStart[corners.z + 1] - d_frameStart[corners.z];
-        const CellCentres centres = centresOfCells(d_cellRestPosition, d_cellPosition, cells, count);
-        const float4 turn = turnOfCells(d_skinTurn[v], d_cellRestPosition, d_cellPosition, cells, count, centres);
-        d_skinTurn[v] = turn;
-        after = centres.now + rotateByQuaternion(turn, d_cellUVW[v].xyz);
-    } else if (corners.y < 0) {
-        after = d_cellPosition[corners.x].xyz + d_cellUVW[v].xyz;
-    } else {
-        after = fromFaceCoordinates(loadTriangle(d_cellPosition, corners), d_cellUVW[v]);
+    float3 onFrames = (float3)(0.0f);
+    float share = 0.0f;
+    for (int k = 0; k < c_framesOfVertex; ++k) {
+        const int slot = c_framesOfVertex * v + k, group = d_skinFrame[slot];
+        if (group < 0)
+            break;
+        const float4 offset = d_skinFrameOffset[slot];
+        onFrames += offset.w * placeOnFrame(slot, group, d_cellRestPosition, d_cellPosition, d_frameStart, d_frameCell,
+                                            d_skinTurn, offset.xyz);
+        share += offset.w;
     }
+    const float3 after =
+        share < 1.0f ? (1.0f - share) * placeOnCells(corners, d_cellPosition, d_cellUVW[v]) + onFrames : onFrames;
     d_vertPositionPast[v] = (float4)(before, 0.0f);
     d_vertPosition[v] = (float4)(after, 0.0f);
     d_skinPlacement[v] = (float4)(after, 0.0f);

@@ -7,9 +7,6 @@
 
 #include "VectorMath.h"
 
-/// Where a skin vertex rides on the frame of a group of cells rather than on a triangle of them, the second corner of
-/// its place holds this, and the third the group.
-#define c_ridesOnFrame (-2)
 /// Steps of the rotation's search in one sub-frame. Each takes the rest of the turn that it finds, so from the last
 /// rotation a few are plenty; from none, a turn of a quarter takes about five.
 #define c_frameSteps 8

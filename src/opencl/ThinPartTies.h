@@ -1,0 +1,44 @@
+#pragma once
+
+#include <numeric>
+#include <vector>
+
+namespace KyMobrixSimulation {
+
+struct KyDynamicsVolumeData;
+struct KyDynamicsSceneObjects;
+
+/// Sets of items joined pair by pair, by a union of their roots.
+struct JoinedSets {
+    explicit JoinedSets(int count) : root(count) { std::iota(root.begin(), root.end(), 0); }
+    int find(int item)
+    {
+        while (root[item] != item)
+            item = root[item] = root[root[item]];
+        return item;
+    }
+    void join(int a, int b) { root[find(a)] = find(b); }
+
+    std::vector<int> root;
+};
+
+/// For each cell the lowest cell that its links join it to, through any number of others: the cells of one part of
+/// the lattice share it. Without `throughTies` the links of `KyDynamicsVolumeData::ties` join nothing.
+std::vector<int> partsOfLattice(const KyDynamicsVolumeData& cells, bool throughTies);
+
+/// Links the parts of an object's lattice that only skin too thin for cells joins, such as a hand that holds cells on
+/// an arm that holds none: unlinked, such a part falls on its own, and the thin skin between it and the rest tears.
+/// Where skin further than `farSkinSpacings` from every cell, joined by its faces, lies nearest to cells of more than
+/// one part, the cells of each part nearest that skin (up to `cellsOfTie` of them) are linked to those of the
+/// others, at the mean stiffness and
+/// damping of the object's links, and listed in `ties`. The object's cells are the last of `cells`, and its links the
+/// last of their lists; which cells are exterior does not change.
+void tieThinParts(KyDynamicsVolumeData& cells, const KyDynamicsSceneObjects& objects, int row);
+
+/// For each cell the number of its links along the lattice, its ties apart.
+std::vector<int> latticeLinkCounts(const KyDynamicsVolumeData& cells);
+
+/// The most cells of one part that one tie links to the cells of another.
+constexpr int cellsOfTie = 12;
+
+} // namespace KyMobrixSimulation
