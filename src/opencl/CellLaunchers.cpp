@@ -131,9 +131,13 @@ void enqueueVolUpdateVertCellUVW(const KyDynamicsSceneObjects& objects, KyOpenCL
     // Every corner of a cell's face starts from where it is now, not only the skin that the kernel places: a corner of
     // another kind would otherwise hand the cells all it has moved since the run began.
     queue.enqueueCopyBuffer(v.currentPosition.device, c.skinPlacement.device, 0, 0, c.skinPlacement.byteSize());
+    const int frames = c.frameCount();
+    if (frames > 0)
+        launch(queue, factory, Kernel::VolTurnFrames, {frames, groupSize}, frames, c.cellRestPosition, c.cellPosition,
+               c.frameStart, c.frameCell, c.frameTurn, c.frameCentre);
     launch(queue, factory, Kernel::VolUpdateVertCellUVW, {count, groupSize}, count, v.currentPosition, c.cellPosition,
-           v.pastPosition, v.velocity, v.cellPlane, v.cellUVW, c.volumeVertIndex, c.skinPlacement, c.cellRestPosition,
-           c.frameStart, c.frameCell, c.skinTurn, c.skinFrame, c.skinFrameOffset);
+           v.pastPosition, v.velocity, v.cellPlane, v.cellUVW, c.volumeVertIndex, c.skinPlacement, c.frameTurn,
+           c.frameCentre, c.skinFrame, c.skinFrameOffset);
 }
 
 } // namespace KyMobrixSimulation

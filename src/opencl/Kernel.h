@@ -72,9 +72,10 @@ enum class Kernel {
     CopyHairTangentsIntoNormals = 65,
     VolBalanceOwnSkinContacts = 66,
     ApproachEdgeRests = 67,
+    VolTurnFrames = 68,
 };
 
 /// One past the last slot, which a new kernel follows.
-constexpr int kernelSlotCount = int(Kernel::ApproachEdgeRests) + 1;
+constexpr int kernelSlotCount = int(Kernel::VolTurnFrames) + 1;
 
 } // namespace KyMobrixSimulation

@@ -104,6 +104,7 @@ std::vector<KernelProgram> composePrograms()
         single(KERNEL(VolCellSelfCollideSum)),
         single(KERNEL(VolSetVertCellUVW)),
         single(KERNEL(VolUpdateVertCellUVW)),
+        single(KERNEL(VolTurnFrames)),
         single(KERNEL(VolUpdateCellPositions)),
         single(KERNEL(VolBalanceOwnSkinContacts)),
         single(KERNEL(VolCalcCellMortonCodes), {morton}),

@@ -3,6 +3,7 @@
 #include "opencl/Buffers.h"
 #include "opencl/VectorTypes.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -34,12 +35,13 @@ struct KyDynamicsVolumeData {
     /// `skinWeight`, the cell's weight in the vertex's place. `skinStart` has `cellCount` + 1 entries.
     DeviceArray<int> skinStart, skinVertex;
     DeviceArray<float> skinWeight;
-    /// Per vertex: for skin that rides on the frame of its cells, the rotation of that frame from rest as a unit
-    /// quaternion (x, y, z, w); (0, 0, 0, 1) for all other vertices.
-    DeviceArray<float4> skinTurn;
     /// The groups of cells whose frames carry skin far from every cell: group g is entries `frameStart`[g] to
-    /// `frameStart`[g + 1] of `frameCell`.
+    /// `frameStart`[g + 1] of `frameCell`. `frameStart` ends with one more entry, so that it is never empty.
     DeviceArray<int> frameStart, frameCell;
+    /// Per group: the rotation of its frame from rest as a unit quaternion (x, y, z, w), and the centre of its cells
+    /// now, both worked out once a sub-frame.
+    DeviceArray<float4> frameTurn, frameCentre;
+    int frameCount() const { return std::max(frameStart.size() - 2, 0); }
     /// Per vertex: the group whose frame carries it, or -1, and its rest offset from the centre of that group's cells
     /// with, as w, the frame's share in its place; the cells of its triangle place it by the rest.
     DeviceArray<int> skinFrame;

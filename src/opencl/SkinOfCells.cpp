@@ -33,6 +33,19 @@ float distance(const float4& a, const float4& b)
     return length(xyz(a - b));
 }
 
+/// The cells of the volume that `cell` is one of, entries `first` to `end` - 1: each volume's cells follow one another,
+/// and the volumes follow one another in the order of their first cells.
+struct CellRange {
+    int first, end;
+};
+
+CellRange cellsOfVolume(const KyDynamicsVolumeData& cells, int cell)
+{
+    const std::vector<int>& firsts = cells.volumeFirstCell.host;
+    const auto volume = std::upper_bound(firsts.begin(), firsts.end(), cell) - firsts.begin() - 1;
+    return {firsts[volume], firsts[volume] + cells.volumeCellCount[volume]};
+}
+
 /// The groups of cells that carry skin on their frames, and the mean rest place of each group's cells. A group is every
 /// cell of one part of the object's lattice, of the weight class of its skin, within a whole number of spacings of the
 /// group's first cell, up to `mostCellsOfFrame` of them.
@@ -43,17 +56,11 @@ struct Frames {
         const auto [at, isNew] = index.try_emplace({first, spacings}, int(start.size()) - 1);
         if (!isNew)
             return at->second;
-        // An object's cells are numbered one after another.
-        const int parent = cells.cellParent[first];
-        int begin = first, end = first + 1;
-        while (begin > 0 && cells.cellParent[begin - 1] == parent)
-            --begin;
-        while (end < cells.cellCount && cells.cellParent[end] == parent)
-            ++end;
+        const CellRange volume = cellsOfVolume(cells, first);
         const bool isSimulated = cells.cellWeight[first] > 0;
         const float reach = float(spacings) * spacing;
         std::vector<std::pair<float, int>> near;
-        for (int cell = begin; cell < end; ++cell) {
+        for (int cell = volume.first; cell < volume.end; ++cell) {
             const float gap = distance(cells.cellPosition[cell], cells.cellPosition[first]);
             if ((cells.cellWeight[cell] > 0) == isSimulated && part[cell] == part[first] && gap <= reach)
                 near.emplace_back(gap, cell);
@@ -125,7 +132,8 @@ std::pair<int, float> nearestOfCluster(const KyDynamicsVolumeData& cells, const 
                                        const float4& place)
 {
     std::pair<int, float> nearest{-1, std::numeric_limits<float>::infinity()};
-    for (int cell = part; cell < cells.cellCount && cells.cellParent[cell] == cells.cellParent[part]; ++cell) {
+    const int end = cellsOfVolume(cells, part).end;
+    for (int cell = part; cell < end; ++cell) {
         const float far = distance(cells.cellPosition[cell], place);
         if (cluster[cell] == part && far < nearest.second)
             nearest = {cell, far};
@@ -141,18 +149,10 @@ float closeness(float far)
     return 1.0f / (d * d * d);
 }
 
-/// The frames of each vertex with a share above none, on a part that has skin on frames alone; the others' share
-/// becomes none. All such skin that the faces join rides on one frame for each
-/// part of the lattice that lies nearest some of it, reaching out from the cell of that part nearest the skin that
-/// lies furthest from it; and each vertex rides on the frames of the two such parts nearest to it, by their
-/// `closeness`. So a thin part keeps its shape, and one between two parts of the lattice, such as an arm
-/// between the body and a hand, follows each at its end.
-std::vector<SkinFrames> framesOfSkin(const KyDynamicsVolumeData& cells, const KyDynamicsVertexData& vertices,
-                                     const KyDynamicsTriangleData& faces, const std::vector<int>& corners,
-                                     std::vector<Reach>& reach, Frames& frames)
+/// Skin a little further than most from its cells, where no part is too thin for them, stays on its triangle: the
+/// share of frames becomes none for every set of joined skin that has no vertex on frames alone.
+void keepFramesOfThinParts(const KyDynamicsVolumeData& cells, ThinParts& parts, std::vector<Reach>& reach)
 {
-    ThinParts parts = thinPartsOf(cells, vertices, faces, corners, reach);
-    // Skin a little further than most from its cells, where no part is too thin for them, stays on its triangle.
     std::set<int> thin;
     for (const int v : cells.volumeVertIndex.host) {
         if (reach[v].share >= 1)
@@ -162,10 +162,19 @@ std::vector<SkinFrames> framesOfSkin(const KyDynamicsVolumeData& cells, const Ky
         if (reach[v].share > 0 && thin.count(parts.joined.find(v)) == 0)
             reach[v].share = 0;
     }
-    // Per vertex and part of the lattice near its set: its nearest cell there and how far it lies.
+}
+
+/// Per vertex on frames and part of the lattice near its set: its nearest cell there and how far it lies; and per set
+/// and part, the vertex that lies furthest from the part.
+struct NearParts {
     std::map<std::pair<int, int>, std::pair<int, float>> near;
-    // Per set and part: the vertex that lies furthest from the part.
     std::map<std::pair<int, int>, int> furthest;
+};
+
+NearParts nearPartsOf(const KyDynamicsVolumeData& cells, const KyDynamicsVertexData& vertices,
+                      const std::vector<int>& corners, const std::vector<Reach>& reach, ThinParts& parts)
+{
+    NearParts found;
     for (const int v : cells.volumeVertIndex.host) {
         if (!(reach[v].share > 0))
             continue;
@@ -176,12 +185,27 @@ std::vector<SkinFrames> framesOfSkin(const KyDynamicsVolumeData& cells, const Ky
             const std::pair<int, float> cell =
                 clusters.size() == 1 ? std::pair<int, float>{corners[size_t(cornersOfPlace) * v], reach[v].far}
                                      : nearestOfCluster(cells, parts.cluster, part, vertices.currentPosition.host[v]);
-            near[{v, part}] = cell;
-            const auto [at, isNew] = furthest.try_emplace({set, part}, v);
-            if (!isNew && cell.second > near[{at->second, part}].second)
+            found.near[{v, part}] = cell;
+            const auto [at, isNew] = found.furthest.try_emplace({set, part}, v);
+            if (!isNew && cell.second > found.near[{at->second, part}].second)
                 at->second = v;
         }
     }
+    return found;
+}
+
+/// The frames of each vertex with a share above none, on a part that has skin on frames alone; the others' share
+/// becomes none. All such skin that the faces join rides on one frame for each part of the lattice that lies nearest
+/// some of it, reaching out from the cell of that part nearest the skin that lies furthest from it; and each vertex
+/// rides on the frames of the two such parts nearest to it, by their `closeness`. So a thin part keeps its shape, and
+/// one between two parts of the lattice, such as an arm between the body and a hand, follows each at its end.
+std::vector<SkinFrames> framesOfSkin(const KyDynamicsVolumeData& cells, const KyDynamicsVertexData& vertices,
+                                     const KyDynamicsTriangleData& faces, const std::vector<int>& corners,
+                                     std::vector<Reach>& reach, Frames& frames)
+{
+    ThinParts parts = thinPartsOf(cells, vertices, faces, corners, reach);
+    keepFramesOfThinParts(cells, parts, reach);
+    const NearParts found = nearPartsOf(cells, vertices, corners, reach, parts);
     std::vector<SkinFrames> frame(vertices.vertexCount);
     for (const int v : cells.volumeVertIndex.host) {
         if (!(reach[v].share > 0))
@@ -189,7 +213,7 @@ std::vector<SkinFrames> framesOfSkin(const KyDynamicsVolumeData& cells, const Ky
         const int set = parts.joined.find(v);
         std::vector<std::pair<float, int>> byDistance;
         for (const int part : parts.clustersOfSet[set])
-            byDistance.emplace_back(near[{v, part}].second, part);
+            byDistance.emplace_back(found.near.at({v, part}).second, part);
         std::sort(byDistance.begin(), byDistance.end());
         byDistance.resize(std::min(byDistance.size(), size_t(framesOfVertex)));
         float sum = 0;
@@ -197,7 +221,7 @@ std::vector<SkinFrames> framesOfSkin(const KyDynamicsVolumeData& cells, const Ky
             sum += closeness(far);
         for (size_t k = 0; k < byDistance.size(); ++k) {
             const int part = byDistance[k].second;
-            const std::pair<int, float> anchor = near[{furthest[{set, part}], part}];
+            const std::pair<int, float> anchor = found.near.at({found.furthest.at({set, part}), part});
             const int spacings = int(std::ceil(widthOfFrame * anchor.second / reach[v].spacing));
             frame[v].group[k] = frames.groupOf(cells, parts.cluster, anchor.first, spacings, reach[v].spacing);
             frame[v].weight[k] = closeness(byDistance[k].first) / sum;
@@ -206,83 +230,104 @@ std::vector<SkinFrames> framesOfSkin(const KyDynamicsVolumeData& cells, const Ky
     return frame;
 }
 
-} // namespace
+/// Where the device bound each skin vertex: the cells of its place, three a vertex, their weights, and how it lies
+/// from the first of them.
+struct SkinPlaces {
+    std::vector<int> corners;
+    std::vector<float4> weights;
+    std::vector<Reach> reach;
+};
 
-float frameShare(float spacings)
+SkinPlaces placesOfSkin(const KyDynamicsVolumeData& cells, const KyDynamicsVertexData& vertices,
+                        const cl::CommandQueue& queue)
 {
-    const float t = std::clamp((spacings - farSkinSpacings) / (frameSkinSpacings - farSkinSpacings), 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
-}
-
-std::map<int, int> listSkinOfCells(KyDynamicsVolumeData& cells, KyDynamicsVertexData& vertices,
-                                   const KyDynamicsTriangleData& faces, const cl::Context& context,
-                                   const cl::CommandQueue& queue, int& crowded)
-{
-    crowded = -1;
-    std::vector<int> corners(size_t(cornersOfPlace) * vertices.vertexCount);
-    std::vector<float4> weights(vertices.vertexCount);
+    SkinPlaces places{std::vector<int>(size_t(cornersOfPlace) * vertices.vertexCount),
+                      std::vector<float4>(vertices.vertexCount), std::vector<Reach>(vertices.vertexCount)};
     if (vertices.vertexCount > 0) {
-        queue.enqueueReadBuffer(vertices.cellPlane.device, CL_TRUE, 0, corners.size() * sizeof(int), corners.data());
-        queue.enqueueReadBuffer(vertices.cellUVW.device, CL_TRUE, 0, weights.size() * sizeof(float4), weights.data());
+        queue.enqueueReadBuffer(vertices.cellPlane.device, CL_TRUE, 0, places.corners.size() * sizeof(int),
+                                places.corners.data());
+        queue.enqueueReadBuffer(vertices.cellUVW.device, CL_TRUE, 0, places.weights.size() * sizeof(float4),
+                                places.weights.data());
     }
-
-    std::vector<Reach> reach(vertices.vertexCount);
     for (const int vertex : cells.volumeVertIndex.host) {
-        const int first = corners[size_t(cornersOfPlace) * vertex];
+        const int first = places.corners[size_t(cornersOfPlace) * vertex];
         if (first < 0)
             continue;
-        Reach& r = reach[vertex];
+        Reach& r = places.reach[vertex];
         r.spacing = vertices.latticeRest[vertex].w;
         r.far = distance(vertices.currentPosition.host[vertex], cells.cellPosition[first]);
         r.share = frameShare(r.far / r.spacing);
     }
-    Frames frames;
-    const std::vector<SkinFrames> frame = framesOfSkin(cells, vertices, faces, corners, reach, frames);
+    return places;
+}
 
-    struct Rider {
-        int cell, vertex;
-        float weight;
-    };
+/// A cell's weight in the place of a skin vertex that rides on it.
+struct Rider {
+    int cell, vertex;
+    float weight;
+};
+
+/// The riders of skin and the frames' entries of each vertex, and per object row the number of its vertices on frames
+/// alone; a row that would take the riders past `mostSkinRiders` is `crowded`, and then the riders are incomplete.
+struct Riders {
     std::vector<Rider> riders;
     std::map<int, int> onFrames;
-    const int rows = std::max(vertices.vertexCount, 1);
-    cells.skinFrame.assign(size_t(framesOfVertex) * rows, -1);
-    cells.skinFrameOffset.assign(size_t(framesOfVertex) * rows, float4{0, 0, 0, 0});
+    int crowded = -1;
+};
+
+/// Adds the riders of a vertex on frames and sets its entries of the frames' arrays; false when they would crowd.
+bool rideOnFrames(KyDynamicsVolumeData& cells, const KyDynamicsVertexData& vertices, int vertex, float share,
+                  const SkinFrames& frame, const Frames& frames, Riders& all)
+{
+    for (int k = 0; k < framesOfVertex && frame.group[k] >= 0; ++k) {
+        const int group = frame.group[k], slot = framesOfVertex * vertex + k;
+        // Each cell of the group takes the collisions of the skin on frames alone whole: moved alike, they carry it
+        // as far. Skin that rides on its triangle as well gives them to the triangle, as skin on a triangle alone
+        // does, so that where the frames begin the cells take their skin's contacts as before.
+        if (share >= 1 && all.riders.size() + size_t(frames.start[group + 1] - frames.start[group]) > mostSkinRiders) {
+            all.crowded = vertices.objectId[vertex];
+            return false;
+        }
+        for (int member = frames.start[group]; member < frames.start[group + 1] && share >= 1; ++member)
+            all.riders.push_back({frames.members[member], vertex, frame.weight[k]});
+        cells.skinFrame[slot] = group;
+        cells.skinFrameOffset[slot] =
+            withW(xyz(vertices.currentPosition.host[vertex] - frames.centre[group]), share * frame.weight[k]);
+    }
+    return true;
+}
+
+Riders ridersOfSkin(KyDynamicsVolumeData& cells, const KyDynamicsVertexData& vertices, const SkinPlaces& places,
+                    const std::vector<SkinFrames>& frame, const Frames& frames)
+{
+    Riders all;
     for (const int vertex : cells.volumeVertIndex.host) {
-        const int* place = corners.data() + size_t(cornersOfPlace) * vertex;
+        const int* place = places.corners.data() + size_t(cornersOfPlace) * vertex;
         if (place[0] < 0)
             continue;
-        const float share = reach[vertex].share;
-        for (int k = 0; k < framesOfVertex && frame[vertex].group[k] >= 0; ++k) {
-            const int group = frame[vertex].group[k], slot = framesOfVertex * vertex + k;
-            // Each cell of the group takes the collisions of the skin on frames alone whole: moved alike, they carry it
-            // as far. Skin that rides on its triangle as well gives them to the triangle, as skin on a triangle alone
-            // does, so that where the frames begin the cells take their skin's contacts as before.
-            if (share >= 1 && riders.size() + size_t(frames.start[group + 1] - frames.start[group]) > mostSkinRiders) {
-                crowded = vertices.objectId[vertex];
-                return {};
-            }
-            for (int member = frames.start[group]; member < frames.start[group + 1] && share >= 1; ++member)
-                riders.push_back({frames.members[member], vertex, frame[vertex].weight[k]});
-            cells.skinFrame[slot] = group;
-            cells.skinFrameOffset[slot] = withW(xyz(vertices.currentPosition.host[vertex] - frames.centre[group]),
-                                                share * frame[vertex].weight[k]);
-        }
+        const float share = places.reach[vertex].share;
+        if (!rideOnFrames(cells, vertices, vertex, share, frame[vertex], frames, all))
+            return all;
         if (share >= 1) {
-            ++onFrames[vertices.objectId[vertex]];
+            ++all.onFrames[vertices.objectId[vertex]];
             continue;
         }
         if (place[1] < 0) {
-            riders.push_back({place[0], vertex, 1.0f});
+            all.riders.push_back({place[0], vertex, 1.0f});
             continue;
         }
-        const float4& w = weights[vertex];
+        const float4& w = places.weights[vertex];
         const float barycentric[cornersOfPlace] = {w.x, w.y, w.z};
         for (int corner = 0; corner < cornersOfPlace; ++corner)
-            riders.push_back({place[corner], vertex, std::max(barycentric[corner], 0.0f)});
+            all.riders.push_back({place[corner], vertex, std::max(barycentric[corner], 0.0f)});
     }
-    std::stable_sort(riders.begin(), riders.end(), [](const Rider& a, const Rider& b) { return a.cell < b.cell; });
+    return all;
+}
 
+/// Lists the riders by cell.
+void listRiders(KyDynamicsVolumeData& cells, std::vector<Rider>& riders)
+{
+    std::stable_sort(riders.begin(), riders.end(), [](const Rider& a, const Rider& b) { return a.cell < b.cell; });
     cells.skinStart.assign(cells.cellCount + 1, 0);
     cells.skinVertex.host.clear();
     cells.skinWeight.host.clear();
@@ -298,15 +343,47 @@ std::map<int, int> listSkinOfCells(KyDynamicsVolumeData& cells, KyDynamicsVertex
         cells.skinVertex.host.push_back(0);
         cells.skinWeight.host.push_back(0.0f);
     }
-    cells.skinTurn.assign(size_t(framesOfVertex) * rows, float4{0, 0, 0, 1});
+}
+
+void listFrames(KyDynamicsVolumeData& cells, const Frames& frames)
+{
     cells.frameStart.host = frames.start;
     cells.frameCell.host = frames.members;
     // Buffers for the kernels to bind even when no skin rides on a frame.
     cells.frameStart.host.push_back(0);
     cells.frameCell.host.push_back(0);
-    uploadArrays(context, cells.skinStart, cells.skinVertex, cells.skinWeight, cells.skinTurn, cells.frameStart,
-                 cells.frameCell, cells.skinFrame, cells.skinFrameOffset);
-    return onFrames;
+    const size_t groups = std::max(frames.centre.size(), size_t(1));
+    cells.frameTurn.assign(groups, float4{0, 0, 0, 1});
+    cells.frameCentre.assign(groups, float4{0, 0, 0, 0});
+}
+
+} // namespace
+
+float frameShare(float spacings)
+{
+    const float t = std::clamp((spacings - farSkinSpacings) / (frameSkinSpacings - farSkinSpacings), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+std::map<int, int> listSkinOfCells(KyDynamicsVolumeData& cells, KyDynamicsVertexData& vertices,
+                                   const KyDynamicsTriangleData& faces, const cl::Context& context,
+                                   const cl::CommandQueue& queue, int& crowded)
+{
+    SkinPlaces places = placesOfSkin(cells, vertices, queue);
+    Frames frames;
+    const std::vector<SkinFrames> frame = framesOfSkin(cells, vertices, faces, places.corners, places.reach, frames);
+    const int rows = std::max(vertices.vertexCount, 1);
+    cells.skinFrame.assign(size_t(framesOfVertex) * rows, -1);
+    cells.skinFrameOffset.assign(size_t(framesOfVertex) * rows, float4{0, 0, 0, 0});
+    Riders all = ridersOfSkin(cells, vertices, places, frame, frames);
+    crowded = all.crowded;
+    if (crowded >= 0)
+        return {};
+    listRiders(cells, all.riders);
+    listFrames(cells, frames);
+    uploadArrays(context, cells.skinStart, cells.skinVertex, cells.skinWeight, cells.frameStart, cells.frameCell,
+                 cells.frameTurn, cells.frameCentre, cells.skinFrame, cells.skinFrameOffset);
+    return all.onFrames;
 }
 
 } // namespace KyMobrixSimulation

@@ -18,6 +18,8 @@ struct FarSkin {
     {
         for (int row = 0; row < int(skin.size()); ++row) {
             const int first = cells.cellCount;
+            cells.volumeFirstCell.host.push_back(first);
+            cells.volumeCellCount.host.push_back(side * side * side);
             for (int i = 0; i < side * side * side; ++i) {
                 const float x = float(i % side) + 100.0f * float(row), y = float(i / side % side);
                 cells.cellPosition.host.push_back(float4{x, y, float(i / side / side), 0});

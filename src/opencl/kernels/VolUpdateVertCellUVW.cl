@@ -14,19 +14,6 @@
 /// The most frames that carry one vertex; its entries of the frames' arrays are this many a vertex.
 #define c_framesOfVertex 2
 
-/// The place on the frame of the group of a vertex's entry `slot`, whose turn that entry keeps.
-FORCE_INLINE float3 placeOnFrame(int slot, int group, __global const float4* d_cellRestPosition,
-                                 __global const float4* d_cellPosition, __global const int* d_frameStart,
-                                 __global const int* d_frameCell, __global float4* d_skinTurn, float3 offset)
-{
-    __global const int* cells = d_frameCell + d_frameStart[group];
-    const int count = d_frameStart[group + 1] - d_frameStart[group];
-    const CellCentres centres = centresOfCells(d_cellRestPosition, d_cellPosition, cells, count);
-    const float4 turn = turnOfCells(d_skinTurn[slot], d_cellRestPosition, d_cellPosition, cells, count, centres);
-    d_skinTurn[slot] = turn;
-    return centres.now + rotateByQuaternion(turn, offset);
-}
-
 FORCE_INLINE float3 placeOnCells(int3 corners, __global const float4* d_cellPosition, float4 uvw)
 {
     if (corners.y < 0)
@@ -38,8 +25,7 @@ __kernel void VolUpdateVertCellUVW(int numCells, __global float4* d_vertPosition
                                    __global float4* d_vertPositionPast, __global float4* d_vertVelocity,
                                    __global const int* d_cellPlane, __global const float4* d_cellUVW,
                                    __global const int* d_volumeVertIndex, __global float4* d_skinPlacement,
-                                   __global const float4* d_cellRestPosition, __global const int* d_frameStart,
-                                   __global const int* d_frameCell, __global float4* d_skinTurn,
+                                   __global const float4* d_frameTurn, __global const float4* d_frameCentre,
                                    __global const int* d_skinFrame, __global const float4* d_skinFrameOffset)
 {
     if (get_global_id(0) >= numCells)
@@ -57,8 +43,7 @@ __kernel void VolUpdateVertCellUVW(int numCells, __global float4* d_vertPosition
         if (group < 0)
             break;
         const float4 offset = d_skinFrameOffset[slot];
-        onFrames += offset.w * placeOnFrame(slot, group, d_cellRestPosition, d_cellPosition, d_frameStart, d_frameCell,
-                                            d_skinTurn, offset.xyz);
+        onFrames += offset.w * (d_frameCentre[group].xyz + rotateByQuaternion(d_frameTurn[group], offset.xyz));
         share += offset.w;
     }
     const float3 after =
