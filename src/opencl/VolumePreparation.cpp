@@ -6,6 +6,7 @@
 #include "opencl/KyDynamicsSceneObjects.h"
 #include "opencl/KyDynamicsVolumeData.h"
 #include "opencl/Launch.h"
+#include "opencl/LinkGain.h"
 #include "opencl/SkinOfCells.h"
 #include "opencl/VolumeLattice.h"
 
@@ -80,31 +81,6 @@ void addLinks(KyDynamicsVolumeData& cells, const KyDynamicsVertexData& vertices,
     cells.neighborStart.host.push_back(start);
     cells.neighborCount.host.push_back(count);
     cells.isExterior.host.push_back(count < VolumeLattice::neighborSlots);
-}
-
-/// The iterations of the power method: enough for the estimate to come within a few parts in a thousand of the largest
-/// gain of a lattice of a few thousand cells, a few milliseconds of work.
-constexpr int gainIterations = 200;
-/// The gain that the links are brought to where it is larger: a little below 1, for what the estimate may miss.
-constexpr double largestAllowedGain = 0.95;
-
-/// Brings the links of the object's cells to a gain of at most `largestAllowedGain`, so that no stiffness in range
-/// makes the lattice overshoot.
-void limitLinkGain(KyDynamicsVolumeData& cells, const KyDynamicsSceneObjects& objects, int row)
-{
-    const int first = objects.firstCell[row], count = objects.cellCount[row];
-    // The bound costs one pass over the links, the measure hundreds: a lattice of a million cells at the usual
-    // stiffnesses never needs the measure.
-    if (!(linkGainBound(cells, first, count, objects.cellArea[row]) > largestAllowedGain))
-        return;
-    const double gain = largestLinkGain(cells, first, count, objects.cellArea[row]);
-    if (!(gain > largestAllowedGain))
-        return;
-    const float scale = float(largestAllowedGain / gain);
-    for (int cell = first; cell < first + count; ++cell) {
-        for (int link = cells.neighborStart[cell]; link < cells.neighborStart[cell] + cells.neighborCount[cell]; ++link)
-            cells.neighborStiffness[link] *= scale;
-    }
 }
 
 void addVolume(KyDynamicsVolumeData& cells, KyDynamicsSceneObjects& objects, int row, const VolumeLattice& lattice)
@@ -326,100 +302,6 @@ void enqueueRestState(const KyDynamicsVolumeData& c, const KyDynamicsVertexData&
 
 } // namespace
 
-double linkGainBound(const KyDynamicsVolumeData& cells, int first, int count, float cellArea)
-{
-    // Each link adds share x stiffness x n n^T, whose norm is share x stiffness, to its cell's own block of the sum,
-    // and takes as much from the block of a neighbour that moves; the norm of the sum is at most the square root of
-    // the largest block-row sum times the largest block-column sum.
-    std::vector<double> rows(count, 0.0), columns(count, 0.0);
-    for (int i = 0; i < count; ++i) {
-        const int cell = first + i;
-        const double weight = cells.cellWeight[cell];
-        if (!(weight > 0))
-            continue;
-        for (int link = cells.neighborStart[cell]; link < cells.neighborStart[cell] + cells.neighborCount[cell];
-             ++link) {
-            const int other = cells.neighborIndex[link];
-            const double share = 2 * weight / (weight + cells.cellWeight[other]) * cellArea / cells.cellMass[cell];
-            const double part = std::abs(share * cells.neighborStiffness[link]);
-            rows[i] += part;
-            columns[i] += part;
-            if (cells.cellWeight[other] > 0 && other >= first && other < first + count) {
-                rows[i] += part;
-                columns[other - first] += part;
-            }
-        }
-    }
-    const double row = count ? *std::max_element(rows.begin(), rows.end()) : 0.0;
-    const double column = count ? *std::max_element(columns.begin(), columns.end()) : 0.0;
-    return std::sqrt(row * column);
-}
-
-double largestLinkGain(const KyDynamicsVolumeData& cells, int first, int count, float cellArea)
-{
-    const auto at = [&](int cell) {
-        const float4& p = cells.cellPosition[cell];
-        return std::array<double, 3>{p.x, p.y, p.z};
-    };
-    const auto isMoving = [&](int cell) { return cells.cellWeight[cell] > 0; };
-    // Start near the mode that the sum drives hardest: neighbours along every axis move apart, each a little
-    // differently so that no mode is left out.
-    std::vector<std::array<double, 3>> x(count), ax(count);
-    for (int i = 0; i < count; ++i) {
-        const std::array<double, 3> p = at(first + i);
-        const double sign = (long(std::lround(p[0] + p[1] + p[2])) + i) % 2 ? 1.0 : -1.0;
-        x[i] = {sign * (1.0 + 0.1 * (i % 7)), sign * (0.5 + 0.1 * (i % 5)), sign * (0.25 + 0.1 * (i % 3))};
-        if (!isMoving(first + i))
-            x[i] = {0, 0, 0};
-    }
-    const auto norm = [](const std::vector<std::array<double, 3>>& v) {
-        double sum = 0;
-        for (const auto& e : v)
-            sum += e[0] * e[0] + e[1] * e[1] + e[2] * e[2];
-        return std::sqrt(sum);
-    };
-    double gain = 0;
-    for (int iteration = 0; iteration < gainIterations; ++iteration) {
-        const double size = norm(x);
-        if (!(size > 0))
-            return 0;
-        for (auto& e : x)
-            e = {e[0] / size, e[1] / size, e[2] / size};
-        parallelFor(count, 256, [&](int i) {
-            const int cell = first + i;
-            ax[i] = {0, 0, 0};
-            if (!isMoving(cell))
-                return;
-            const double weight = cells.cellWeight[cell];
-            const std::array<double, 3> p = at(cell);
-            for (int link = cells.neighborStart[cell]; link < cells.neighborStart[cell] + cells.neighborCount[cell];
-                 ++link) {
-                const int other = cells.neighborIndex[link];
-                const std::array<double, 3> q = at(other);
-                std::array<double, 3> n{p[0] - q[0], p[1] - q[1], p[2] - q[2]};
-                const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-                if (!(length > 0))
-                    continue;
-                n = {n[0] / length, n[1] / length, n[2] / length};
-                const std::array<double, 3> gap =
-                    isMoving(other) && other >= first && other < first + count
-                        ? std::array<double, 3>{x[i][0] - x[other - first][0], x[i][1] - x[other - first][1],
-                                                x[i][2] - x[other - first][2]}
-                        : x[i];
-                // The share of the cell's link force that it takes, over its mass per unit of the cell area.
-                const double share = 2 * weight / (weight + cells.cellWeight[other]) * cellArea / cells.cellMass[cell];
-                const double pull =
-                    share * cells.neighborStiffness[link] * (n[0] * gap[0] + n[1] * gap[1] + n[2] * gap[2]);
-                for (int k = 0; k < 3; ++k)
-                    ax[i][k] += pull * n[k];
-            }
-        });
-        gain = norm(ax);
-        std::swap(x, ax);
-    }
-    return gain;
-}
-
 bool prepareVolumetricObjects(KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
                               const cl::CommandQueue& queue, VolumeFault& fault)
 try {
@@ -437,7 +319,7 @@ try {
             return false;
         }
         addVolume(*cells, objects, row, *lattice);
-        limitLinkGain(*cells, objects, row);
+        limitLinkGain(*cells, objects.firstCell[row], objects.cellCount[row], objects.cellArea[row]);
     }
     fault.row = -1;
     // One volume's cells would otherwise carry the run, and the volume without any would hang where it began.

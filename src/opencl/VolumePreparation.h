@@ -1,5 +1,6 @@
 #pragma once
 
+#include "opencl/LinkGain.h"
 #include "opencl/OpenCL.h"
 
 namespace KyMobrixSimulation {
@@ -28,15 +29,6 @@ struct VolumeFault {
 /// out. Throws `cl::Error` for any other failure of the device.
 bool prepareVolumetricObjects(KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
                               const cl::CommandQueue& queue, VolumeFault& fault);
-
-/// The largest gain of one iteration of the cells' link sum over cells `first` to `first + count` of one object at
-/// rest, from their host arrays: the largest factor by which one sum can scale a small displacement of the cells from
-/// their places. Above 1 the sum overshoots, and each iteration adds energy. The cells' links must lead to cells of the
-/// same object.
-double largestLinkGain(const KyDynamicsVolumeData& cells, int first, int count, float cellArea);
-
-/// A bound of that gain from above, from one pass over the links.
-double linkGainBound(const KyDynamicsVolumeData& cells, int first, int count, float cellArea);
 
 /// Gives each cloth vertex a sphere of `scale` times half its shortest spring, and uploads all radii. The rest lengths
 /// must have been read back.
