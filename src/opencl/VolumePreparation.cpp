@@ -1,141 +1,25 @@
 #include "opencl/VolumePreparation.h"
 
 #include "common/Log.h"
-#include "common/ParallelFor.h"
 #include "kycore/base/KyProgress.h"
 #include "opencl/KyDynamicsSceneObjects.h"
 #include "opencl/KyDynamicsVolumeData.h"
+#include "opencl/LatticeCells.h"
 #include "opencl/Launch.h"
+#include "opencl/NearestCellCandidates.h"
 #include "opencl/SkinOfCells.h"
 #include "opencl/ThinPartTies.h"
 #include "opencl/VolumeLattice.h"
 
-#include <nanoflann.hpp>
-
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <limits>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace KyMobrixSimulation {
 
 namespace {
 
-/// A cell has this share of the stiffness of the surface.
-constexpr float stiffnessScale = 0.1f;
-/// Applied to the sum of the two ends' damping.
-constexpr float dampingScale = 0.005f;
-/// In cell sizes: neighbouring spheres do not quite touch.
-constexpr float vertexRadiusScale = 0.4999f;
 constexpr int groupSize = 128;
-
-/// Mass is this times density and forces are multiplied by it, so its value has no effect on the motion.
-float cellAreaOf(float cellSize)
-{
-    return float(std::sqrt(6.0) * std::pow(cellSize, 6));
-}
-
-void addCell(KyDynamicsVolumeData& cells, const KyDynamicsSceneObjects& objects, int row, const VolumeLattice& lattice,
-             int point)
-{
-    const KyDynamicsVertexData& vertices = *objects.vertexData;
-    const int v = lattice.nearestVertex[point];
-    cells.cellParent.host.push_back(row);
-    cells.cellNearestVert.host.push_back(v);
-    cells.nearestFace.host.push_back(lattice.nearestFace[point]);
-    cells.cellSurfaceUVW.host.push_back(lattice.faceCoordinates[point]);
-    cells.surfaceType.host.push_back(vertices.surfaceType[v]);
-    cells.cellPosition.host.push_back(lattice.position[point]);
-    cells.cellWeight.host.push_back(lattice.weight[point]);
-    cells.cellMass.host.push_back(objects.cellArea[row] * vertices.massDensity[v]);
-    cells.massDensity.host.push_back(vertices.massDensity[v]);
-    cells.cellStretchStiffness.host.push_back(vertices.stretchStiffness[v] * stiffnessScale);
-    cells.cellShearStiffness.host.push_back(vertices.shearStiffness[v] * stiffnessScale);
-    cells.sphereRadius.host.push_back(lattice.cellSize * vertices.scale[v]);
-    cells.cellScale.host.push_back(vertices.sphereColliderScale[v]);
-    cells.compressionResistance.host.push_back(vertices.compressionResistance[v]);
-    ++cells.cellCount;
-}
-
-/// Links along the axes take the stretch values of their ends, those along the diagonals the shear values.
-void addLinks(KyDynamicsVolumeData& cells, const KyDynamicsVertexData& vertices, const VolumeLattice& lattice,
-              int point, const std::vector<int>& cellOfPoint)
-{
-    const int start = cells.neighborIndex.size();
-    for (int slot = 0; slot < VolumeLattice::neighborSlots; ++slot) {
-        const int other = lattice.neighbor(point, slot);
-        if (!lattice.isCell(other))
-            continue;
-        const int a = lattice.nearestVertex[point];
-        const int b = lattice.nearestVertex[other];
-        const bool shears = lattice.isDiagonal(point, slot);
-        const std::vector<float>& stiffness = shears ? vertices.shearStiffness : vertices.stretchStiffness;
-        const std::vector<float>& damping = shears ? vertices.shearDamping : vertices.stretchDamping.host;
-        cells.neighborIndex.host.push_back(cellOfPoint[other]);
-        cells.neighborStiffness.host.push_back((stiffness[a] + stiffness[b]) * stiffnessScale * 0.5f);
-        cells.neighborDamping.host.push_back((damping[a] + damping[b]) * dampingScale);
-    }
-    const int count = cells.neighborIndex.size() - start;
-    cells.neighborStart.host.push_back(start);
-    cells.neighborCount.host.push_back(count);
-    cells.isExterior.host.push_back(count < VolumeLattice::neighborSlots);
-}
-
-/// The iterations of the power method: enough for the estimate to come within a few parts in a thousand of the largest
-/// gain of a lattice of a few thousand cells, a few milliseconds of work.
-constexpr int gainIterations = 200;
-/// The gain that the links are brought to where it is larger: a little below 1, for what the estimate may miss.
-constexpr double largestAllowedGain = 0.95;
-
-/// Brings the links of the object's cells to a gain of at most `largestAllowedGain`, so that no stiffness in range
-/// makes the lattice overshoot.
-void limitLinkGain(KyDynamicsVolumeData& cells, const KyDynamicsSceneObjects& objects, int row)
-{
-    const int first = objects.firstCell[row], count = objects.cellCount[row];
-    // The bound costs one pass over the links, the measure hundreds: a lattice of a million cells at the usual
-    // stiffnesses never needs the measure.
-    if (!(linkGainBound(cells, first, count, objects.cellArea[row]) > largestAllowedGain))
-        return;
-    const double gain = largestLinkGain(cells, first, count, objects.cellArea[row]);
-    if (!(gain > largestAllowedGain))
-        return;
-    const float scale = float(largestAllowedGain / gain);
-    for (int cell = first; cell < first + count; ++cell) {
-        for (int link = cells.neighborStart[cell]; link < cells.neighborStart[cell] + cells.neighborCount[cell]; ++link)
-            cells.neighborStiffness[link] *= scale;
-    }
-}
-
-void addVolume(KyDynamicsVolumeData& cells, KyDynamicsSceneObjects& objects, int row, const VolumeLattice& lattice)
-{
-    KyDynamicsVertexData& vertices = *objects.vertexData;
-    objects.cellArea[row] = cellAreaOf(lattice.cellSize);
-    objects.firstCell[row] = cells.cellCount;
-
-    std::vector<int> cellOfPoint(lattice.pointCount(), -1);
-    for (int point = 0; point < lattice.pointCount(); ++point) {
-        if (lattice.isCell(point)) {
-            vertices.vertSphereRadius[lattice.nearestVertex[point]] = vertexRadiusScale * lattice.cellSize;
-            cellOfPoint[point] = cells.cellCount;
-            addCell(cells, objects, row, lattice, point);
-        }
-    }
-    for (int point = 0; point < lattice.pointCount(); ++point) {
-        if (lattice.isCell(point))
-            addLinks(cells, vertices, lattice, point, cellOfPoint);
-    }
-    objects.cellCount[row] = cells.cellCount - objects.firstCell[row];
-    cells.volumeFirstCell.host.push_back(objects.firstCell[row]);
-    cells.volumeCellCount.host.push_back(objects.cellCount[row]);
-    for (int v = 0; v < vertices.vertexCount; ++v) {
-        if (vertices.objectId[v] == row) {
-            const float4 position = vertices.currentPosition.host[v];
-            vertices.latticeRest.host[v] = float4{position.x, position.y, position.z, lattice.cellSize};
-        }
-    }
-}
 
 /// A plain surface that closes a volume with skin is skin like the rest of it: it bounds the cells and rides on them.
 /// Left plain, it would let cells grow outside it and hang in the air where the run began, neither simulated nor
@@ -160,28 +44,28 @@ void makePlainSurfacesOfVolumesSkin(const KyDynamicsSceneObjects& objects, KyDyn
         vertices.surfaceType.write(queue);
 }
 
-bool hasSkin(const KyDynamicsVertexData& vertices, int row)
-{
-    for (int v = 0; v < vertices.vertexCount; ++v) {
-        if (vertices.objectId[v] == row && vertices.surfaceType[v] == SkinSurface && vertices.weight[v] > 0)
-            return true;
-    }
-    return false;
-}
-
-/// The first volume that lacks skin, or else the first without a cell. A volume that lacks both has no skin: without
-/// skin there is nothing to bound its cells.
-VolumeFault findMissingCells(const KyDynamicsSceneObjects& objects)
+/// Fills each simulated volume's lattice with cells and links, and brings the links' gain into range, a step of
+/// `progress` a volume. Returns false with the fault when a lattice does not fit; keeps the row in hand in `fault`
+/// while it works, for a failure that throws.
+bool fillVolumes(KyDynamicsVolumeData& cells, KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
+                 const cl::CommandQueue& queue, KyProgress& progress, VolumeFault& fault)
 {
     for (int row = 0; row < objects.objectCount; ++row) {
         if (!objects.isSim[row] || !objects.hasVolumeType(row))
             continue;
-        if (!hasSkin(*objects.vertexData, row))
-            return {VolumeFault::NoSkin, row};
-        if (objects.cellCount[row] < 1)
-            return {VolumeFault::NoCells, row};
+        progress.step();
+        fault.row = row;
+        const std::optional<VolumeLattice> lattice = populateLattice(objects, row, factory, queue);
+        if (!lattice) {
+            fault = {VolumeFault::LatticeTooLarge, row};
+            return false;
+        }
+        addLatticeCells(cells, objects, row, *lattice);
+        tieThinParts(cells, objects, row);
+        limitLinkGain(cells, objects.firstCell[row], objects.cellCount[row], objects.cellArea[row]);
     }
-    return {};
+    fault.row = -1;
+    return true;
 }
 
 /// Returns whether there is anything to simulate.
@@ -219,96 +103,6 @@ void uploadCells(KyDynamicsVolumeData& c, const cl::Context& context)
                  c.neighborDamping, c.latticeNeighborCount);
 }
 
-/// The cells' places for nanoflann, in doubles, in which the distances between floats are near enough exact.
-struct CellCloud {
-    size_t kdtree_get_point_count() const { return positions.size(); }
-    double kdtree_get_pt(size_t cell, size_t axis) const
-    {
-        const float4& p = positions[cell];
-        return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
-    }
-    template <class Box>
-    bool kdtree_get_bbox(Box&) const
-    {
-        return false;
-    }
-
-    const std::vector<float4>& positions;
-};
-
-/// Finds how near the nearest other cell is.
-struct NearestOther {
-    bool addPoint(double distanceSquared, int cell)
-    {
-        if (cell != self && distanceSquared < nearestSquared)
-            nearestSquared = distanceSquared;
-        return true;
-    }
-    double worstDist() const { return nearestSquared; }
-    bool full() const { return true; }
-
-    int self;
-    double nearestSquared = std::numeric_limits<double>::infinity();
-};
-
-/// Counts, or writes out, the other cells nearer than a bound.
-struct OthersWithin {
-    bool addPoint(double, int cell)
-    {
-        if (cell != self) {
-            if (found)
-                found[count] = cell;
-            ++count;
-        }
-        return true;
-    }
-    double worstDist() const { return boundSquared; }
-    bool full() const { return true; }
-
-    int self;
-    double boundSquared;
-    int* found = nullptr;
-    int count = 0;
-};
-
-/// For each cell, the others that may be its nearest: those within a thousandth of the nearest distance, far more
-/// than the rounding of the device's float distances. The nearest that the device finds among them is the one it
-/// would find among all cells, at a cost of a few searches a cell instead of a pass over every other.
-void listNearestCandidates(const std::vector<float4>& positions, DeviceArray<int>& start, DeviceArray<int>& index)
-{
-    using Tree =
-        nanoflann::KDTreeSingleIndexAdaptor<nanoflann::L2_Simple_Adaptor<double, CellCloud>, CellCloud, 3, int>;
-    const int cellCount = positions.size();
-    const CellCloud cloud{positions};
-    const Tree tree(3, cloud);
-    const auto queryOf = [&](int cell) {
-        return std::array<double, 3>{positions[cell].x, positions[cell].y, positions[cell].z};
-    };
-    // The bound of each cell, or -1 for a cell alone; then the number within it.
-    std::vector<double> boundSquared(cellCount, -1);
-    start.host.assign(cellCount + 1, 0);
-    parallelFor(cellCount, 256, [&](int cell) {
-        const std::array<double, 3> query = queryOf(cell);
-        NearestOther nearest{cell};
-        tree.findNeighbors(nearest, query.data(), nanoflann::SearchParams());
-        if (!std::isfinite(nearest.nearestSquared))
-            return;
-        boundSquared[cell] = nearest.nearestSquared * 1.002 + std::numeric_limits<double>::min();
-        OthersWithin within{cell, boundSquared[cell]};
-        tree.findNeighbors(within, query.data(), nanoflann::SearchParams());
-        start.host[cell + 1] = within.count;
-    });
-    for (int cell = 0; cell < cellCount; ++cell)
-        start.host[cell + 1] += start.host[cell];
-    index.host.assign(start.host.back(), -1);
-    parallelFor(cellCount, 256, [&](int cell) {
-        if (boundSquared[cell] < 0)
-            return;
-        OthersWithin within{cell, boundSquared[cell], index.host.data() + start.host[cell]};
-        tree.findNeighbors(within, queryOf(cell).data(), nanoflann::SearchParams());
-    });
-}
-
 /// Rest lengths, sphere radii and the skin's coordinates exist only on the device.
 void enqueueRestState(const KyDynamicsVolumeData& c, const KyDynamicsVertexData& v, KyOpenCLKernelFactory& factory,
                       const cl::CommandQueue& queue)
@@ -326,101 +120,33 @@ void enqueueRestState(const KyDynamicsVolumeData& c, const KyDynamicsVertexData&
     queue.finish(); // before the candidate lists go
 }
 
+/// Uploads the cells and what the vertices gained from them, and lays out their rest state on the device.
+void uploadVolumes(KyDynamicsVolumeData& cells, KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
+                   const cl::CommandQueue& queue)
+{
+    uploadCells(cells, factory.getContext());
+    objects.vertexData->latticeRest.write(queue);
+    cells.skinPlacement.host = objects.vertexData->currentPosition.host;
+    cells.skinPlacement.upload(factory.getContext());
+    cells.volumeFriction.assign(2 * (cells.cellCount + objects.objectCount), {});
+    cells.volumeFriction.upload(factory.getContext());
+    uploadArrays(factory.getContext(), objects.vertexData->vertSphereRadius, objects.cellArea);
+    enqueueRestState(cells, *objects.vertexData, factory, queue);
+}
+
+/// Says, for each volume, how many of its skin vertices ride on the frames of cells rather than on a cell.
+void logSkinOnFrames(const KyDynamicsSceneObjects& objects, const std::map<int, int>& onFrames)
+{
+    for (const auto& [row, count] : onFrames) {
+        const float cellSize = objects.cellSize[row];
+        KY_LOG(QStringLiteral("%1 skin vertices of %2 have no cell within %3: the parts they lie on are too thin for "
+                              "cells %4 apart, and keep their shape as the cells nearest them move")
+                   .arg(QString::number(count), objects.name[row], QString::number(frameSkinSpacings * cellSize),
+                        QString::number(cellSize)));
+    }
+}
+
 } // namespace
-
-double linkGainBound(const KyDynamicsVolumeData& cells, int first, int count, float cellArea)
-{
-    // Each link adds share x stiffness x n n^T, whose norm is share x stiffness, to its cell's own block of the sum,
-    // and takes as much from the block of a neighbour that moves; the norm of the sum is at most the square root of
-    // the largest block-row sum times the largest block-column sum.
-    std::vector<double> rows(count, 0.0), columns(count, 0.0);
-    for (int i = 0; i < count; ++i) {
-        const int cell = first + i;
-        const double weight = cells.cellWeight[cell];
-        if (!(weight > 0))
-            continue;
-        for (int link = cells.neighborStart[cell]; link < cells.neighborStart[cell] + cells.neighborCount[cell];
-             ++link) {
-            const int other = cells.neighborIndex[link];
-            const double share = 2 * weight / (weight + cells.cellWeight[other]) * cellArea / cells.cellMass[cell];
-            const double part = std::abs(share * cells.neighborStiffness[link]);
-            rows[i] += part;
-            columns[i] += part;
-            if (cells.cellWeight[other] > 0 && other >= first && other < first + count) {
-                rows[i] += part;
-                columns[other - first] += part;
-            }
-        }
-    }
-    const double row = count ? *std::max_element(rows.begin(), rows.end()) : 0.0;
-    const double column = count ? *std::max_element(columns.begin(), columns.end()) : 0.0;
-    return std::sqrt(row * column);
-}
-
-double largestLinkGain(const KyDynamicsVolumeData& cells, int first, int count, float cellArea)
-{
-    const auto at = [&](int cell) {
-        const float4& p = cells.cellPosition[cell];
-        return std::array<double, 3>{p.x, p.y, p.z};
-    };
-    const auto isMoving = [&](int cell) { return cells.cellWeight[cell] > 0; };
-    // Start near the mode that the sum drives hardest: neighbours along every axis move apart, each a little
-    // differently so that no mode is left out.
-    std::vector<std::array<double, 3>> x(count), ax(count);
-    for (int i = 0; i < count; ++i) {
-        const std::array<double, 3> p = at(first + i);
-        const double sign = (long(std::lround(p[0] + p[1] + p[2])) + i) % 2 ? 1.0 : -1.0;
-        x[i] = {sign * (1.0 + 0.1 * (i % 7)), sign * (0.5 + 0.1 * (i % 5)), sign * (0.25 + 0.1 * (i % 3))};
-        if (!isMoving(first + i))
-            x[i] = {0, 0, 0};
-    }
-    const auto norm = [](const std::vector<std::array<double, 3>>& v) {
-        double sum = 0;
-        for (const auto& e : v)
-            sum += e[0] * e[0] + e[1] * e[1] + e[2] * e[2];
-        return std::sqrt(sum);
-    };
-    double gain = 0;
-    for (int iteration = 0; iteration < gainIterations; ++iteration) {
-        const double size = norm(x);
-        if (!(size > 0))
-            return 0;
-        for (auto& e : x)
-            e = {e[0] / size, e[1] / size, e[2] / size};
-        parallelFor(count, 256, [&](int i) {
-            const int cell = first + i;
-            ax[i] = {0, 0, 0};
-            if (!isMoving(cell))
-                return;
-            const double weight = cells.cellWeight[cell];
-            const std::array<double, 3> p = at(cell);
-            for (int link = cells.neighborStart[cell]; link < cells.neighborStart[cell] + cells.neighborCount[cell];
-                 ++link) {
-                const int other = cells.neighborIndex[link];
-                const std::array<double, 3> q = at(other);
-                std::array<double, 3> n{p[0] - q[0], p[1] - q[1], p[2] - q[2]};
-                const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-                if (!(length > 0))
-                    continue;
-                n = {n[0] / length, n[1] / length, n[2] / length};
-                const std::array<double, 3> gap =
-                    isMoving(other) && other >= first && other < first + count
-                        ? std::array<double, 3>{x[i][0] - x[other - first][0], x[i][1] - x[other - first][1],
-                                                x[i][2] - x[other - first][2]}
-                        : x[i];
-                // The share of the cell's link force that it takes, over its mass per unit of the cell area.
-                const double share = 2 * weight / (weight + cells.cellWeight[other]) * cellArea / cells.cellMass[cell];
-                const double pull =
-                    share * cells.neighborStiffness[link] * (n[0] * gap[0] + n[1] * gap[1] + n[2] * gap[2]);
-                for (int k = 0; k < 3; ++k)
-                    ax[i][k] += pull * n[k];
-            }
-        });
-        gain = norm(ax);
-        std::swap(x, ax);
-    }
-    return gain;
-}
 
 bool prepareVolumetricObjects(KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
                               const cl::CommandQueue& queue, VolumeFault& fault)
@@ -428,21 +154,8 @@ try {
     KyProgress progress("Preparing Volumetric Objects...", -1, false, true);
     const auto cells = QSharedPointer<KyDynamicsVolumeData>::create();
     makePlainSurfacesOfVolumesSkin(objects, *objects.vertexData, queue);
-    for (int row = 0; row < objects.objectCount; ++row) {
-        if (!objects.isSim[row] || !objects.hasVolumeType(row))
-            continue;
-        progress.step();
-        fault.row = row;
-        const std::optional<VolumeLattice> lattice = populateLattice(objects, row, factory, queue);
-        if (!lattice) {
-            fault = {VolumeFault::LatticeTooLarge, row};
-            return false;
-        }
-        addVolume(*cells, objects, row, *lattice);
-        tieThinParts(*cells, objects, row);
-        limitLinkGain(*cells, objects, row);
-    }
-    fault.row = -1;
+    if (!fillVolumes(*cells, objects, factory, queue, progress, fault))
+        return false;
     // One volume's cells would otherwise carry the run, and the volume without any would hang where it began.
     if (const VolumeFault missing = findMissingCells(objects); missing.cause != VolumeFault::None) {
         fault = missing;
@@ -451,14 +164,7 @@ try {
     if (!listSimulatedItems(*cells, *objects.vertexData))
         return false;
 
-    uploadCells(*cells, factory.getContext());
-    objects.vertexData->latticeRest.write(queue);
-    cells->skinPlacement.host = objects.vertexData->currentPosition.host;
-    cells->skinPlacement.upload(factory.getContext());
-    cells->volumeFriction.assign(2 * (cells->cellCount + objects.objectCount), {});
-    cells->volumeFriction.upload(factory.getContext());
-    uploadArrays(factory.getContext(), objects.vertexData->vertSphereRadius, objects.cellArea);
-    enqueueRestState(*cells, *objects.vertexData, factory, queue);
+    uploadVolumes(*cells, objects, factory, queue);
     // A lattice point on a part one point thick has too few neighbours to be a cell, so such a part keeps no cells:
     // its skin rides on the frame of the cells nearest it, and the part keeps its shape, bending nowhere.
     int crowded = -1;
@@ -468,22 +174,14 @@ try {
         fault = {VolumeFault::CrowdedFrames, crowded};
         return false;
     }
-    for (const auto& [row, count] : onFrames) {
-        const float cellSize = objects.cellSize[row];
-        KY_LOG(QStringLiteral("%1 skin vertices of %2 have no cell within %3: the parts they lie on are too thin for "
-                              "cells %4 apart, and keep their shape as the cells nearest them move")
-                   .arg(QString::number(count), objects.name[row], QString::number(frameSkinSpacings * cellSize),
-                        QString::number(cellSize)));
-    }
+    logSkinOnFrames(objects, onFrames);
     objects.volumeData = cells;
     return true;
 } catch (const std::bad_alloc&) {
     fault.cause = VolumeFault::OutOfMemory;
     return false;
 } catch (const cl::Error& error) {
-    // The device's memory is the host's on a CPU device, and a lattice too large for it fails as the host's would.
-    const cl_int code = error.err();
-    if (code != CL_OUT_OF_HOST_MEMORY && code != CL_OUT_OF_RESOURCES && code != CL_MEM_OBJECT_ALLOCATION_FAILURE)
+    if (!isOutOfMemory(error))
         throw;
     fault.cause = VolumeFault::OutOfMemory;
     return false;

@@ -1,26 +1,13 @@
 #pragma once
 
+#include "opencl/LinkGain.h"
 #include "opencl/OpenCL.h"
+#include "opencl/VolumeFault.h"
 
 namespace KyMobrixSimulation {
 
 class KyOpenCLKernelFactory;
 struct KyDynamicsSceneObjects;
-struct KyDynamicsVolumeData;
-
-/// Why a run's volumes could not be filled with cells, and the row of the object that stopped it (-1 for none).
-struct VolumeFault {
-    enum Cause {
-        None,
-        LatticeTooLarge, ///< The cell size is so small for the object that its lattice does not fit the device.
-        NoSkin,          ///< None of the object's simulated vertices is skin, so nothing would carry its cells.
-        NoCells,         ///< No lattice point lies far enough inside the object: it is thinner than its cell size.
-        OutOfMemory,     ///< Memory ran out while preparing the volumes; the row is the one in hand, or -1.
-        CrowdedFrames,   ///< So much of the object's skin rides on frames of many cells that the lists would not fit.
-    };
-    Cause cause = None;
-    int row = -1;
-};
 
 /// Fills every simulated volume with cells, binds the skin to them and sets `objects.volumeData`. The other tables
 /// must be on the device. Returns false, attaching nothing and saying why in `fault`, when any volume has no skin
@@ -28,15 +15,6 @@ struct VolumeFault {
 /// out. Throws `cl::Error` for any other failure of the device.
 bool prepareVolumetricObjects(KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
                               const cl::CommandQueue& queue, VolumeFault& fault);
-
-/// The largest gain of one iteration of the cells' link sum over cells `first` to `first + count` of one object at
-/// rest, from their host arrays: the largest factor by which one sum can scale a small displacement of the cells from
-/// their places. Above 1 the sum overshoots, and each iteration adds energy. The cells' links must lead to cells of the
-/// same object.
-double largestLinkGain(const KyDynamicsVolumeData& cells, int first, int count, float cellArea);
-
-/// A bound of that gain from above, from one pass over the links.
-double linkGainBound(const KyDynamicsVolumeData& cells, int first, int count, float cellArea);
 
 /// Gives each cloth vertex a sphere of `scale` times half its shortest spring, and uploads all radii. The rest lengths
 /// must have been read back.

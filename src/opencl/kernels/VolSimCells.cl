@@ -2,6 +2,14 @@
 
 #include "include/CellSpring.h"
 
+/// The part of a link's force that a cell of weight `weight` takes, the other end having `otherWeight`: the force
+/// times twice the cell's weight over the sum of both. The host's `linkShare` (LinkGain.h) gives the same factor, in
+/// doubles, to the measure of the links' gain.
+FORCE_INLINE float3 shareOfLinkForce(float3 force, float weight, float otherWeight)
+{
+    return 2.0f * force * weight / (weight + otherWeight);
+}
+
 __kernel void VolSimCells(int numCells, __global const float4* d_cellPosition, __global float4* d_cellResultPosition,
                           __global const float4* d_cellVelocity, __global const int* d_cellNeighborIndex,
                           __global const int* d_cellNeighborStart, __global const int* d_cellNeighborCount,
@@ -23,7 +31,7 @@ __kernel void VolSimCells(int numCells, __global const float4* d_cellPosition, _
         const float3 force = cellSpringForce(d_cellPosition[i].xyz - d_cellPosition[j].xyz,
                                              d_cellVelocity[i].xyz - d_cellVelocity[j].xyz, d_cellNeighborRest[link],
                                              d_cellNeighborStiffness[link], d_cellNeighborDamping[link]);
-        sum += 2.0f * force * weight / (weight + d_cellWeight[j]);
+        sum += shareOfLinkForce(force, weight, d_cellWeight[j]);
     }
     d_cellResultPosition[i].xyz = sum;
 }
