@@ -49,7 +49,7 @@ enum class Kernel {
     VolCellSelfCollideSum = 42,
     VolSetVertCellUVW = 43,
     VolUpdateVertCellUVW = 44,
-    VolUpdateCellPositions = 45,
+    VolAdvanceCells = 45,
     VolSimCells = 46,
     VolCalcCellMortonCodes = 47,
     VolFinalizeCells = 48,
@@ -72,9 +72,10 @@ enum class Kernel {
     CopyHairTangentsIntoNormals = 65,
     VolBalanceOwnSkinContacts = 66,
     ApproachEdgeRests = 67,
+    VolMeasureCells = 68,
 };
 
 /// One past the last slot, which a new kernel follows.
-constexpr int kernelSlotCount = int(Kernel::ApproachEdgeRests) + 1;
+constexpr int kernelSlotCount = int(Kernel::VolMeasureCells) + 1;
 
 } // namespace KyMobrixSimulation
