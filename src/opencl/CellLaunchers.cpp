@@ -12,33 +12,31 @@ namespace KyMobrixSimulation {
 
 namespace {
 
-/// The launches of `VolUpdateCellPositions`, in their order.
-enum CellAdvancePhase : int { MeasuresCells = 0, AdvancesCells = 1 };
+static_assert(sizeof(FrictionShare) == sizeof(float8) && sizeof(FrictionShare::momentum) == sizeof(float8::lo),
+              "a row of the friction sums adds up as a float8");
 
-/// Sums each volume's cells' entries of `volumeFriction` from `first` on into the entries of its object rows that
-/// follow them.
-void sumOverVolumes(const KyDynamicsSceneObjects& objects, int first, const cl::CommandQueue& queue)
+/// Sums each volume's cells' rows of `volumeFriction` from `shares` on into the rows of its object from `sums` on.
+void sumOverVolumes(const KyDynamicsSceneObjects& objects, int shares, int sums, const cl::CommandQueue& queue)
 {
     const KyDynamicsVolumeData& c = *objects.volumeData;
-    const int sums = first + c.cellCount;
     if (!runsHostFunctions(queue)) {
         for (int row = 0; row < objects.objectCount; ++row) {
             if (objects.cellCount[row] > 0)
-                computeSum(queue, c.volumeFriction.device, first + objects.firstCell[row], objects.cellCount[row],
+                computeSum(queue, c.volumeFriction.device, shares + objects.firstCell[row], objects.cellCount[row],
                            sums + row);
         }
         return;
     }
     launchHostFunction(queue, c.volumeFriction.device,
-                       [first, sums, starts = objects.firstCell, counts = objects.cellCount](void* memory) {
-                           float8* const entries = static_cast<float8*>(memory);
+                       [shares, sums, starts = objects.firstCell, counts = objects.cellCount](void* memory) {
+                           FrictionShare* const rows = static_cast<FrictionShare*>(memory);
                            for (size_t row = 0; row < starts.size(); ++row) {
-                               float8 sum{};
+                               FrictionShare sum{};
                                for (int cell = starts[row]; cell < starts[row] + counts[row]; ++cell) {
-                                   sum.lo += entries[first + cell].lo;
-                                   sum.hi += entries[first + cell].hi;
+                                   sum.momentum += rows[shares + cell].momentum;
+                                   sum.normal += rows[shares + cell].normal;
                                }
-                               entries[sums + row] = sum;
+                               rows[sums + row] = sum;
                            }
                        });
 }
@@ -50,20 +48,22 @@ void enqueueVolUpdateCellPositions(const KyDynamicsSceneObjects& objects, KyOpen
 {
     const KyDynamicsVolumeData& c = *objects.volumeData;
     const KyDynamicsVertexData& v = *objects.vertexData;
-    const auto advance = [&](CellAdvancePhase phase) {
-        launch(queue, factory, Kernel::VolUpdateCellPositions, {c.cellCount, groupSize}, c.cellCount, c.cellPosition,
-               c.cellVelocity, c.cellPastPosition, c.cellWeight, c.cellSurfaceUVW, c.nearestFace,
-               objects.triangleData->triangles, v.currentPosition, v.velocity, settings.gravityPerStep,
-               v.collidedLastUpdate, c.cellNearestVert, c.skinPlacement, c.skinStart, c.skinVertex, c.skinWeight,
-               c.sphereRadius, v.contactNormal, v.contactKinds, v.ownContactChange, v.ownContactNormal, c.ownSkinMove,
-               c.ownSkinVelocity, c.cellMass, c.cellParent, objects.objectCount, int(phase), c.volumeFriction);
-    };
+    const WorkItems cells{c.cellCount, groupSize};
     // Friction brakes each volume as a whole as well, so its motion and what its contact still slides are summed over
     // its cells before any cell moves.
-    advance(MeasuresCells);
-    sumOverVolumes(objects, 0, queue);
-    sumOverVolumes(objects, c.cellCount + objects.objectCount, queue);
-    advance(AdvancesCells);
+    launch(queue, factory, Kernel::VolMeasureCells, cells, c.cellCount, c.cellVelocity, c.cellWeight, c.cellMass,
+           c.sphereRadius, c.skinStart, c.skinVertex, c.skinWeight, v.collidedLastUpdate, v.currentPosition,
+           c.skinPlacement, objects.objectCount, c.volumeFriction, v.contactNormal, v.contactKinds, v.ownContactChange,
+           v.ownContactNormal);
+    const FrictionRows rows = frictionRowsOf(c.cellCount, objects.objectCount);
+    sumOverVolumes(objects, rows.motionShares, rows.motionSums, queue);
+    sumOverVolumes(objects, rows.contactShares, rows.contactSums, queue);
+    launch(queue, factory, Kernel::VolAdvanceCells, cells, c.cellCount, c.cellPosition, c.cellVelocity,
+           c.cellPastPosition, c.cellWeight, c.sphereRadius, c.skinStart, c.skinVertex, c.skinWeight,
+           v.collidedLastUpdate, v.currentPosition, c.skinPlacement, settings.gravityPerStep, v.contactNormal,
+           v.contactKinds, v.ownContactChange, v.ownContactNormal, objects.objectCount, c.volumeFriction, c.cellParent,
+           c.ownSkinMove, c.ownSkinVelocity, v.velocity, c.cellSurfaceUVW, c.nearestFace,
+           objects.triangleData->triangles, c.cellNearestVert);
 
     const Kernel balance = Kernel::VolBalanceOwnSkinContacts;
     const size_t group = WorkItems{1, groupSize}.localSize(factory.getKernelInfo(balance).maxWorkGroupSize);

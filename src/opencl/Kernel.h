@@ -49,7 +49,7 @@ enum class Kernel {
     VolCellSelfCollideSum = 42,
     VolSetVertCellUVW = 43,
     VolUpdateVertCellUVW = 44,
-    VolUpdateCellPositions = 45,
+    VolAdvanceCells = 45,
     VolSimCells = 46,
     VolCalcCellMortonCodes = 47,
     VolFinalizeCells = 48,
@@ -72,7 +72,8 @@ enum class Kernel {
     CopyHairTangentsIntoNormals = 65,
     VolBalanceOwnSkinContacts = 66,
     ApproachEdgeRests = 67,
-    VolTurnFrames = 68,
+    VolMeasureCells = 68,
+    VolTurnFrames = 69,
 };
 
 /// One past the last slot, which a new kernel follows.

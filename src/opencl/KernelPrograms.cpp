@@ -42,6 +42,12 @@ KernelProgram collisionPass(KernelProgram::Entry kernel, const char* file, const
     return {compose({ccd}, file), QByteArray(" -D ") + macro, {kernel}};
 }
 
+/// The program of a file whose kernels are launches of one step, one after another.
+KernelProgram launchesOfStep(const char* file, std::vector<KernelProgram::Entry> kernels)
+{
+    return {compose({}, file), {}, std::move(kernels)};
+}
+
 KernelProgram hair(const char* file, std::initializer_list<Library> libraries,
                    std::vector<KernelProgram::Entry> kernels)
 {
@@ -52,7 +58,7 @@ KernelProgram hair(const char* file, std::initializer_list<Library> libraries,
 #define KERNEL(name) KernelProgram::Entry{Kernel::name, #name}
 // clang-format on
 
-std::vector<KernelProgram> composePrograms()
+std::vector<KernelProgram> clothPrograms()
 {
     return {
         single(KERNEL(simpleAdd)),
@@ -72,7 +78,12 @@ std::vector<KernelProgram> composePrograms()
         single(KERNEL(FillFloatArray)),
         single(KERNEL(FillIntArray)),
         single(KERNEL(FillFloat4Array)),
+    };
+}
 
+std::vector<KernelProgram> treePrograms()
+{
+    return {
         single(KERNEL(setValueToId)),
         single(KERNEL(calcMortonCodes), {morton}),
         single(KERNEL(calcMortonCodesFromVerts), {morton}),
@@ -82,7 +93,12 @@ std::vector<KernelProgram> composePrograms()
         single(KERNEL(initLBVHLeafNodesFromVerts)),
         single(KERNEL(initLBVHLeafNodesFromEdges)),
         single(KERNEL(calcLBVHBounds), {bvhBuild}),
+    };
+}
 
+std::vector<KernelProgram> collisionPrograms()
+{
+    return {
         single(KERNEL(calcCollideAtStart), {ccd}),
         collisionPass(KERNEL(calcVertTriCollisionRepulsePoint), "calcVertTriCollision", "KY_CM_DYNAMIC_REPULSE_POINT"),
         collisionPass(KERNEL(calcVertTriCollisionCollidePoint), "calcVertTriCollision", "KY_CM_DYNAMIC_COLLIDE_POINT"),
@@ -96,7 +112,12 @@ std::vector<KernelProgram> composePrograms()
         single(KERNEL(MarkCollideEnable)),
         single(KERNEL(VelSmoothSurface)),
         single(KERNEL(VolSmoothSurface)),
+    };
+}
 
+std::vector<KernelProgram> volumePrograms()
+{
+    return {
         single(KERNEL(VolCellSelfCollide)),
         single(KERNEL(VolSumCells)),
         single(KERNEL(VolPopulateCells)),
@@ -105,13 +126,18 @@ std::vector<KernelProgram> composePrograms()
         single(KERNEL(VolSetVertCellUVW)),
         single(KERNEL(VolUpdateVertCellUVW)),
         single(KERNEL(VolTurnFrames)),
-        single(KERNEL(VolUpdateCellPositions)),
+        launchesOfStep("VolUpdateCellPositions", {KERNEL(VolMeasureCells), KERNEL(VolAdvanceCells)}),
         single(KERNEL(VolBalanceOwnSkinContacts)),
         single(KERNEL(VolCalcCellMortonCodes), {morton}),
         single(KERNEL(VolInitCellBVHLeafNodes)),
         single(KERNEL(VolSimCells)),
         single(KERNEL(VolFinalizeCells)),
+    };
+}
 
+std::vector<KernelProgram> hairPrograms()
+{
+    return {
         hair("StrandSimulation", {strands},
              {KERNEL(IntegrationAndGlobalShapeConstraints), KERNEL(VelocityShockPropagation),
               KERNEL(LocalShapeConstraints), KERNEL(LengthConstriantsWindAndCollision), KERNEL(CalcTangent),
@@ -125,6 +151,14 @@ std::vector<KernelProgram> composePrograms()
         single(KERNEL(UpdateStrandsFromCollision)),
         single(KERNEL(CopyHairTangentsIntoNormals)),
     };
+}
+
+std::vector<KernelProgram> composePrograms()
+{
+    std::vector<KernelProgram> programs;
+    for (auto&& part : {clothPrograms(), treePrograms(), collisionPrograms(), volumePrograms(), hairPrograms()})
+        programs.insert(programs.end(), part.begin(), part.end());
+    return programs;
 }
 
 #undef KERNEL

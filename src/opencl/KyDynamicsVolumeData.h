@@ -1,6 +1,7 @@
 #pragma once
 
 #include "opencl/Buffers.h"
+#include "opencl/kernels/include/VolumeFriction.h"
 #include "opencl/VectorTypes.h"
 
 #include <algorithm>
@@ -54,10 +55,9 @@ struct KyDynamicsVolumeData {
     DeviceArray<float4> cellResultVelocity;
     /// Per vertex: where the cells last placed each skin vertex, before the collisions moved it.
     DeviceArray<float4> skinPlacement;
-    /// What friction brakes each volume as a whole by, as VolUpdateCellPositions lays it out:
-    /// per cell its share of the volume's motion, per object row their sum; then per cell its share of what the
-    /// volume's contact still slides (zeros where it touches nothing), per object row their sum.
-    DeviceArray<float8> volumeFriction;
+    /// What friction brakes each volume as a whole by: `frictionRowsOf`(`cellCount`, object count) rows, as that lays
+    /// them out.
+    DeviceArray<FrictionShare> volumeFriction;
     /// What the contacts of the skin with its own skin alone changed in the cell's place and velocity in this
     /// sub-frame.
     DeviceArray<float4> ownSkinMove, ownSkinVelocity;

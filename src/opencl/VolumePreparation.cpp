@@ -128,7 +128,7 @@ void uploadVolumes(KyDynamicsVolumeData& cells, KyDynamicsSceneObjects& objects,
     objects.vertexData->latticeRest.write(queue);
     cells.skinPlacement.host = objects.vertexData->currentPosition.host;
     cells.skinPlacement.upload(factory.getContext());
-    cells.volumeFriction.assign(2 * (cells.cellCount + objects.objectCount), {});
+    cells.volumeFriction.assign(frictionRowsOf(cells.cellCount, objects.objectCount).count, {});
     cells.volumeFriction.upload(factory.getContext());
     uploadArrays(factory.getContext(), objects.vertexData->vertSphereRadius, objects.cellArea);
     enqueueRestState(cells, *objects.vertexData, factory, queue);

@@ -16,6 +16,7 @@
 // would sink and spring back.
 
 #include "include/Friction.h"
+#include "include/InelasticContact.h"
 #include "include/ItemFlags.h"
 #include "include/LineFaceTest.h"
 #include "include/TreeWalk.h"
@@ -23,8 +24,6 @@
 /// How far behind the face that a cell may start its way and still be stopped, for the rounding of a cell that the
 /// guard left on it.
 #define c_guardTolerance 0.05f
-/// In front of the guard, so that the next sub-frame starts on its side.
-#define c_guardClearance 1e-4f
 
 /// Whether none of the face's corners is simulated. Only colliders stop cells: cloth and other bodies meet the skin,
 /// which hands what they do to the cells.
@@ -44,7 +43,7 @@ FORCE_INLINE void stopOnGuard(Triangle guard, Triangle pastGuard, float3 past, f
     const float depth = dotF3(guard.a - current, normal);
     if (!(depth > 0.0f) || !(dotF3(pastGuard.a - past, normalizeF3(areaNormal(pastGuard))) < c_guardTolerance))
         return;
-    const float3 landing = current + (depth + c_guardClearance) * normal;
+    const float3 landing = current + (depth + c_inelasticClearance) * normal;
     const float size = lengthF3(landing - past);
     if (!isInsideTriangle(getBarycentric(guard, landing)) || !(size < nearest->distance))
         return;
@@ -101,5 +100,5 @@ __kernel void VolCellFaceCollide(int count, __global const int* d_simCellIndex, 
 
     const float3 velocity = d_cellVelocity[i].xyz - nearest.velocity;
     d_cellPosition[i] = (float4)(nearest.position, 0.0f);
-    d_cellVelocity[i] = (float4)(velocity - min(dotF3(velocity, normal), 0.0f) * normal, 0.0f);
+    d_cellVelocity[i] = (float4)(stopApproach(velocity, normal, INFINITY), 0.0f);
 }

@@ -38,10 +38,8 @@
 #include "include/ContactKinds.h"
 #include "include/FaceCoordinates.h"
 #include "include/Friction.h"
-
-/// The two launches of a sub-frame, in this order.
-#define c_measuresCells 0
-#define c_advancesCells 1
+#include "include/InelasticContact.h"
+#include "include/VolumeFriction.h"
 
 /// What the collisions did to the skin that a cell carries; a weight of 0 when none of it collided.
 typedef struct {
@@ -51,40 +49,41 @@ typedef struct {
     float weight;
 } CarriedSkin;
 
-/// The skin's own contacts, which the cells take apart from the rest.
+/// The skin that rides on the cells, where the cells placed it and what its collisions did to it.
 typedef struct {
-    __global const int* kinds;     ///< the vertices' `contactKinds`
-    __global const float4* change; ///< the vertices' `ownContactChange`
-    __global const float4* normal; ///< the vertices' `ownContactNormal`
-} OwnContacts;
+    __global const int* start;            ///< `skinStart`
+    __global const int* vertex;           ///< `skinVertex`
+    __global const float* weight;         ///< `skinWeight`
+    __global const int* collided;         ///< the vertices' `collidedLastUpdate`
+    __global const float4* position;      ///< the vertices' present positions
+    __global const float4* placement;     ///< `skinPlacement`
+    __global const float4* contactNormal; ///< the vertices' `contactNormal`
+    __global const int* kinds;            ///< the vertices' `contactKinds`
+    __global const float4* ownChange;     ///< the vertices' `ownContactChange`, of the skin's own contacts
+    __global const float4* ownNormal;     ///< the vertices' `ownContactNormal`, of the skin's own contacts
+} SkinTable;
 
 /// A lattice crushed flat can place its skin far from anywhere a collision may put it back. A cell takes at most its
 /// own sphere radius of such a change in one sub-frame: whole, it would throw the lattice about. Without the skin's own
 /// contacts, the skin that met only its own skin is left out, and the rest counts for what the other contacts did.
-FORCE_INLINE CarriedSkin collisionsOfCarriedSkin(int cell, float reach, __global const int* d_skinStart,
-                                                 __global const int* d_skinVertex, __global const float* d_skinWeight,
-                                                 __global const int* d_collidedLastUpdate,
-                                                 __global const float4* d_vertPosition,
-                                                 __global const float4* d_skinPlacement,
-                                                 __global const float4* d_contactNormal, OwnContacts own,
-                                                 bool withoutOwnContacts)
+FORCE_INLINE CarriedSkin collisionsOfCarriedSkin(const SkinTable* skin, int cell, float reach, bool withoutOwnContacts)
 {
     CarriedSkin sum = {(float3)(0.0f), (float3)(0.0f), 0.0f, 0.0f};
-    for (int k = d_skinStart[cell]; k < d_skinStart[cell + 1]; ++k) {
-        const int v = d_skinVertex[k];
-        if (!d_collidedLastUpdate[v])
+    for (int k = skin->start[cell]; k < skin->start[cell + 1]; ++k) {
+        const int v = skin->vertex[k];
+        if (!skin->collided[v])
             continue;
-        float3 change = d_vertPosition[v].xyz - d_skinPlacement[v].xyz, normal = d_contactNormal[v].xyz;
+        float3 change = skin->position[v].xyz - skin->placement[v].xyz, normal = skin->contactNormal[v].xyz;
         if (withoutOwnContacts) {
-            if (stepContactKinds(own.kinds[v]) == CK_OWN_OBJECT)
+            if (stepContactKinds(skin->kinds[v]) == CK_OWN_OBJECT)
                 continue;
-            change -= own.change[v].xyz;
-            normal -= own.normal[v].xyz;
+            change -= skin->ownChange[v].xyz;
+            normal -= skin->ownNormal[v].xyz;
         }
-        const float weight = d_skinWeight[k];
+        const float weight = skin->weight[k];
         sum.change += weight * change;
         sum.normal += weight * normal;
-        sum.friction += weight * d_contactNormal[v].w;
+        sum.friction += weight * skin->contactNormal[v].w;
         sum.weight += weight;
     }
     if (sum.weight > 0.0f) {
@@ -95,16 +94,6 @@ FORCE_INLINE CarriedSkin collisionsOfCarriedSkin(int cell, float reach, __global
             sum.change *= reach / size;
     }
     return sum;
-}
-
-/// The cell's velocity once a collision has pushed it by `push` along `n`: the push stops the cell's approach, but it
-/// never throws the cell off. The skin meets a collider as often because the lattice's own springs press it there as
-/// because the cell moves toward it, and a push taken whole as velocity would send the cell off at the speed of that
-/// press, so that a body on slender legs would bob on them, rock and rise above where it was dropped.
-FORCE_INLINE float3 stopApproach(float3 velocity, float3 n, float push)
-{
-    const float approach = dotF3(velocity, n);
-    return velocity + (min(approach + push, max(approach, 0.0f)) - approach) * n;
 }
 
 /// The contact of a cell whose collided skin found a contact normal: the normal, the push along it, and the cell's
@@ -175,110 +164,146 @@ FORCE_INLINE float3 withinApproach(float3 move, float3 stopped)
     return size > most ? move * (most / size) : move;
 }
 
-/// A simulated cell's share of its volume's sums: its mass times its velocity, and its mass.
-FORCE_INLINE float8 shareOfVolume(float3 velocity, float mass)
+/// A simulated cell's share of its volume's motion: its mass times its velocity, and its mass.
+FORCE_INLINE FrictionShare shareOfVolume(float3 velocity, float mass)
 {
-    return (float8)(mass * velocity, mass, 0.0f, 0.0f, 0.0f, 0.0f);
+    return (FrictionShare){(float4)(mass * velocity, mass), (float4)(0.0f)};
 }
 
 /// A touching cell's share of its volume's contact: its mass times its motion along the face once its own brake is
 /// taken, its mass, its mass times its normal, and its mass times the friction that its own brake leaves of what its
 /// push allows. A push is a change of velocity along the normal in cm a step, the measure that the skin's own response
 /// bounds its friction by.
-FORCE_INLINE float8 shareOfContact(const CarriedSkin* skin, const CellContact* contact, float mass)
+FORCE_INLINE FrictionShare shareOfContact(const CarriedSkin* skin, const CellContact* contact, float mass)
 {
     const float3 brake = brakeOfCell(skin, contact);
     const float3 sliding = alongFace(contact->velocity, contact->normal) - brake;
     const float left = max(skin->friction * max(contact->push, 0.0f) - lengthF3(brake), 0.0f);
-    return (float8)(mass * sliding, mass, mass * contact->normal, mass * left);
+    return (FrictionShare){(float4)(mass * sliding, mass), (float4)(mass * contact->normal, mass * left)};
 }
 
 /// The brake that every cell of a volume takes, from the sums of its cells' shares.
-FORCE_INLINE float3 brakeOfVolume(float8 volume, float8 contact)
+FORCE_INLINE float3 brakeOfVolume(FrictionShare volume, FrictionShare contact)
 {
-    if (!(contact.s3 > 0.0f) || !(squareDistanceF3(contact.s456) > 0.0f))
+    if (!(contact.momentum.w > 0.0f) || !(squareDistanceF3(contact.normal.xyz) > 0.0f))
         return (float3)(0.0f);
-    const float3 sliding = alongFace(volume.s012 / volume.s3, normalizeF3(contact.s456));
-    const float3 brake = frictionBrake(sliding, contact.s7 / volume.s3, 1.0f, 1.0f);
+    const float3 sliding = alongFace(volume.momentum.xyz / volume.momentum.w, normalizeF3(contact.normal.xyz));
+    const float3 brake = frictionBrake(sliding, contact.normal.w / volume.momentum.w, 1.0f, 1.0f);
     const float size = lengthF3(brake);
     if (!(size > 0.0f))
         return brake;
-    const float stillSliding = max(dotF3(contact.s012 / contact.s3, brake / size), 0.0f);
+    const float stillSliding = max(dotF3(contact.momentum.xyz / contact.momentum.w, brake / size), 0.0f);
     return size > stillSliding ? brake * (stillSliding / size) : brake;
 }
 
-__kernel void VolUpdateCellPositions(
-    int numCells, __global float4* d_cellPosition, __global float4* d_cellVelocity, __global float4* d_cellPastPosition,
-    __global const float* d_cellWeight, __global const float4* d_cellSurfaceUVW, __global const int* d_nearestFace,
-    __global const int4* d_fIndices, __global const float4* d_vertPosition, __global const float4* d_vertVelocity,
-    float gravity, __global const int* d_collidedLastUpdate, __global const int* d_nearestSurfaceVert,
-    __global const float4* d_skinPlacement, __global const int* d_skinStart, __global const int* d_skinVertex,
-    __global const float* d_skinWeight, __global const float* d_cellSphereRadius,
-    __global const float4* d_contactNormal, __global const int* d_contactKinds,
-    __global const float4* d_ownContactChange, __global const float4* d_ownContactNormal,
-    __global float4* d_ownSkinMove, __global float4* d_ownSkinVelocity, __global const float* d_cellMass,
-    __global const int* d_cellParent, int numObjects, int phase, __global float8* d_volumeFriction)
+/// A cell's way through the sub-frame, and what its skin's contacts with its own skin alone changed in it.
+typedef struct {
+    CellMotion motion;
+    float3 ownSkinMove;
+    float3 ownSkinVelocity;
+} CellStep;
+
+/// A simulated cell takes its carried skin's collisions, the brake of its volume, and gravity, and moves on.
+FORCE_INLINE CellStep stepOfSimulatedCell(const SkinTable* skinTable, int cell, float reach, CellMotion before,
+                                          float3 brake, float gravity)
+{
+    CellStep step = {before, (float3)(0.0f), (float3)(0.0f)};
+    const CarriedSkin skin = collisionsOfCarriedSkin(skinTable, cell, reach, false);
+    CellMotion after = takeCarriedSkin(before, &skin);
+    if (skin.weight > 0.0f) {
+        const CarriedSkin others = collisionsOfCarriedSkin(skinTable, cell, reach, true);
+        const CellMotion withoutOwn = takeCarriedSkin(before, &others);
+        step.ownSkinVelocity = after.velocity - withoutOwn.velocity;
+        step.ownSkinMove = withinApproach(after.position - withoutOwn.position, step.ownSkinVelocity);
+        after.position = withoutOwn.position + step.ownSkinMove;
+    }
+    step.motion.velocity = after.velocity - brake;
+    step.motion.position = after.position + step.motion.velocity;
+    step.motion.velocity.y -= gravity;
+    return step;
+}
+
+/// Where a cell that follows its bone is: on its nearest face of the mesh, or else at its nearest vertex.
+FORCE_INLINE CellMotion motionOnBone(int cell, __global const int* d_nearestFace, __global const int4* d_fIndices,
+                                     __global const float4* d_cellSurfaceUVW, __global const int* d_nearestSurfaceVert,
+                                     __global const float4* d_vertPosition, __global const float4* d_vertVelocity)
+{
+    if (d_nearestFace[cell] >= 0) {
+        const int3 face = d_fIndices[d_nearestFace[cell]].xyz;
+        return (CellMotion){fromFaceCoordinates(loadTriangle(d_vertPosition, face), d_cellSurfaceUVW[cell]),
+                            interpolate(loadTriangle(d_vertVelocity, face), d_cellSurfaceUVW[cell].xyz)};
+    }
+    const int vertex = d_nearestSurfaceVert[cell];
+    return (CellMotion){d_vertPosition[vertex].xyz, d_vertVelocity[vertex].xyz};
+}
+
+/// Writes each cell's shares of its volume's sums; every volume's shares are summed before VolAdvanceCells reads them.
+__kernel void VolMeasureCells(int numCells, __global const float4* d_cellVelocity, __global const float* d_cellWeight,
+                              __global const float* d_cellMass, __global const float* d_cellSphereRadius,
+                              __global const int* d_skinStart, __global const int* d_skinVertex,
+                              __global const float* d_skinWeight, __global const int* d_collidedLastUpdate,
+                              __global const float4* d_vertPosition, __global const float4* d_skinPlacement,
+                              int numObjects, __global FrictionShare* d_volumeFriction,
+                              __global const float4* d_contactNormal, __global const int* d_contactKinds,
+                              __global const float4* d_ownContactChange, __global const float4* d_ownContactNormal)
 {
     const int i = get_global_id(0);
     if (i >= numCells)
         return;
-    float3 position = d_cellPosition[i].xyz;
-    float3 velocity = d_cellVelocity[i].xyz;
-    const OwnContacts own = {d_contactKinds, d_ownContactChange, d_ownContactNormal};
-    // Each of the two sums follows the cells' shares of it.
-    __global const float8* const volumeSums = d_volumeFriction + numCells;
-    __global float8* const contactShares = d_volumeFriction + numCells + numObjects;
-    __global const float8* const contactSums = contactShares + numCells;
-    if (phase == c_measuresCells) {
-        d_volumeFriction[i] = contactShares[i] = (float8)(0.0f);
-        if (!(d_cellWeight[i] > 0.0f))
-            return;
-        const float mass = d_cellMass[i];
-        const CarriedSkin others =
-            collisionsOfCarriedSkin(i, d_cellSphereRadius[i], d_skinStart, d_skinVertex, d_skinWeight,
-                                    d_collidedLastUpdate, d_vertPosition, d_skinPlacement, d_contactNormal, own, true);
-        if (!(others.weight > 0.0f) || !(squareDistanceF3(others.normal) > 0.0f)) {
-            d_volumeFriction[i] = shareOfVolume(velocity, mass);
-            return;
-        }
-        const CellContact contact = contactOfCell(&others, velocity);
-        d_volumeFriction[i] = shareOfVolume(contact.velocity, mass);
-        contactShares[i] = shareOfContact(&others, &contact, mass);
+    const FrictionRows rows = frictionRowsOf(numCells, numObjects);
+    __global FrictionShare* const motionShare = d_volumeFriction + rows.motionShares + i;
+    __global FrictionShare* const contactShare = d_volumeFriction + rows.contactShares + i;
+    *motionShare = *contactShare = (FrictionShare){(float4)(0.0f), (float4)(0.0f)};
+    if (!(d_cellWeight[i] > 0.0f))
+        return;
+    const SkinTable skinTable = {d_skinStart,        d_skinVertex,      d_skinWeight,    d_collidedLastUpdate,
+                                 d_vertPosition,     d_skinPlacement,   d_contactNormal, d_contactKinds,
+                                 d_ownContactChange, d_ownContactNormal};
+    const float3 velocity = d_cellVelocity[i].xyz;
+    const float mass = d_cellMass[i];
+    const CarriedSkin others = collisionsOfCarriedSkin(&skinTable, i, d_cellSphereRadius[i], true);
+    if (!(others.weight > 0.0f) || !(squareDistanceF3(others.normal) > 0.0f)) {
+        *motionShare = shareOfVolume(velocity, mass);
         return;
     }
-    d_cellPastPosition[i] = (float4)(position, 0.0f);
-    float3 ownSkinMove = (float3)(0.0f), ownSkinVelocity = (float3)(0.0f);
+    const CellContact contact = contactOfCell(&others, velocity);
+    *motionShare = shareOfVolume(contact.velocity, mass);
+    *contactShare = shareOfContact(&others, &contact, mass);
+}
 
+/// Moves every cell on by one sub-frame, once VolMeasureCells has measured and the launcher summed its volume.
+__kernel void VolAdvanceCells(
+    int numCells, __global float4* d_cellPosition, __global float4* d_cellVelocity, __global float4* d_cellPastPosition,
+    __global const float* d_cellWeight, __global const float* d_cellSphereRadius, __global const int* d_skinStart,
+    __global const int* d_skinVertex, __global const float* d_skinWeight, __global const int* d_collidedLastUpdate,
+    __global const float4* d_vertPosition, __global const float4* d_skinPlacement, float gravity,
+    __global const float4* d_contactNormal, __global const int* d_contactKinds,
+    __global const float4* d_ownContactChange, __global const float4* d_ownContactNormal, int numObjects,
+    __global const FrictionShare* d_volumeFriction, __global const int* d_cellParent, __global float4* d_ownSkinMove,
+    __global float4* d_ownSkinVelocity, __global const float4* d_vertVelocity, __global const float4* d_cellSurfaceUVW,
+    __global const int* d_nearestFace, __global const int4* d_fIndices, __global const int* d_nearestSurfaceVert)
+{
+    const int i = get_global_id(0);
+    if (i >= numCells)
+        return;
+    const CellMotion before = {d_cellPosition[i].xyz, d_cellVelocity[i].xyz};
+    d_cellPastPosition[i] = (float4)(before.position, 0.0f);
+    CellStep step = {before, (float3)(0.0f), (float3)(0.0f)};
     if (d_cellWeight[i] > 0.0f) {
-        const CellMotion before = {position, velocity};
-        const CarriedSkin skin =
-            collisionsOfCarriedSkin(i, d_cellSphereRadius[i], d_skinStart, d_skinVertex, d_skinWeight,
-                                    d_collidedLastUpdate, d_vertPosition, d_skinPlacement, d_contactNormal, own, false);
-        CellMotion after = takeCarriedSkin(before, &skin);
-        const float3 brake = brakeOfVolume(volumeSums[d_cellParent[i]], contactSums[d_cellParent[i]]);
-        if (skin.weight > 0.0f) {
-            const CarriedSkin others = collisionsOfCarriedSkin(i, d_cellSphereRadius[i], d_skinStart, d_skinVertex,
-                                                               d_skinWeight, d_collidedLastUpdate, d_vertPosition,
-                                                               d_skinPlacement, d_contactNormal, own, true);
-            const CellMotion withoutOwn = takeCarriedSkin(before, &others);
-            ownSkinVelocity = after.velocity - withoutOwn.velocity;
-            ownSkinMove = withinApproach(after.position - withoutOwn.position, ownSkinVelocity);
-            after.position = withoutOwn.position + ownSkinMove;
-        }
-        velocity = after.velocity - brake;
-        position = after.position + velocity;
-        velocity.y -= gravity;
-    } else if (d_nearestFace[i] >= 0) {
-        const int3 face = d_fIndices[d_nearestFace[i]].xyz;
-        velocity = interpolate(loadTriangle(d_vertVelocity, face), d_cellSurfaceUVW[i].xyz);
-        position = fromFaceCoordinates(loadTriangle(d_vertPosition, face), d_cellSurfaceUVW[i]);
+        const SkinTable skinTable = {d_skinStart,        d_skinVertex,      d_skinWeight,    d_collidedLastUpdate,
+                                     d_vertPosition,     d_skinPlacement,   d_contactNormal, d_contactKinds,
+                                     d_ownContactChange, d_ownContactNormal};
+        const FrictionRows rows = frictionRowsOf(numCells, numObjects);
+        const int volume = d_cellParent[i];
+        const float3 brake =
+            brakeOfVolume(d_volumeFriction[rows.motionSums + volume], d_volumeFriction[rows.contactSums + volume]);
+        step = stepOfSimulatedCell(&skinTable, i, d_cellSphereRadius[i], before, brake, gravity);
     } else {
-        position = d_vertPosition[d_nearestSurfaceVert[i]].xyz;
-        velocity = d_vertVelocity[d_nearestSurfaceVert[i]].xyz;
+        step.motion = motionOnBone(i, d_nearestFace, d_fIndices, d_cellSurfaceUVW, d_nearestSurfaceVert, d_vertPosition,
+                                   d_vertVelocity);
     }
-
-    d_cellPosition[i] = (float4)(position, 0.0f);
-    d_cellVelocity[i] = (float4)(velocity, 0.0f);
-    d_ownSkinMove[i] = (float4)(ownSkinMove, 0.0f);
-    d_ownSkinVelocity[i] = (float4)(ownSkinVelocity, 0.0f);
+    d_cellPosition[i] = (float4)(step.motion.position, 0.0f);
+    d_cellVelocity[i] = (float4)(step.motion.velocity, 0.0f);
+    d_ownSkinMove[i] = (float4)(step.ownSkinMove, 0.0f);
+    d_ownSkinVelocity[i] = (float4)(step.ownSkinVelocity, 0.0f);
 }

@@ -6,9 +6,26 @@
 #define EDGE_KERNEL calcEdgeCollisionCollideEdge
 #endif
 
+#include "include/PairKernels.h"
+
 FORCE_INLINE bool shareVertex(int2 a, int2 b)
 {
     return a.x == b.x || a.x == b.y || a.y == b.x || a.y == b.y;
+}
+
+/// Loads the query edge, with the marks of the ends that an earlier pass repulsed.
+FORCE_INLINE void loadEdge(CollisionEdgeData* edge, VertexColumns vertices, int2 ends, __global const int* repulsed)
+{
+    initEdgeData(edge, vertices, ends, false);
+    takeRepulsed(&edge->m_ends[0], repulsed, ends.x);
+    takeRepulsed(&edge->m_ends[1], repulsed, ends.y);
+}
+
+/// Adds a contact of the kind `kind` to the edge's ends.
+FORCE_INLINE void markEndKinds(__global int* contactKinds, int2 ends, int kind)
+{
+    atomic_or(&contactKinds[ends.x], kind);
+    atomic_or(&contactKinds[ends.y], kind);
 }
 
 __kernel void EDGE_KERNEL(int dynamicLeafCount, int leafOffset, float repulseDepthRatio, float repulseStiffness,
@@ -36,44 +53,32 @@ __kernel void EDGE_KERNEL(int dynamicLeafCount, int leafOffset, float repulseDep
 
     const VertexColumns vertices = {velocity,     pastPositions,        currentPositions, vertMass,
                                     vertexWeight, vertCollisionOffsets, vertFriction};
-    const ResponseSettings settings = {repulseDepthRatio, repulseStiffness, scratchOfWorkItem(scratchArrays),
-                                       cancelsStep};
+    const ResponseSettings settings = settingsOfPass(repulseDepthRatio, repulseStiffness, scratchArrays, cancelsStep);
     const int ownObject = decodeObjectID(leafWord(edgeTree, ownLeaf));
     const int ignoredObject = testCanSelfCollide(flags) ? -1 : ownObject;
     const float4 restA = latticeRest[ends.x], restB = latticeRest[ends.y];
     const bool inALattice = isInALattice(restA) || isInALattice(restB);
     const float ownOffset = edgeCollisionOffset(vertices, ends);
     CollisionEdgeData edge;
-    initEdgeData(&edge, vertices, ends, false);
-#ifdef KY_IS_REPULSE_PASS
-    edge.m_ends[0].m_vertHasRepulse = vHasRepulsed[ends.x];
-    edge.m_ends[1].m_vertHasRepulse = vHasRepulsed[ends.y];
-#endif
+    loadEdge(&edge, vertices, ends, vHasRepulsed);
 
     int stack[TREE_STACK_SIZE];
     DescendingWalk walk = beginDescendingWalk(edgeTree, stack);
     for (int leaf; (leaf = nextDescendingLeaf(&walk, edgeBox(&edge)));) {
         const int2 otherEnds = eindices[leafItem(edgeTree, leaf)];
         const int otherWord = leafWord(edgeTree, leaf);
-        if (shareVertex(ends, otherEnds) || decodeObjectID(otherWord) == ignoredObject)
+        if (shareVertex(ends, otherEnds) || decodeObjectID(otherWord) == ignoredObject ||
+            (decodeObjectID(otherWord) == ownObject &&
+             edgesLeftAlone(inALattice, latticeRest, ends, otherEnds, ownOffset,
+                            edgeCollisionOffset(vertices, otherEnds))))
             continue;
         CollisionEdgeData other;
         initEdgeData(&other, vertices, otherEnds, true);
-        if (decodeObjectID(otherWord) == ownObject) {
-            const float4 restC = latticeRest[otherEnds.x], restD = latticeRest[otherEnds.y];
-            if (inALattice ? heldToEdgeByTheLattice(restA, restB, restC, restD)
-                           : edgeStartedAtEdge(restA, restB, restC, restD, ownOffset,
-                                               edgeCollisionOffset(vertices, otherEnds)))
-                continue;
-        }
         if (!respondEdgeToEdge(settings, &edge, &other))
             continue;
         markEnds(vertEnableCollideForOther, ends);
-        if (inALattice) {
-            const int kind = contactKindOf(ownObject, decodeObjectID(otherWord));
-            atomic_or(&contactKinds[ends.x], kind);
-            atomic_or(&contactKinds[ends.y], kind);
-        }
+        if (inALattice)
+            markEndKinds(contactKinds, ends, contactKindOf(ownObject, decodeObjectID(otherWord)));
         if (isDynamic(otherWord))
             markEnds(vertEnableCollideForOther, otherEnds);
     }

@@ -6,6 +6,27 @@
 #define TRI_VERT_KERNEL calcTriVertCollisionCollideFace
 #endif
 
+#include "include/PairKernels.h"
+
+/// Loads the face with its bounds, and with the marks of the corners that an earlier pass repulsed.
+FORCE_INLINE void loadFace(CollisionFaceData* face, VertexColumns vertices, int4 corners, float collisionOffset,
+                           float friction, __global const int* repulsed)
+{
+    initFaceData(face, vertices, corners, collisionOffset, friction, false);
+    updateFaceBounds(face);
+    takeRepulsed(&face->m_corners[0], repulsed, face->m_indices.x);
+    takeRepulsed(&face->m_corners[1], repulsed, face->m_indices.y);
+    takeRepulsed(&face->m_corners[2], repulsed, face->m_indices.z);
+}
+
+/// Adds a contact of the kind `kind` to the face's corners.
+FORCE_INLINE void markCornerKinds(__global int* contactKinds, int4 corners, int kind)
+{
+    atomic_or(&contactKinds[corners.x], kind);
+    atomic_or(&contactKinds[corners.y], kind);
+    atomic_or(&contactKinds[corners.z], kind);
+}
+
 __kernel void TRI_VERT_KERNEL(
     int numFaces, int leafOffset, float repulseDepthRatio, float repulseStiffness, int cancelsStep,
     __global const int* sortedItemList, __local SmallFixedFloatArray* scratchArrays, __global const int4* findices,
@@ -28,21 +49,14 @@ __kernel void TRI_VERT_KERNEL(
     const Tree vertexTree = {leafOffset, nodesMinLeft, nodesMaxRight, childIndicies};
     const VertexColumns vertices = {velocity,     pastPositions,        currentPositions, vertMass,
                                     vertexWeight, vertCollisionOffsets, vertFriction};
-    const ResponseSettings settings = {repulseDepthRatio, repulseStiffness, scratchOfWorkItem(scratchArrays),
-                                       cancelsStep};
+    const ResponseSettings settings = settingsOfPass(repulseDepthRatio, repulseStiffness, scratchArrays, cancelsStep);
     const int4 corners = findices[f];
     const int excludedVertex = excludeVertIndicies[f];
     const int ignoredObject = testCanSelfCollide(k_visFlags[f]) ? -1 : decodeObjectID(corners.w);
-    const float4 restA = latticeRest[corners.x], restB = latticeRest[corners.y], restC = latticeRest[corners.z];
-    const bool inALattice = isInALattice(restA) || isInALattice(restB) || isInALattice(restC);
+    const bool inALattice = isInALattice(latticeRest[corners.x]) || isInALattice(latticeRest[corners.y]) ||
+                            isInALattice(latticeRest[corners.z]);
     CollisionFaceData face;
-    initFaceData(&face, vertices, corners, faceCollisionOffsets[f], faceFriction[f], false);
-    updateFaceBounds(&face);
-#ifdef KY_IS_REPULSE_PASS
-    face.m_corners[0].m_vertHasRepulse = vHasRepulsed[face.m_indices.x];
-    face.m_corners[1].m_vertHasRepulse = vHasRepulsed[face.m_indices.y];
-    face.m_corners[2].m_vertHasRepulse = vHasRepulsed[face.m_indices.z];
-#endif
+    loadFace(&face, vertices, corners, faceCollisionOffsets[f], faceFriction[f], vHasRepulsed);
 
     int stack[TREE_STACK_SIZE];
     DescendingWalk walk = beginDescendingWalk(vertexTree, stack);
@@ -53,29 +67,21 @@ __kernel void TRI_VERT_KERNEL(
             !testCanCollide(k_vertVisFlags[v]))
             continue;
         if (leafWord(vertexTree, leaf) == decodeObjectID(corners.w) &&
-            (inALattice ? heldToFaceByTheLattice(latticeRest[v], restA, restB, restC)
-                        : vertStartedAtFace(latticeRest[v], restA, restB, restC, vertCollisionOffsets[v],
-                                            faceCollisionOffsets[f])))
+            vertAndFaceLeftAlone(inALattice, latticeRest, v, corners, vertCollisionOffsets[v], faceCollisionOffsets[f]))
             continue;
-
         CollisionVertData vertex;
         initVertData(&vertex, vertices, v);
         if (vertStaysClearOfFace(&vertex, &face) || !respondVertToFace(settings, &vertex, &face))
             continue;
         markCorners(vertEnableCollideForOther, corners);
-        if (inALattice) {
-            const int kind = contactKindOf(decodeObjectID(corners.w), leafWord(vertexTree, leaf));
-            atomic_or(&contactKinds[corners.x], kind);
-            atomic_or(&contactKinds[corners.y], kind);
-            atomic_or(&contactKinds[corners.z], kind);
-        }
+        if (inALattice)
+            markCornerKinds(contactKinds, corners,
+                            contactKindOf(decodeObjectID(corners.w), leafWord(vertexTree, leaf)));
         if (!vertex.m_point.m_vertSolid)
             vertEnableCollideForOther[v] = 1;
     }
-    if (inALattice) {
-        leaveUnboundedInALattice(&face.m_corners[0], latticeRest[face.m_indices.x]);
-        leaveUnboundedInALattice(&face.m_corners[1], latticeRest[face.m_indices.y]);
-        leaveUnboundedInALattice(&face.m_corners[2], latticeRest[face.m_indices.z]);
-    }
+    leaveUnboundedInALattice(&face.m_corners[0], latticeRest[face.m_indices.x]);
+    leaveUnboundedInALattice(&face.m_corners[1], latticeRest[face.m_indices.y]);
+    leaveUnboundedInALattice(&face.m_corners[2], latticeRest[face.m_indices.z]);
     recordResults((ResultRows){faceVelocityResults, faceHitpointResults, facePushResults}, f, &face);
 }

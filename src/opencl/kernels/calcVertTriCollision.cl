@@ -8,6 +8,35 @@
 #define VERT_TRI_KERNEL calcVertTriCollisionCollidePoint
 #endif
 
+#include "include/PairKernels.h"
+
+/// Lets the vertex respond to the face of `corners`; whether they are in contact.
+FORCE_INLINE bool respondToFace(ResponseSettings settings, CollisionVertData* vertex, VertexColumns vertices,
+                                int4 corners, float collisionOffset, float friction)
+{
+    CollisionFaceData face;
+    initFaceData(&face, vertices, corners, collisionOffset, friction, true);
+    if (vertStaysClearOfFace(vertex, &face))
+        return false;
+    updateFaceBounds(&face);
+    return respondVertToFace(settings, vertex, &face);
+}
+
+/// A volume's cells tell the push of a contact from its friction by these, and take the friction that the push allows
+/// them. Only contacts with other objects hold a volume against the world, so the skin's contacts with its own skin
+/// alone leave the friction as it is.
+FORCE_INLINE void recordSkinContacts(const CollisionVertData* vertex, int v, int kinds, __global float4* contactNormal,
+                                     __global int* contactKinds, __global float4* ownContactNormal)
+{
+    if (!vertex->m_point.m_vertHit)
+        return;
+    contactNormal[v] =
+        withContacts(contactNormal[v], vertex->m_pushedAlong, kinds == CK_OWN_OBJECT ? 0.0f : vertex->m_pushedFriction);
+    if (kinds == CK_OWN_OBJECT)
+        ownContactNormal[v] += (float4)(vertex->m_pushedAlong, 0.0f);
+    contactKinds[v] |= kinds;
+}
+
 __kernel void VERT_TRI_KERNEL(
     int numVerts, int leafOffset, float repulseDepthRatio, float repulseStiffness, int cancelsStep, int collidersOnly,
     __global const int* sortedItemList, __local SmallFixedFloatArray* scratchArrays, __global const int4* findices,
@@ -31,8 +60,7 @@ __kernel void VERT_TRI_KERNEL(
     const Tree faceTree = {leafOffset, nodesMinLeft, nodesMaxRight, childIndicies};
     const VertexColumns vertices = {velocity,     pastPositions,        currentPositions, vertMass,
                                     vertexWeight, vertCollisionOffsets, vertFriction};
-    const ResponseSettings settings = {repulseDepthRatio, repulseStiffness, scratchOfWorkItem(scratchArrays),
-                                       cancelsStep};
+    const ResponseSettings settings = settingsOfPass(repulseDepthRatio, repulseStiffness, scratchArrays, cancelsStep);
     const int ownObject = parentObjectIds[v];
     const int ignoredObject = testCanSelfCollide(k_visFlags[v]) ? -1 : ownObject;
     const float4 rest = latticeRest[v];
@@ -48,19 +76,11 @@ __kernel void VERT_TRI_KERNEL(
         if (isCornerOf(v, corners) || v == excludeVertIndicies[f] || decodeObjectID(corners.w) == ignoredObject ||
             (collidersOnly && isDynamic(corners.w)))
             continue;
-        if (decodeObjectID(corners.w) == ownObject) {
-            const float4 a = latticeRest[corners.x], b = latticeRest[corners.y], c = latticeRest[corners.z];
-            if (isInALattice(rest) ? heldToFaceByTheLattice(rest, a, b, c)
-                                   : vertStartedAtFace(rest, a, b, c, vertCollisionOffsets[v], faceCollisionOffsets[f]))
-                continue;
-        }
-
-        CollisionFaceData face;
-        initFaceData(&face, vertices, corners, faceCollisionOffsets[f], faceFriction[f], true);
-        if (vertStaysClearOfFace(&vertex, &face))
+        if (decodeObjectID(corners.w) == ownObject &&
+            vertAndFaceLeftAlone(isInALattice(rest), latticeRest, v, corners, vertCollisionOffsets[v],
+                                 faceCollisionOffsets[f]))
             continue;
-        updateFaceBounds(&face);
-        if (!respondVertToFace(settings, &vertex, &face))
+        if (!respondToFace(settings, &vertex, vertices, corners, faceCollisionOffsets[f], faceFriction[f]))
             continue;
         vertEnableCollideForOther[v] = 1;
         kinds |= contactKindOf(ownObject, decodeObjectID(corners.w));
@@ -69,14 +89,6 @@ __kernel void VERT_TRI_KERNEL(
     }
     leaveUnboundedInALattice(&vertex.m_point, rest);
     recordPoint((ResultRows){vertVelocityResults, vertHitpointResults, vertPushResults}, v, &vertex.m_point);
-    // A volume's cells tell the push of a contact from its friction by these, and take the friction that the push
-    // allows them. Only contacts with other objects hold a volume against the world, so the skin's contacts with its
-    // own skin alone leave the friction as it is.
-    if (isInALattice(rest) && vertex.m_point.m_vertHit) {
-        contactNormal[v] = withContacts(contactNormal[v], vertex.m_pushedAlong,
-                                        kinds == CK_OWN_OBJECT ? 0.0f : vertex.m_pushedFriction);
-        if (kinds == CK_OWN_OBJECT)
-            ownContactNormal[v] += (float4)(vertex.m_pushedAlong, 0.0f);
-        contactKinds[v] |= kinds;
-    }
+    if (isInALattice(rest))
+        recordSkinContacts(&vertex, v, kinds, contactNormal, contactKinds, ownContactNormal);
 }

@@ -1,7 +1,15 @@
-// The one rule of friction for the contacts: cloth against faces and edges in the continuous modes (Impulse.h), cloth
-// that lands on a face in the discrete one and the skin's contacts there (LineFaceTest.h), cells against colliders, and
-// the skin's contacts as the cells take them. An edge's coefficient is the mean of its ends', as a contact's is of its
-// items'. The one response outside it is the discrete mode's mirror of cloth through a face, where the coefficient
+// The one rule of friction: Coulomb friction brakes the sliding by at most the coefficient times the change of normal
+// motion that the contact made, and never reverses it. A contact's coefficient is the mean of its two items', and an
+// edge's is the mean of its ends'. It serves cloth against faces and edges in the continuous modes (Impulse.h), cloth
+// that lands on a face in the discrete mode and the skin's contacts there (LineFaceTest.h), cells against colliders
+// (VolCellFaceCollide.cl), and the brakes of the cells and of each volume (VolUpdateCellPositions.cl).
+//
+// The cells take the same rule for several contacts at once. A skin vertex keeps the largest coefficient of its
+// contacts (withContacts, `m_pushedFriction`), and its cells use it only as the bound of their volume's brake: that
+// coefficient times the vertex's push, which sums the pushes of those contacts. No contact allows more than its own
+// coefficient times its own push, so together they allow no more than the largest coefficient times the sum.
+//
+// The one response outside the rule is the discrete mode's mirror of cloth through a face, where the coefficient
 // also takes out the rebound; LineFaceTest.h says why.
 
 #ifndef KY_FRICTION_H

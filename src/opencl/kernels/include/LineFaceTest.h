@@ -21,6 +21,7 @@
 
 #include "FaceCoordinates.h"
 #include "Friction.h"
+#include "InelasticContact.h"
 
 typedef struct {
     Triangle current;
@@ -54,10 +55,6 @@ FORCE_INLINE Triangle raised(Triangle face, Triangle vertexNormals, float offset
                       raisedCorner(face.b, vertexNormals.b, normal, offset),
                       raisedCorner(face.c, vertexNormals.c, normal, offset)};
 }
-
-/// Centimetres in front of the face that an inelastic contact leaves a point: one left on the face itself may start
-/// its next way behind it for rounding, where neither test below meets it.
-#define c_inelasticClearance 1e-4f
 
 /// Where a contact puts a point `depth` behind a face of unit normal `unitNormal`: onto the face, its slide along the
 /// face since `held` braked by friction, and a little in front of the face if `inelastic`.

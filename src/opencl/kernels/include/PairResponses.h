@@ -87,6 +87,7 @@ FORCE_INLINE void apply_triangle_point_impulse(CollisionVertData* vertex, Collis
     const float3 normal = contact->normal;
     movePoint(&vertex->m_point, contact->velocities[0], false, 1.0f, firmFace, normal);
     vertex->m_pushedAlong += normal;
+    // The bound of what all the vertex's contacts allow together, as a volume's cells take it (Friction.h).
     vertex->m_pushedFriction = max(vertex->m_pushedFriction, contact->friction);
     movePoint(&corners[0], contact->velocities[1], holdSolidCorners && corners[0].m_vertSolid, -contact->weights.y,
               firmPoint, -normal);
