@@ -22,6 +22,9 @@
 
 #include "include/DeviceMacros.h"
 
+// The sums need no exact zeros: they keep the device's fused products.
+#pragma OPENCL FP_CONTRACT ON
+
 /// A volume's sums, or one work item's part of them. The move's xyz: mass times change, its w: mass; the velocity's
 /// xyz: mass times change, its w: mass times the square distance from the upright through the origin. The turn's x and
 /// y: mass times the place across the upright (x, z); its z and w: mass times the turn about the upright of the change
