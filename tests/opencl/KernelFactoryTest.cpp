@@ -193,6 +193,32 @@ std::vector<ExpectedTable> hairArgumentTables()
     };
 }
 
+/// The kernels that are found by name, as the compiler sees them, with the names, types and qualifiers of their
+/// arguments.
+std::map<std::string, cl::Kernel> kernelsWithArgumentInfo(KyOpenCLKernelFactory& factory)
+{
+    std::map<std::string, cl::Kernel> compiled;
+    for (const KernelProgram& program : solverPrograms()) {
+        if (!program.registerByName)
+            continue;
+        cl::Program withInfo(factory.getContext(), program.text.toStdString());
+        withInfo.build((program.options + " -cl-kernel-arg-info").constData());
+        for (const auto& [slot, name] : program.kernels)
+            compiled[name] = cl::Kernel(withInfo, name);
+    }
+    return compiled;
+}
+
+/// The arguments that the tables type otherwise than the compiler: the distance field as int* and two constant blocks
+/// without their pointer, as the dispatcher's description has them. The dispatcher reads a type only for a local
+/// argument, and none of these has one.
+const std::set<std::pair<std::string, int>> typedOtherwise{
+    {"CollideHairVerticesWithSdf_forward", 3}, {"CollideHairVerticesWithSdf", 4},
+    {"InitializeSignedDistanceField", 0},      {"InitializeSignedDistanceField", 1},
+    {"ConstructSignedDistanceField", 2},       {"FinalizeSignedDistanceField", 0},
+    {"FinalizeSignedDistanceField", 1},
+};
+
 TEST(KernelFactory, ArgumentTablesMatchTheKernelsTheyDescribe)
 {
     KyOpenCLKernelFactory& factory = solverDevice().factory;
@@ -213,24 +239,7 @@ TEST(KernelFactory, ArgumentTablesMatchTheKernelsTheyDescribe)
     }
     EXPECT_EQ(described, int(tables.size()) - 1) << "every table but that of the kernel that is not built";
 
-    // The kernels as the compiler sees them, with the names, types and qualifiers of their arguments.
-    std::map<std::string, cl::Kernel> compiled;
-    for (const KernelProgram& program : solverPrograms()) {
-        if (!program.registerByName)
-            continue;
-        cl::Program withInfo(factory.getContext(), program.text.toStdString());
-        withInfo.build((program.options + " -cl-kernel-arg-info").constData());
-        for (const auto& [slot, name] : program.kernels)
-            compiled[name] = cl::Kernel(withInfo, name);
-    }
-    // The tables give the distance field as int* and two constant blocks without their pointer, as the dispatcher's
-    // description has them. The dispatcher reads a type only for a local argument, and none of these has one.
-    const std::set<std::pair<std::string, int>> typedOtherwise{
-        {"CollideHairVerticesWithSdf_forward", 3}, {"CollideHairVerticesWithSdf", 4},
-        {"InitializeSignedDistanceField", 0},      {"InitializeSignedDistanceField", 1},
-        {"ConstructSignedDistanceField", 2},       {"FinalizeSignedDistanceField", 0},
-        {"FinalizeSignedDistanceField", 1},
-    };
+    const std::map<std::string, cl::Kernel> compiled = kernelsWithArgumentInfo(factory);
     std::set<std::pair<std::string, int>> typesThatDiffer;
     for (const ExpectedTable& expected : tables) {
         SCOPED_TRACE(expected.name);

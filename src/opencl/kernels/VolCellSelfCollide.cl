@@ -34,6 +34,61 @@ FORCE_INLINE float3 contactForce(PressedCell cell, float4 position, float4 veloc
                            cell.damping);
 }
 
+/// The cells of the lattice that a cell may meet.
+typedef struct {
+    Tree tree;
+    __global const float4* position;
+    __global const float4* velocity;
+    __global const float* radius;
+    __global const int* walkOrder;
+    __global const int* parent;
+} CellTable;
+
+/// Keeps the cell `j`, at `place` in the walk order, among the first GATHERED_CELLS that `order` and `gathered` hold in
+/// that order.
+FORCE_INLINE void keepInWalkOrder(int j, int place, int* order, int* gathered, int* kept)
+{
+    if (*kept == GATHERED_CELLS && place > order[*kept - 1])
+        return;
+    int k = *kept < GATHERED_CELLS ? (*kept)++ : *kept - 1;
+    for (; k > 0 && order[k - 1] > place; --k) {
+        order[k] = order[k - 1];
+        gathered[k] = gathered[k - 1];
+    }
+    order[k] = place;
+    gathered[k] = j;
+}
+
+/// The force of the cells of its volume that press into cell `i`, added in their walk order: each walk gathers the
+/// first ones after those that the walks before it added.
+FORCE_INLINE float3 forceOfPressingCells(const CellTable* cells, int i, PressedCell cell, float radius, Box box,
+                                         int* stack)
+{
+    float3 sum = (float3)(0.0f);
+    for (int after = -1, found = 1, kept = 0; found > kept;) {
+        int order[GATHERED_CELLS], gathered[GATHERED_CELLS];
+        found = 0;
+        kept = 0;
+        PairWalk walk = beginPairWalk(cells->tree, stack);
+        for (int leaf; (leaf = nextPairLeaf(&walk, box));) {
+            const int j = leafItem(cells->tree, leaf);
+            const int place = cells->walkOrder[j];
+            if (j == i || place <= after || cells->parent[j] != cells->parent[i] ||
+                !presses(cell, cells->position[j], radius + cells->radius[j]))
+                continue;
+            ++found;
+            keepInWalkOrder(j, place, order, gathered, &kept);
+        }
+        for (int k = 0; k < kept; ++k) {
+            const int j = gathered[k];
+            sum += contactForce(cell, cells->position[j], cells->velocity[j], radius + cells->radius[j]);
+        }
+        if (kept > 0)
+            after = order[kept - 1];
+    }
+    return sum;
+}
+
 __kernel void VolCellSelfCollide(
     int numSimCells, int cellLeafOffset, int vertLeafOffset, __global const int* d_simCellIndex,
     __global const float4* d_cellPosition, __global const float4* d_cellVelocity, __global const float4* d_vertPosition,
@@ -55,49 +110,21 @@ __kernel void VolCellSelfCollide(
         return;
 
     const Box box = boxAround(cell.position, radius);
-    float3 sum = (float3)(0.0f);
     int stack[TREE_STACK_SIZE];
-
-    // The cells that press into this one, added in their walk order: each walk gathers the first ones after those
-    // that the walks before it added.
-    const Tree cellTree = {cellLeafOffset, d_cellNodesMinLeft, d_cellNodesMaxRight, d_cellChildIndicies};
-    PairWalk walk;
-    for (int after = -1, found = 1, kept = 0; found > kept;) {
-        int order[GATHERED_CELLS], gathered[GATHERED_CELLS];
-        found = 0;
-        kept = 0;
-        walk = beginPairWalk(cellTree, stack);
-        for (int leaf; (leaf = nextPairLeaf(&walk, box));) {
-            const int j = leafItem(cellTree, leaf);
-            const int place = d_cellWalkOrder[j];
-            if (j == i || place <= after || d_cellParent[j] != d_cellParent[i] ||
-                !presses(cell, d_cellPosition[j], radius + d_cellSphereRadius[j]))
-                continue;
-            ++found;
-            if (kept == GATHERED_CELLS && place > order[kept - 1])
-                continue;
-            int k = kept < GATHERED_CELLS ? kept++ : kept - 1;
-            for (; k > 0 && order[k - 1] > place; --k) {
-                order[k] = order[k - 1];
-                gathered[k] = gathered[k - 1];
-            }
-            order[k] = place;
-            gathered[k] = j;
-        }
-        for (int k = 0; k < kept; ++k) {
-            const int j = gathered[k];
-            sum += contactForce(cell, d_cellPosition[j], d_cellVelocity[j], radius + d_cellSphereRadius[j]);
-        }
-        if (kept > 0)
-            after = order[kept - 1];
-    }
+    const CellTable cells = {{cellLeafOffset, d_cellNodesMinLeft, d_cellNodesMaxRight, d_cellChildIndicies},
+                             d_cellPosition,
+                             d_cellVelocity,
+                             d_cellSphereRadius,
+                             d_cellWalkOrder,
+                             d_cellParent};
+    float3 sum = forceOfPressingCells(&cells, i, cell, radius, box, stack);
 
     // A vertex takes the cell's own radius. Only an inner cell meets the pinned vertices: what the skin touches, its
     // collisions already keep off the outer cells that carry it, and a pinned vertex under an outer cell would push it
     // up and aside as well, rolling a ball off every floor vertex beneath it.
     if (!d_isExterior[i]) {
         const Tree vertexTree = {vertLeafOffset, d_vertNodesMinLeft, d_vertNodesMaxRight, d_vertChildIndicies};
-        walk = beginPairWalk(vertexTree, stack);
+        PairWalk walk = beginPairWalk(vertexTree, stack);
         for (int leaf; (leaf = nextPairLeaf(&walk, box));) {
             const int v = leafItem(vertexTree, leaf);
             if (d_vertDynamicsStrength[v] == 0.0f)
