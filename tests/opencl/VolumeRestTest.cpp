@@ -228,7 +228,7 @@ TEST_F(VolumeRest, LegsWithoutCellsTurnWithTheBody)
 // and all the skin of one arm or of one hand's fingers rides on one frame for each part of the lattice next to it, so
 // that it keeps its shape whole. Unlinked, the hands would fall on their own as the body lands, and skin on frames of
 // groups that take in cells of the body and of a hand alike, or that turn apart, would tear.
-TEST_F(VolumeRest, AFigureWithFingersThinnerThanItsCellsLandsWhole)
+TEST_F(SlowVolumeRest, AFigureWithFingersThinnerThanItsCellsLandsWhole)
 {
     constexpr int last = 90;
     for (const double cellSize : {3.0, 4.0}) {
