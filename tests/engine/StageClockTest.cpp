@@ -25,7 +25,7 @@ std::vector<Step> stepsOf(KyTime length, KyTime simulationStep, KyTime sceneStep
     return steps;
 }
 
-/// The loop that tested the end before falling back onto a frame, and so could stop short of the last one.
+/// A loop that tests the end before falling back onto a frame, and so can stop short of the last one.
 std::vector<Step> endTestedFirst(KyTime length, KyTime simulationStep, KyTime sceneStep)
 {
     std::vector<Step> steps;
@@ -86,11 +86,11 @@ TEST(StageClock, ReachesTheLastFrameAndOtherwiseKeepsItsSteps)
             const std::vector<Step> steps = stepsOf(lastFrame * 160, simulationStep, 160);
             ASSERT_EQ(steps, expected);
 
-            // The loop that tested the end first took the same steps, or lost only the last frame's.
-            std::vector<Step> before = endTestedFirst(lastFrame * 160, simulationStep, 160);
-            if (before.size() + 1 == steps.size())
-                before.push_back({lastFrame * 160, true});
-            EXPECT_EQ(steps, before);
+            // A loop that tests the end first takes the same steps, or loses only the last frame's.
+            std::vector<Step> endFirst = endTestedFirst(lastFrame * 160, simulationStep, 160);
+            if (endFirst.size() + 1 == steps.size())
+                endFirst.push_back({lastFrame * 160, true});
+            EXPECT_EQ(steps, endFirst);
         }
     }
     // Multiplier 3 steps by 54 ticks; at frame 27 the stage ends at 80 x 54 = 4320, which the step from 4268 passes.

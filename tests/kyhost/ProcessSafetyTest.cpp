@@ -17,6 +17,11 @@ class ProcessSafety : public SceneTest
 {
 };
 
+/// The cases of tens of seconds, which ctest starts first by their suite's name.
+class SlowProcessSafety : public ProcessSafety
+{
+};
+
 TEST_F(ProcessSafety, KillingKyhostDuringASaveLeavesTheOldFileWhole)
 {
     // A scene of some megabytes, saved over and over to the same path, each time the same.
@@ -56,7 +61,7 @@ TEST_F(ProcessSafety, KillingKyhostDuringASaveLeavesTheOldFileWhole)
     EXPECT_EQ(loaded.out, std::to_string(151 * 151) + "\n") << "the vertices of 150 by 150 quads";
 }
 
-TEST_F(ProcessSafety, TwoProcessesStartAtOnceOnAColdKernelCache)
+TEST_F(SlowProcessSafety, TwoProcessesStartAtOnceOnAColdKernelCache)
 {
     // Each simulates the same small drape and prints its last frame; the cache is empty and shared by both.
     const QString script = writeFile("drape.js", R"js(

@@ -3,6 +3,8 @@
 #include <cmath>
 
 using Collision = RunScene;
+/// The scenes of tens of seconds, which ctest starts first by their suite's name.
+using SlowCollision = RunScene;
 
 namespace {
 
@@ -408,7 +410,7 @@ TEST_F(Collision, OneStepWithoutADynamicCollisionEdge)
     EXPECT_LT(number("Scene.getVertices(child)[2][1]"), -0.5) << "the free edge falls";
 }
 
-TEST_F(Collision, ASheetDroppedOnAConeAWedgeAndABoxCornerEndsOutsideThemInEveryMode)
+TEST_F(SlowCollision, ASheetDroppedOnAConeAWedgeAndABoxCornerEndsOutsideThemInEveryMode)
 {
     // Sharp features that a ball does not have: a cone's point, a wedge's ridge of half-angle 10 degrees and a corner
     // of a box, each 20 cm high under a sheet of 64 by 64 vertices. In every mode the vertices must stay outside, and
@@ -443,7 +445,7 @@ TEST_F(Collision, ASheetDroppedOnAConeAWedgeAndABoxCornerEndsOutsideThemInEveryM
     }
 }
 
-TEST_F(Collision, ClothFallingOnTheTipOfAConeRestsOnItWithoutPullingATent)
+TEST_F(SlowCollision, ClothFallingOnTheTipOfAConeRestsOnItWithoutPullingATent)
 {
     // The cone stands on a ball, and its flat tip, 1.2 cm across at y = 50, is narrower than the cloth's cells of
     // 1.6 cm: one face of the cloth rests on it, and the cloth around hangs from that face. The tip must hold the

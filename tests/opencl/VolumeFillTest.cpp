@@ -43,6 +43,11 @@ protected:
     }
 };
 
+/// The scenes of tens of seconds, which ctest starts first by their suite's name.
+class SlowVolumeFill : public VolumeFill
+{
+};
+
 } // namespace
 
 // A closed mesh whose faces all point in, as exported meshes often are, holds the cells that it would hold wound
@@ -66,7 +71,7 @@ TEST_F(VolumeFill, AVolumeWoundInsideOutLandsAsItsTwinDoes)
 
 // A plate of a few large faces is filled only where it is inside: its cells are not strewn through the space beside
 // its faces, where they would carry its skin up off the floor and bend it. A plate thinner than its cells gets none.
-TEST_F(VolumeFill, APlateLandsFlatOrIsRefusedWhicheverWayItIsWound)
+TEST_F(SlowVolumeFill, APlateLandsFlatOrIsRefusedWhicheverWayItIsWound)
 {
     const struct {
         const char* mesh;

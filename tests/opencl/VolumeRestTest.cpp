@@ -114,6 +114,51 @@ KyDynamicsVolumeData latticeCube(int side, float axisStiffness, float diagonalSt
     return cells;
 }
 
+/// The scenes of tens of seconds, which ctest starts first by their suite's name. Scripts also get
+/// `bodyOnFoldingLegs(friction)`, which sets the body on legs onto a level floor 5 cm below it, on cells of 1.5, as
+/// `node`: its legs hold cells two across, which fold under it as it lands and press its skin against its own skin.
+/// With `friction` at least 0, that is the friction of the body and the floor; otherwise they keep their own.
+class SlowVolumeRest : public VolumeRest
+{
+protected:
+    SlowVolumeRest()
+    {
+        run(R"(var node;
+               function bodyOnFoldingLegs(friction) {
+                   Scene.clear();
+                   var ground = floor();
+                   node = volume('body', place(Meshes.creature({}), 5), 1.5);
+                   if (friction >= 0) {
+                       engine.addModifier(ground, KyMobrixModifier.StaticSurface);
+                       [node, ground].forEach(function (n) { surfaceOf(n).setFriction(friction); });
+                   }
+               })");
+    }
+};
+
+/// One landing of the body on folding legs.
+struct FoldingLegsRun {
+    int mode;
+    int subframes;
+    bool selfCollide;
+    double friction; ///< of the body and the floor; < 0 for their own
+};
+
+class BodyOnFoldingLegs : public SlowVolumeRest, public testing::WithParamInterface<FoldingLegsRun>
+{
+};
+
+std::string foldingLegsRunName(const testing::TestParamInfo<FoldingLegsRun>& info)
+{
+    const FoldingLegsRun& r = info.param;
+    return QString("Mode%1Subframes%2%3%4")
+        .arg(r.mode)
+        .arg(r.subframes)
+        .arg(r.selfCollide ? "" : "NoSelfCollide")
+        .arg(r.friction < 0 ? QString("OwnFriction") : QString("Friction%1").arg(qRound(r.friction * 1000)))
+        .toStdString();
+}
+
 } // namespace
 
 TEST(LinkGain, IsThatOfTheLatticesHardestMode)
@@ -155,7 +200,7 @@ TEST_F(VolumeRest, ALumpyBallLandsWhereItFell)
 // frame of a group of cells about as wide as the skin is far from them, so the legs keep their shape and carry the
 // body: on a triangle of the nearest cells, a foot lies far outside it, and the lattice's small give under the body's
 // weight swings the feet out by centimetres and lays the body on its side.
-TEST_F(VolumeRest, BodiesOnLegsTooThinForCellsStandOnThem)
+TEST_F(SlowVolumeRest, BodiesOnLegsTooThinForCellsStandOnThem)
 {
     dropsAndHoldsStill("Meshes.creature({})", 4, {0, 1, 2}, 0.95);
     dropsAndHoldsStill("Meshes.creature({size: [12, 30, 10], legLength: 20})", 4, {1}, 0.75);
@@ -183,7 +228,7 @@ TEST_F(VolumeRest, LegsWithoutCellsTurnWithTheBody)
 // and all the skin of one arm or of one hand's fingers rides on one frame for each part of the lattice next to it, so
 // that it keeps its shape whole. Unlinked, the hands would fall on their own as the body lands, and skin on frames of
 // groups that take in cells of the body and of a hand alike, or that turn apart, would tear.
-TEST_F(VolumeRest, AFigureWithFingersThinnerThanItsCellsLandsWhole)
+TEST_F(SlowVolumeRest, AFigureWithFingersThinnerThanItsCellsLandsWhole)
 {
     constexpr int last = 90;
     for (const double cellSize : {3.0, 4.0}) {
@@ -201,48 +246,57 @@ TEST_F(VolumeRest, AFigureWithFingersThinnerThanItsCellsLandsWhole)
     }
 }
 
-// On cells of 1.5 the body's legs hold cells two across, which fold under it as it lands and press its skin against
-// its own skin. Each such contact pushes its two sides apart alike, and with next to no friction nothing
+// Each contact of the skin with its own skin pushes its two sides apart alike, and with next to no friction nothing
 // outside the body pushes it across the floor, so it ends within a few centimetres of where it fell and stays out of
 // the floor. On so slippery a floor its legs splay flat and press into the body, and those contacts, moving its cells
-// only as far as they stop them, gain it no energy.
-TEST_F(VolumeRest, ABodyWhoseSkinMeetsItselfStaysWhereItFell)
+// only as far as they stop them, gain it no energy. A contact where a folded leg meets the body pushes the leg's few
+// cells by more than the body's many, off the centre: what those contacts leave over would turn the body about the
+// upright as it lands. Their cells give that turn back, as they give back what is left over across the floor.
+TEST_F(SlowVolumeRest, ABodyWhoseSkinMeetsItselfStaysWhereItFellFacingTheWayItFell)
 {
     constexpr int last = 120;
-    run("var ground = floor(); engine.addModifier(ground, KyMobrixModifier.StaticSurface);"
-        "var node = volume('body', place(Meshes.creature({}), 5), 1.5);"
-        "[node, ground].forEach(function (n) { surfaceOf(n).setFriction(0.001); });");
+    run("bodyOnFoldingLegs(0.001);");
     ASSERT_EQ(number(QString("simulateTo(%1)").arg(last)), 0);
     EXPECT_LT(number(QString("sideways(node, %1)").arg(last)), 10);
     EXPECT_GE(number(QString("lowestEver(node, %1)").arg(last)), -0.3);
     EXPECT_LT(number(QString("largestGain(node, %1)").arg(last)), 0);
-}
-
-// A contact where a folded leg meets the body pushes the leg's few cells by more than the body's many, off the
-// centre: what those contacts leave over would turn the body about the upright as it lands. Their cells give that
-// turn back, as they give back what is left over across the floor. Friction on the feet as the legs splay turns the
-// body as well.
-TEST_F(VolumeRest, TheSkinsContactsWithItselfTurnNoBodyAboutTheUpright)
-{
-    constexpr int last = 120;
-    run("floor(); var node = volume('body', place(Meshes.creature({}), 5), 1.5);");
-    ASSERT_EQ(number(QString("simulateTo(%1)").arg(last)), 0);
-    // The turn of the body's head and rear about the centre of its skin.
-    const double degrees = number(QString("turnAboutUpright(node, %1)").arg(last));
-    EXPECT_LT(degrees, 30);
+    // The turn of the body's head and rear about the centre of its skin. It stays within about 2°; the turn that those
+    // contacts leave over, kept, comes to well over 10° by the last frame. Friction on the feet as the legs splay turns
+    // the body as well, which next to no friction leaves out.
+    EXPECT_LT(number(QString("turnAboutUpright(node, %1)").arg(last)), 5);
 }
 
 // The skin's contacts with its own skin move a cell only as far as they stop its approach. Where the lattice holds a
 // leg crushed against the body, a push in every sub-frame would come back in the next, and the lattice would turn
 // each into speed: a force that grows with the Subframes, enough at 16 to make the body hop across the floor.
-TEST_F(VolumeRest, ABodyOnLegsGainsNoEnergyAtMoreSubframes)
+// In the discrete mode the lattice of the thin legs presses their skin into the floor faster than the body falls. The
+// skin's collisions put it back onto the floor, and its cells take no more than what stops them there, so that
+// neither that press nor the skin's contacts with its own crushed faces throw the legs up. With next to no friction
+// nothing brakes the cells unevenly, and the body lands where it fell.
+TEST_P(BodyOnFoldingLegs, LandsWithoutGainingEnergy)
 {
     constexpr int last = 40;
-    run("floor(); var node = volume('body', place(Meshes.creature({}), 5), 1.5); settings.setSubframes(16);");
-    ASSERT_EQ(number(QString("simulateTo(%1)").arg(last)), 0);
+    const FoldingLegsRun& row = GetParam();
+    const QString setup =
+        QString("bodyOnFoldingLegs(%1); surfaceOf(node).setSelfCollide(%2); settings.setCollisionMode(%3);"
+                "settings.setSubframes(%4);")
+            .arg(row.friction)
+            .arg(row.selfCollide ? "true" : "false")
+            .arg(row.mode)
+            .arg(row.subframes);
+    ASSERT_EQ(number(setup + QString("simulateTo(%1)").arg(last)), 0);
+    EXPECT_TRUE(run(QString("allFinite(node, %1)").arg(last)).toBool());
     EXPECT_LT(number(QString("largestGain(node, %1)").arg(last)), 0);
     EXPECT_GE(number(QString("lowestEver(node, %1)").arg(last)), -0.3);
+    if (row.friction >= 0) {
+        EXPECT_LT(number(QString("sideways(node, %1)").arg(last)), 2);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Slow, BodyOnFoldingLegs,
+                         testing::Values(FoldingLegsRun{1, 16, true, -1}, FoldingLegsRun{2, 8, true, 0.001},
+                                         FoldingLegsRun{2, 8, false, 0.001}, FoldingLegsRun{2, 8, true, -1}),
+                         foldingLegsRunName);
 
 TEST_F(VolumeRest, AStiffCubeSetJustAboveTheFloorGainsNoEnergy)
 {
@@ -253,37 +307,6 @@ TEST_F(VolumeRest, AStiffCubeSetJustAboveTheFloorGainsNoEnergy)
     ASSERT_EQ(number("simulateTo(30)"), 0);
     EXPECT_LT(number("largestKinetic(node, 30)"), 980.665 * 0.005);
     EXPECT_LT(number("highest(node, 30)"), 20.3);
-}
-
-TEST_F(VolumeRest, ABodyOnLegsLandsInTheDiscreteModeWithoutGainingEnergy)
-{
-    // The lattice of the thin legs, cells two across on cells of 1.5, presses their skin into the floor faster than
-    // the body falls. The skin's collisions put it back onto the floor, and its cells take no more than what
-    // stops them there, so that neither that press nor the skin's contacts with its own crushed faces throw the legs
-    // up. With next to no friction
-    // nothing brakes the cells unevenly, and the body lands where it fell.
-    struct Case {
-        bool selfCollide;
-        double friction; ///< of the body and the floor; < 0 for their own
-    };
-    constexpr int last = 40;
-    for (const Case c : {Case{true, 0.001}, Case{false, 0.001}, Case{true, -1}}) {
-        const QString setup = QString("Scene.clear(); var ground = floor();"
-                                      "var node = volume('body', place(Meshes.creature({}), 5), 1.5);"
-                                      "surfaceOf(node).setSelfCollide(%1); settings.setCollisionMode(2);"
-                                      "if (%2 >= 0) { engine.addModifier(ground, KyMobrixModifier.StaticSurface);"
-                                      "  [node, ground].forEach(function (n) { surfaceOf(n).setFriction(%2); }); }")
-                                  .arg(c.selfCollide ? "true" : "false")
-                                  .arg(c.friction);
-        const std::string what = setup.toStdString();
-        ASSERT_EQ(number(setup + QString("simulateTo(%1)").arg(last)), 0) << what;
-        EXPECT_TRUE(run(QString("allFinite(node, %1)").arg(last)).toBool()) << what;
-        EXPECT_LT(number(QString("largestGain(node, %1)").arg(last)), 0) << what;
-        EXPECT_GE(number(QString("lowestEver(node, %1)").arg(last)), -0.3) << what;
-        if (c.friction >= 0) {
-            EXPECT_LT(number(QString("sideways(node, %1)").arg(last)), 2) << what;
-        }
-    }
 }
 
 // Friction only ever takes momentum away from a volume's sliding. The lattice of a body on four thin legs moves
@@ -434,4 +457,4 @@ TEST_P(StackedVolumes, ACubeDroppedHardOntoItsTwinStaysOnIt)
     EXPECT_LT(number(QString("largestGain(upper, %1, lower)").arg(last)), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(VolumeRest, StackedVolumes, testing::Values(0, 1, 2), modeName);
+INSTANTIATE_TEST_SUITE_P(Slow, StackedVolumes, testing::Values(0, 1, 2), modeName);

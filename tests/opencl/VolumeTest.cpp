@@ -503,7 +503,7 @@ TEST_P(VolumeOnThinLegs, ComesToRestStanding)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, VolumeOnThinLegs, testing::ValuesIn(legsRuns), legsRunName);
+INSTANTIATE_TEST_SUITE_P(Slow, VolumeOnThinLegs, testing::ValuesIn(legsRuns), legsRunName);
 
 namespace {
 
