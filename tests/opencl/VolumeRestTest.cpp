@@ -1,5 +1,5 @@
 #include "opencl/KyDynamicsVolumeData.h"
-#include "opencl/VolumePreparation.h"
+#include "opencl/LinkGain.h"
 #include "VolumeScene.h"
 
 #include <array>
