@@ -1,34 +1,13 @@
 #include "opencl/ShellWinding.h"
 
+#include "opencl/JoinedSets.h"
+
 #include <array>
 #include <unordered_map>
-#include <utility>
 
 namespace KyMobrixSimulation {
 
 namespace {
-
-/// Vertex rows joined into shells, each named by one of its rows.
-class Shells
-{
-public:
-    int shellOf(int row)
-    {
-        auto [at, isNew] = parent.try_emplace(row, row);
-        if (isNew)
-            return row;
-        int root = at->second;
-        while (parent[root] != root)
-            root = parent[root];
-        for (int next = row; parent[next] != root;)
-            next = std::exchange(parent[next], root);
-        return root;
-    }
-    void join(int a, int b) { parent[shellOf(a)] = shellOf(b); }
-
-private:
-    std::unordered_map<int, int> parent;
-};
 
 /// Six times the volume of the tetrahedron from `origin` to the triangle, in doubles: the sum over a shell of many
 /// faces far from the origin would lose its sign in floats.
@@ -48,7 +27,8 @@ double signedVolume(const float4& origin, const float4& a, const float4& b, cons
 void orientShells(const std::vector<int4>& triangles, const std::vector<float4>& positions, int first, int end,
                   std::vector<float>& turn)
 {
-    Shells shells;
+    // The vertex rows joined into shells, each named by one of its rows.
+    JoinedSets shells(int(positions.size()));
     for (int f = first; f < end; ++f) {
         shells.join(triangles[f].x, triangles[f].y);
         shells.join(triangles[f].x, triangles[f].z);
@@ -57,11 +37,11 @@ void orientShells(const std::vector<int4>& triangles, const std::vector<float4>&
     std::unordered_map<int, double> volume;
     for (int f = first; f < end; ++f) {
         const int4& t = triangles[f];
-        const int shell = shells.shellOf(t.x);
+        const int shell = shells.find(t.x);
         volume[shell] += signedVolume(positions[shell], positions[t.x], positions[t.y], positions[t.z]);
     }
     for (int f = first; f < end; ++f)
-        turn[f] = volume[shells.shellOf(triangles[f].x)] < 0 ? -1.0f : 1.0f;
+        turn[f] = volume[shells.find(triangles[f].x)] < 0 ? -1.0f : 1.0f;
 }
 
 } // namespace KyMobrixSimulation

@@ -1,5 +1,6 @@
 #include "opencl/SkinOfCells.h"
 
+#include "opencl/JoinedSets.h"
 #include "opencl/KyDynamicsTriangleData.h"
 #include "opencl/KyDynamicsVertexData.h"
 #include "opencl/KyDynamicsVolumeData.h"

@@ -1,5 +1,6 @@
 #include "opencl/ThinPartTies.h"
 
+#include "opencl/JoinedSets.h"
 #include "opencl/KyDynamicsSceneObjects.h"
 #include "opencl/KyDynamicsTriangleData.h"
 #include "opencl/KyDynamicsVertexData.h"

@@ -1,26 +1,11 @@
 #pragma once
 
-#include <numeric>
 #include <vector>
 
 namespace KyMobrixSimulation {
 
 struct KyDynamicsVolumeData;
 struct KyDynamicsSceneObjects;
-
-/// Sets of items joined pair by pair, by a union of their roots.
-struct JoinedSets {
-    explicit JoinedSets(int count) : root(count) { std::iota(root.begin(), root.end(), 0); }
-    int find(int item)
-    {
-        while (root[item] != item)
-            item = root[item] = root[root[item]];
-        return item;
-    }
-    void join(int a, int b) { root[find(a)] = find(b); }
-
-    std::vector<int> root;
-};
 
 /// For each cell the lowest cell that its links join it to, through any number of others: the cells of one part of
 /// the lattice share it. Without `throughTies` the links of `KyDynamicsVolumeData::ties` join nothing.

@@ -6,6 +6,7 @@
 #include "opencl/KyDynamicsVolumeData.h"
 #include "opencl/LatticeCells.h"
 #include "opencl/Launch.h"
+#include "opencl/LinkGain.h"
 #include "opencl/NearestCellCandidates.h"
 #include "opencl/SkinOfCells.h"
 #include "opencl/ThinPartTies.h"

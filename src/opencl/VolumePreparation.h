@@ -1,6 +1,5 @@
 #pragma once
 
-#include "opencl/LinkGain.h"
 #include "opencl/OpenCL.h"
 #include "opencl/VolumeFault.h"
 
