@@ -1,6 +1,7 @@
 #include "opencl/SkinOfCells.h"
 
 #include "opencl/JoinedSets.h"
+#include "opencl/kernels/include/SkinFrames.h"
 #include "opencl/KyDynamicsTriangleData.h"
 #include "opencl/KyDynamicsVertexData.h"
 #include "opencl/KyDynamicsVolumeData.h"
@@ -20,8 +21,6 @@ namespace KyMobrixSimulation {
 namespace {
 
 constexpr int cornersOfPlace = 3;
-/// The most frames that carry one vertex.
-constexpr int framesOfVertex = 2;
 /// The group reaches this many times as far from the nearest cell as the skin lies from it, so that the group's turn
 /// as the lattice gives way moves the skin by about as much as the cells move.
 constexpr float widthOfFrame = 1.5f;

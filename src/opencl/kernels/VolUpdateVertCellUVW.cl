@@ -10,9 +10,7 @@
 
 #include "include/CellFrame.h"
 #include "include/FaceCoordinates.h"
-
-/// The most frames that carry one vertex; its entries of the frames' arrays are this many a vertex.
-#define c_framesOfVertex 2
+#include "include/SkinFrames.h"
 
 FORCE_INLINE float3 placeOnCells(int3 corners, __global const float4* d_cellPosition, float4 uvw)
 {
@@ -38,8 +36,8 @@ __kernel void VolUpdateVertCellUVW(int numCells, __global float4* d_vertPosition
     const float3 before = d_vertPosition[v].xyz;
     float3 onFrames = (float3)(0.0f);
     float share = 0.0f;
-    for (int k = 0; k < c_framesOfVertex; ++k) {
-        const int slot = c_framesOfVertex * v + k, group = d_skinFrame[slot];
+    for (int k = 0; k < framesOfVertex; ++k) {
+        const int slot = framesOfVertex * v + k, group = d_skinFrame[slot];
         if (group < 0)
             break;
         const float4 offset = d_skinFrameOffset[slot];
