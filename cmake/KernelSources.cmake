@@ -12,7 +12,8 @@ set(KY_KERNEL_SOURCES
     UpdateForCollisionFromStrands UpdatePastForCollisionFromStrands UpdateStrandsFromCollision
     UpdateUnmorphedPositions VolPopulateCells VolCellFaceCollide VolCellSelfCollideSum VolSetVertCellUVW
     VolUpdateVertCellUVW VolFinalizeCells VolSmoothSurface VolUpdateCellPositions VolSimCells StrandSimulation
-    StrandSDFCollision VolBalanceOwnSkinContacts ApproachEdgeRests VolTurnFrames)
+    StrandSDFCollision VolBalanceOwnSkinContacts ApproachEdgeRests VolTurnFrames
+    VolTurnRegions)
 
 add_executable(embed_kernels ${CMAKE_CURRENT_LIST_DIR}/EmbedKernels.cpp)
 target_link_libraries(embed_kernels PRIVATE Qt5::Core)

@@ -74,9 +74,10 @@ enum class Kernel {
     ApproachEdgeRests = 67,
     VolMeasureCells = 68,
     VolTurnFrames = 69,
+    VolTurnRegions = 70,
 };
 
 /// One past the last slot, which a new kernel follows.
-constexpr int kernelSlotCount = int(Kernel::VolTurnFrames) + 1;
+constexpr int kernelSlotCount = int(Kernel::VolTurnRegions) + 1;
 
 } // namespace KyMobrixSimulation

@@ -126,6 +126,7 @@ std::vector<KernelProgram> volumePrograms()
         single(KERNEL(VolSetVertCellUVW)),
         single(KERNEL(VolUpdateVertCellUVW)),
         single(KERNEL(VolTurnFrames)),
+        single(KERNEL(VolTurnRegions)),
         launchesOfStep("VolUpdateCellPositions", {KERNEL(VolMeasureCells), KERNEL(VolAdvanceCells)}),
         single(KERNEL(VolBalanceOwnSkinContacts)),
         single(KERNEL(VolCalcCellMortonCodes), {morton}),

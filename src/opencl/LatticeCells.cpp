@@ -4,6 +4,8 @@
 #include "opencl/KyDynamicsVolumeData.h"
 #include "opencl/VolumeLattice.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -13,6 +15,16 @@ namespace {
 
 /// A cell has this share of the stiffness of the surface.
 constexpr float stiffnessScale = 0.1f;
+/// The links pull only along their lengths, and with links along the axes and the corner diagonals alone a block of
+/// cells can shear across its faces without stretching any of them. Inside a thick part the many blocks around hold
+/// each other's shear, but a part a few cells across has too few: a neck or a leg one or two cells across sags under
+/// its own weight, and a hand crumples as it lands, where a thick part of the same settings stands. On such parts the
+/// region of each cell, the cell and the cells it links to, pulls its cells towards its shape at rest, turned as it is
+/// now, with this share of the cell's shear stiffness. Thick parts keep the stiffness of their links alone, so that
+/// the settings mean the same on either.
+constexpr float shapeShare = 0.2f;
+/// Parts at most this many cells across are held by their regions.
+constexpr int thinPartCells = 4;
 /// Applied to the sum of the two ends' damping.
 constexpr float dampingScale = 0.005f;
 /// In cell sizes: neighbouring spheres do not quite touch.
@@ -24,8 +36,51 @@ float cellAreaOf(float cellSize)
     return float(std::sqrt(6.0) * std::pow(cellSize, 6));
 }
 
+/// How many cells across the part is at each cell: of the rows of cells that run through it along the three axes, the
+/// middle one in length. A limb is short across two axes; the edge of a thick block, which its rejected corners shorten
+/// along the edge, across none.
+std::vector<int> cellsAcross(const VolumeLattice& lattice)
+{
+    const int count = lattice.pointCount();
+    // Each axis slot leads by the same step of the index from every point that has a neighbour in it.
+    std::vector<int> step(VolumeLattice::neighborSlots, 0);
+    for (int point = 0; point < count; ++point) {
+        for (int slot = 0; slot < VolumeLattice::neighborSlots; ++slot) {
+            if (!lattice.isDiagonal(point, slot) && lattice.neighbor(point, slot) >= 0 && step[slot] == 0)
+                step[slot] = lattice.neighbor(point, slot) - point;
+        }
+    }
+    std::vector<std::array<int, 3>> runs(count, std::array<int, 3>{0, 0, 0});
+    int axis = 0;
+    for (int slot = 0; slot < VolumeLattice::neighborSlots; ++slot) {
+        const int forward = int(std::find(step.begin(), step.end(), -step[slot]) - step.begin());
+        if (step[slot] >= 0 || forward == VolumeLattice::neighborSlots || axis == 3)
+            continue;
+        // The cells in a row behind each point along this slot, and ahead of it along the opposite way.
+        std::vector<int> behind(count, 0), ahead(count, 0);
+        for (int point = 0; point < count; ++point) {
+            const int other = lattice.neighbor(point, slot);
+            behind[point] = lattice.isCell(point) && lattice.isCell(other) ? 1 + behind[other] : 0;
+        }
+        for (int point = count - 1; point >= 0; --point) {
+            const int other = lattice.neighbor(point, forward);
+            ahead[point] = lattice.isCell(point) && lattice.isCell(other) ? 1 + ahead[other] : 0;
+        }
+        for (int point = 0; point < count; ++point)
+            runs[point][axis] = 1 + behind[point] + ahead[point];
+        ++axis;
+    }
+    std::vector<int> across(count, 0);
+    for (int point = 0; point < count; ++point) {
+        std::array<int, 3> lengths = runs[point];
+        std::sort(lengths.begin(), lengths.end());
+        across[point] = lengths[1];
+    }
+    return across;
+}
+
 void addCell(KyDynamicsVolumeData& cells, const KyDynamicsSceneObjects& objects, int row, const VolumeLattice& lattice,
-             int point)
+             int point, int across)
 {
     const KyDynamicsVertexData& vertices = *objects.vertexData;
     const int v = lattice.nearestVertex[point];
@@ -40,6 +95,8 @@ void addCell(KyDynamicsVolumeData& cells, const KyDynamicsSceneObjects& objects,
     cells.massDensity.host.push_back(vertices.massDensity[v]);
     cells.cellStretchStiffness.host.push_back(vertices.stretchStiffness[v] * stiffnessScale);
     cells.cellShearStiffness.host.push_back(vertices.shearStiffness[v] * stiffnessScale);
+    const float share = across <= thinPartCells ? shapeShare : 0.0f;
+    cells.shapeStiffness.host.push_back(vertices.shearStiffness[v] * stiffnessScale * share);
     cells.sphereRadius.host.push_back(lattice.cellSize * vertices.scale[v]);
     cells.cellScale.host.push_back(vertices.sphereColliderScale[v]);
     cells.compressionResistance.host.push_back(vertices.compressionResistance[v]);
@@ -90,11 +147,12 @@ void addLatticeCells(KyDynamicsVolumeData& cells, KyDynamicsSceneObjects& object
     objects.firstCell[row] = cells.cellCount;
 
     std::vector<int> cellOfPoint(lattice.pointCount(), -1);
+    const std::vector<int> across = cellsAcross(lattice);
     for (int point = 0; point < lattice.pointCount(); ++point) {
         if (lattice.isCell(point)) {
             vertices.vertSphereRadius[lattice.nearestVertex[point]] = vertexRadiusScale * lattice.cellSize;
             cellOfPoint[point] = cells.cellCount;
-            addCell(cells, objects, row, lattice, point);
+            addCell(cells, objects, row, lattice, point, across[point]);
         }
     }
     for (int point = 0; point < lattice.pointCount(); ++point) {

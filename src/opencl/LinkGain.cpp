@@ -44,6 +44,14 @@ struct ObjectCells {
     {
         return linkShare(cells.cellWeight[cell], cells.cellWeight[other]) * cellArea / cells.cellMass[cell];
     }
+    /// The stiffness of the cell's region, over the cell's mass per unit of the cell area.
+    double shapePerMass(int cell, int region) const
+    {
+        return double(cells.shapeStiffness[region]) * cellArea / cells.cellMass[cell];
+    }
+    /// The cells of the region of `cell` with its links: the cell itself, then the cells it links to.
+    int regionSize(int cell) const { return 1 + cells.neighborCount[cell]; }
+    int regionMember(int cell, int k) const { return k == 0 ? cell : cells.neighborIndex[firstLink(cell) + k - 1]; }
 };
 
 double normOf(const Displacement& v)
@@ -97,6 +105,73 @@ Vector pullOfLinks(const ObjectCells& object, const Displacement& x, int i)
     return sum;
 }
 
+/// The mean displacement by `x` of the region of each cell that moves, a cell that does not move counted as still.
+Displacement regionMeans(const ObjectCells& object, const Displacement& x)
+{
+    Displacement means(object.count, Vector{0, 0, 0});
+    parallelFor(object.count, 256, [&](int i) {
+        const int cell = object.first + i;
+        if (!object.isMoving(cell))
+            return;
+        const int size = object.regionSize(cell);
+        for (int k = 0; k < size; ++k) {
+            const int member = object.regionMember(cell, k);
+            if (object.movesWith(member)) {
+                for (int axis = 0; axis < 3; ++axis)
+                    means[i][axis] += x[member - object.first][axis] / size;
+            }
+        }
+    });
+    return means;
+}
+
+/// The sum of the pulls of the regions that hold cell `first + i` towards their shapes when the cells are displaced by
+/// `x`, each region moved by its mean displacement `means` and not turned, with the sign of `pullOfLinks`. Turning a
+/// region only takes the part of a displacement that turns it out of the pull, so this pulls at least as hard as the
+/// kernel does.
+Vector pullOfShapes(const ObjectCells& object, const Displacement& x, const Displacement& means, int i)
+{
+    const int cell = object.first + i;
+    Vector sum{0, 0, 0};
+    if (!object.isMoving(cell))
+        return sum;
+    for (int k = 0; k < object.regionSize(cell); ++k) {
+        const int region = object.regionMember(cell, k);
+        if (!object.movesWith(region))
+            continue;
+        const double stiffness = object.shapePerMass(cell, region);
+        for (int axis = 0; axis < 3; ++axis)
+            sum[axis] += stiffness * (x[i][axis] - means[region - object.first][axis]);
+    }
+    return sum;
+}
+
+/// Adds to the bound's rows and columns what each region's pull adds: a region of n cells pulls each of its cells
+/// that moves by its stiffness times 1 - 1/n of its own displacement and 1/n of every other member's.
+void addShapesToBound(const ObjectCells& object, std::vector<double>& rows, std::vector<double>& columns)
+{
+    for (int r = 0; r < object.count; ++r) {
+        const int region = object.first + r;
+        if (!object.isMoving(region))
+            continue;
+        const int size = object.regionSize(region);
+        for (int k = 0; k < size; ++k) {
+            const int cell = object.regionMember(region, k);
+            if (!object.movesWith(cell))
+                continue;
+            const double stiffness = std::abs(object.shapePerMass(cell, region));
+            for (int l = 0; l < size; ++l) {
+                const int other = object.regionMember(region, l);
+                if (!object.movesWith(other))
+                    continue;
+                const double part = stiffness * std::abs((l == k ? 1.0 : 0.0) - 1.0 / size);
+                rows[cell - object.first] += part;
+                columns[other - object.first] += part;
+            }
+        }
+    }
+}
+
 } // namespace
 
 double linkGainBound(const KyDynamicsVolumeData& cells, int first, int count, float cellArea)
@@ -121,6 +196,7 @@ double linkGainBound(const KyDynamicsVolumeData& cells, int first, int count, fl
             }
         }
     }
+    addShapesToBound(object, rows, columns);
     const double row = count ? *std::max_element(rows.begin(), rows.end()) : 0.0;
     const double column = count ? *std::max_element(columns.begin(), columns.end()) : 0.0;
     return std::sqrt(row * column);
@@ -137,7 +213,11 @@ double largestLinkGain(const KyDynamicsVolumeData& cells, int first, int count, 
             return 0;
         for (Vector& e : x)
             e = {e[0] / size, e[1] / size, e[2] / size};
-        parallelFor(count, 256, [&](int i) { ax[i] = pullOfLinks(object, x, i); });
+        const Displacement means = regionMeans(object, x);
+        parallelFor(count, 256, [&](int i) {
+            const Vector links = pullOfLinks(object, x, i), shapes = pullOfShapes(object, x, means, i);
+            ax[i] = {links[0] + shapes[0], links[1] + shapes[1], links[2] + shapes[2]};
+        });
         gain = normOf(ax);
         std::swap(x, ax);
     }
@@ -155,6 +235,7 @@ void limitLinkGain(KyDynamicsVolumeData& cells, int first, int count, float cell
         return;
     const float scale = float(largestAllowedGain / gain);
     for (int cell = first; cell < first + count; ++cell) {
+        cells.shapeStiffness[cell] *= scale;
         for (int link = cells.neighborStart[cell]; link < cells.neighborStart[cell] + cells.neighborCount[cell]; ++link)
             cells.neighborStiffness[link] *= scale;
     }

@@ -13,17 +13,17 @@ inline double linkShare(double weight, double otherWeight)
     return 2 * weight / (weight + otherWeight);
 }
 
-/// The largest gain of one iteration of the cells' link sum over cells `first` to `first + count` of one object at
-/// rest, from their host arrays: the largest factor by which one sum can scale a small displacement of the cells from
-/// their places. Above 1 the sum overshoots, and each iteration adds energy. The cells' links must lead to cells of the
-/// same object.
+/// The largest gain of one iteration of the cells' sum of their links and regions over cells `first` to `first + count`
+/// of one object at rest, from their host arrays: the largest factor by which one sum can scale a small displacement of
+/// the cells from their places. Above 1 the sum overshoots, and each iteration adds energy. The cells' links must lead
+/// to cells of the same object.
 double largestLinkGain(const KyDynamicsVolumeData& cells, int first, int count, float cellArea);
 
-/// A bound of that gain from above, from one pass over the links.
+/// A bound of that gain from above, from one pass over the links and one over the regions.
 double linkGainBound(const KyDynamicsVolumeData& cells, int first, int count, float cellArea);
 
-/// Scales the stiffness of the links of cells `first` to `first + count` of one object down to a gain of a little
-/// below 1 where it is larger, so that no stiffness in range makes the lattice overshoot.
+/// Scales the stiffness of the links and the regions of cells `first` to `first + count` of one object down to a gain
+/// of a little below 1 where it is larger, so that no stiffness in range makes the lattice overshoot.
 void limitLinkGain(KyDynamicsVolumeData& cells, int first, int count, float cellArea);
 
 } // namespace KyMobrixSimulation

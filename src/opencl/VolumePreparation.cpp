@@ -12,6 +12,7 @@
 #include "opencl/ThinPartTies.h"
 #include "opencl/VolumeLattice.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <vector>
@@ -89,7 +90,10 @@ void uploadCells(KyDynamicsVolumeData& c, const cl::Context& context)
     c.cellPastPosition.host = c.cellPosition.host;
     c.cellRestPosition.host = c.cellPosition.host;
     assignZeros(c.cellCount, c.cellVelocity, c.cellResultPosition, c.cellResultVelocity, c.ownSkinMove,
-                c.ownSkinVelocity);
+                c.ownSkinVelocity, c.regionCentre, c.regionRestCentre);
+    c.regionTurn.host.assign(c.cellCount, float4{0, 0, 0, 1});
+    c.holdsShapes = std::any_of(c.shapeStiffness.host.begin(), c.shapeStiffness.host.end(),
+                                [](float stiffness) { return stiffness > 0; });
     assignZeros(3 * c.cellCount, c.cellSurfacePlane);
     assignZeros(c.neighborIndex.size(), c.neighborRest);
 
@@ -97,8 +101,9 @@ void uploadCells(KyDynamicsVolumeData& c, const cl::Context& context)
                  c.cellSurfaceUVW, c.cellSurfacePlane, c.surfaceType, c.isExterior);
     uploadArrays(context, c.cellPosition, c.cellPastPosition, c.cellRestPosition, c.cellVelocity, c.cellResultPosition,
                  c.cellResultVelocity, c.ownSkinMove, c.ownSkinVelocity, c.volumeFirstCell, c.volumeCellCount);
+    uploadArrays(context, c.regionTurn, c.regionCentre, c.regionRestCentre);
     uploadArrays(context, c.cellWeight, c.cellMass, c.massDensity, c.cellStretchStiffness, c.cellShearStiffness,
-                 c.sphereRadius, c.cellScale, c.compressionResistance);
+                 c.sphereRadius, c.cellScale, c.compressionResistance, c.shapeStiffness);
     c.latticeNeighborCount.host = latticeLinkCounts(c);
     uploadArrays(context, c.neighborStart, c.neighborCount, c.neighborIndex, c.neighborRest, c.neighborStiffness,
                  c.neighborDamping, c.latticeNeighborCount);

@@ -81,7 +81,8 @@ protected:
 /// `axisStiffness` and along the body diagonals with `diagonalStiffness`. The cells for which `isPinned` holds have
 /// a weight of 0.
 template <class Pinned>
-KyDynamicsVolumeData latticeCube(int side, float axisStiffness, float diagonalStiffness, Pinned isPinned)
+KyDynamicsVolumeData latticeCube(int side, float axisStiffness, float diagonalStiffness, Pinned isPinned,
+                                 float shapeStiffness = 0.0f)
 {
     KyDynamicsVolumeData cells;
     const auto index = [side](int x, int y, int z) { return x + side * (y + side * z); };
@@ -91,6 +92,7 @@ KyDynamicsVolumeData latticeCube(int side, float axisStiffness, float diagonalSt
                 cells.cellPosition.host.push_back(float4{float(x), float(y), float(z), 0});
                 cells.cellWeight.host.push_back(isPinned(x, y, z) ? 0.0f : 1.0f);
                 cells.cellMass.host.push_back(1.0f);
+                cells.shapeStiffness.host.push_back(shapeStiffness);
                 cells.neighborStart.host.push_back(cells.neighborIndex.size());
                 for (int dz = -1; dz <= 1; ++dz) {
                     for (int dy = -1; dy <= 1; ++dy) {
@@ -164,22 +166,28 @@ std::string foldingLegsRunName(const testing::TestParamInfo<FoldingLegsRun>& inf
 TEST(LinkGain, IsThatOfTheLatticesHardestMode)
 {
     // Neighbours that move against each other along x stretch the two axis links along x by twice the move each, and
-    // each of the eight diagonal links by a third of that along x: one sum corrects 4 ka + 16/3 kd of the move. A
-    // lattice with free sides has fewer links, so it comes close to that from below.
+    // each of the eight diagonal links by a third of that along x: one sum corrects 4 ka + 16/3 kd of the move. The
+    // region of an inner cell, itself and its 14 neighbours, then moves by a third of the move against the cell, and
+    // that of a neighbour by a third with it; the cell's own region, the four of its neighbours that move with it and
+    // the ten that move against it correct 4/3 + 4 x 4/3 + 10 x 2/3 = 40/3 ks, and no mode more than the 15 ks of the
+    // 15 regions that hold a cell. A lattice with free sides has fewer links, so it comes close to that from below.
     struct Case {
-        float axis, diagonal;
+        float axis, diagonal, shape;
     };
-    for (const Case c : {Case{0.1f, 0.0f}, Case{0.08f, 0.02f}, Case{0.2f, 0.2f}}) {
-        const KyDynamicsVolumeData cells = latticeCube(10, c.axis, c.diagonal, [](int, int, int) { return false; });
+    for (const Case c : {Case{0.1f, 0.0f, 0.0f}, Case{0.08f, 0.02f, 0.0f}, Case{0.2f, 0.2f, 0.0f},
+                         Case{0.0f, 0.0f, 0.05f}, Case{0.08f, 0.02f, 0.004f}}) {
+        const KyDynamicsVolumeData cells = latticeCube(
+            10, c.axis, c.diagonal, [](int, int, int) { return false; }, c.shape);
         const double hardest = 4 * c.axis + 16.0 / 3 * c.diagonal;
         const double gain = largestLinkGain(cells, 0, cells.cellCount, 1.0f);
-        EXPECT_LE(gain, hardest * 1.0001) << c.axis << " " << c.diagonal;
-        EXPECT_GT(gain, hardest * 0.9) << c.axis << " " << c.diagonal;
+        EXPECT_LE(gain, (hardest + 15 * c.shape) * 1.0001) << c.axis << " " << c.diagonal << " " << c.shape;
+        EXPECT_GT(gain, (hardest + 40.0 / 3 * c.shape) * 0.9) << c.axis << " " << c.diagonal << " " << c.shape;
         // The bound that spares the measure where the gain is small stays above it, and at most twice what all 26
-        // links of an inner cell (6 along the axes, 20 diagonal) pull.
+        // links of an inner cell (6 along the axes, 20 diagonal) and its 15 regions pull.
         const double bound = linkGainBound(cells, 0, cells.cellCount, 1.0f);
-        EXPECT_GE(bound, gain) << c.axis << " " << c.diagonal;
-        EXPECT_LE(bound, 2 * (6 * c.axis + 20 * c.diagonal) * 1.0001) << c.axis << " " << c.diagonal;
+        EXPECT_GE(bound, gain) << c.axis << " " << c.diagonal << " " << c.shape;
+        EXPECT_LE(bound, 2 * (6 * c.axis + 20 * c.diagonal + 15 * c.shape) * 1.0001)
+            << c.axis << " " << c.diagonal << " " << c.shape;
     }
 
     // A free cell between two pinned ones along x, with axis links only, takes the whole force of each link: 2 k for
@@ -227,23 +235,47 @@ TEST_F(VolumeRest, LegsWithoutCellsTurnWithTheBody)
 // body's. The cells nearest each arm on both sides are tied, so that the hands hang on the body as the arms hold them,
 // and all the skin of one arm or of one hand's fingers rides on one frame for each part of the lattice next to it, so
 // that it keeps its shape whole. Unlinked, the hands would fall on their own as the body lands, and skin on frames of
-// groups that take in cells of the body and of a hand alike, or that turn apart, would tear.
-TEST_F(SlowVolumeRest, AFigureWithFingersThinnerThanItsCellsLandsWhole)
+// groups that take in cells of the body and of a hand alike, or that turn apart, would tear. On cells of 2 a hand holds
+// cells three or four across, which its links alone let crumple as it lands, and the fingers on its frames with it: the
+// regions of its cells hold its shape.
+class FigureWithFingers : public SlowVolumeRest, public testing::WithParamInterface<double>
+{
+};
+
+TEST_P(FigureWithFingers, LandsWholeWithFingersThinnerThanItsCells)
 {
     constexpr int last = 90;
-    for (const double cellSize : {3.0, 4.0}) {
-        const QString setup = QString("Scene.clear(); floor(); var mesh = place(Meshes.figureWithHands({}), 5);"
-                                      "var node = volume('figure', mesh, %1);")
-                                  .arg(cellSize);
-        ASSERT_EQ(number(setup + QString("simulateTo(%1)").arg(last)), 0) << cellSize;
-        EXPECT_LT(number(QString("worstStretch(node, mesh, %1)").arg(last)), 1.5) << cellSize;
-        EXPECT_LT(number(QString("largestGain(node, %1)").arg(last)), 0) << cellSize;
-        EXPECT_LT(number(QString("shift(node, %1, %2)").arg(last - 40).arg(last)), 0.5) << cellSize;
-        EXPECT_GT(
-            number(QString("(highest(node, %1) - lowest(node, %1)) / (highest(node, 0) - lowest(node, 0))").arg(last)),
-            0.95)
-            << cellSize;
-    }
+    run(QString("Scene.clear(); floor(); var mesh = place(Meshes.figureWithHands({}), 5);"
+                "var node = volume('figure', mesh, %1);")
+            .arg(GetParam()));
+    ASSERT_EQ(number(QString("simulateTo(%1)").arg(last)), 0);
+    EXPECT_LT(number(QString("worstStretch(node, mesh, %1)").arg(last)), 1.5);
+    EXPECT_LT(number(QString("largestGain(node, %1)").arg(last)), 0);
+    EXPECT_LT(number(QString("shift(node, %1, %2)").arg(last - 40).arg(last)), 0.5);
+    EXPECT_GT(
+        number(QString("(highest(node, %1) - lowest(node, %1)) / (highest(node, 0) - lowest(node, 0))").arg(last)),
+        0.95);
+}
+
+INSTANTIATE_TEST_SUITE_P(Slow, FigureWithFingers, testing::Values(2.0, 3.0, 4.0),
+                         [](const testing::TestParamInfo<double>& info) {
+                             return QString("CellSize%1").arg(info.param * 10).toStdString();
+                         });
+
+// On cells of 2.5 the body's legs and neck hold cells two or three across, which their links alone let shear: it sank
+// to 83 % of its height with its skin stretched to 2.7 times its rest. The regions of those cells hold the parts as a
+// thick lattice holds itself, and the body stands as it does on cells of 4, where its legs hold no cells at all.
+TEST_F(SlowVolumeRest, ABodyWhoseLegsHoldCellsFewAcrossStandsAsOnAThickLattice)
+{
+    constexpr int last = 90;
+    run("Scene.clear(); floor(); var mesh = place(Meshes.creature({}), 5); var node = volume('body', mesh, 2.5);");
+    ASSERT_EQ(number(QString("simulateTo(%1)").arg(last)), 0);
+    EXPECT_LT(number(QString("worstStretch(node, mesh, %1)").arg(last)), 1.5);
+    EXPECT_LT(number(QString("largestGain(node, %1)").arg(last)), 0);
+    EXPECT_LT(number(QString("shift(node, %1, %2)").arg(last - 40).arg(last)), 0.5);
+    EXPECT_GT(
+        number(QString("(highest(node, %1) - lowest(node, %1)) / (highest(node, 0) - lowest(node, 0))").arg(last)),
+        0.97);
 }
 
 // Each contact of the skin with its own skin pushes its two sides apart alike, and with next to no friction nothing
@@ -409,20 +441,47 @@ TEST_F(VolumeRest, ACubeDroppedOnItsTwinStaysOnIt)
 }
 
 /// `stack(mode, drop)` sets a 10 cm cube on cells of 2, `lower`, on the floor, and its twin `upper` `drop` cm above it.
+/// `depthUnderTop(frame)` is how deep the upper's skin lies, at most, under the lower's top skin straight below it: the
+/// faces of the lower that face upwards, at their height above each upper vertex whose place they cover.
 class StackedVolumes : public VolumeRest, public testing::WithParamInterface<int>
 {
 protected:
     StackedVolumes()
     {
-        run(R"(var lower, upper;
+        run(R"(var lower, upper, lowerMesh;
                function stack(mode, drop) {
                    Scene.clear();
                    floor();
                    settings.setCollisionMode(mode);
                    var box = {size: [10, 10, 10], divisions: 5, center: [0, 5, 0]};
-                   lower = volume('lower', Meshes.box(box), 2);
+                   lowerMesh = Meshes.box(box);
+                   lower = volume('lower', lowerMesh, 2);
                    box.center[1] = 15 + drop;
                    upper = volume('upper', Meshes.box(box), 2);
+               }
+               function depthUnderTop(frame) {
+                   Scene.setFrame(frame);
+                   var p = Scene.getVertices(upper), q = Scene.getVertices(lower), top = [], deepest = 0;
+                   lowerMesh.faces.forEach(function (f) {
+                       for (var k = 1; k + 1 < f.length; ++k) {
+                           var a = q[f[0]], b = q[f[k]], c = q[f[k + 1]];
+                           var u = [b[0] - a[0], b[1] - a[1], b[2] - a[2]], v = [c[0] - a[0], c[1] - a[1], c[2] - a[2]];
+                           var n = [u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]];
+                           if (n[1] > 0.5 * Math.sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]))
+                               top.push([a, b, c]);
+                       }
+                   });
+                   p.forEach(function (x) {
+                       top.forEach(function (t) {
+                           var a = t[0], b = t[1], c = t[2];
+                           var d = (b[0] - a[0]) * (c[2] - a[2]) - (c[0] - a[0]) * (b[2] - a[2]);
+                           var s = ((x[0] - a[0]) * (c[2] - a[2]) - (c[0] - a[0]) * (x[2] - a[2])) / d;
+                           var r = ((b[0] - a[0]) * (x[2] - a[2]) - (x[0] - a[0]) * (b[2] - a[2])) / d;
+                           if (s >= -1e-6 && r >= -1e-6 && s + r <= 1 + 1e-6)
+                               deepest = Math.max(deepest, a[1] + s * (b[1] - a[1]) + r * (c[1] - a[1]) - x[1]);
+                       });
+                   });
+                   return deepest;
                })");
     }
 };
@@ -435,9 +494,11 @@ TEST_P(StackedVolumes, ACubeDroppedOnItsTwinRestsOnItAsOnAFloor)
     run(QString("stack(%1, 1)").arg(GetParam()));
     ASSERT_EQ(number(QString("simulateTo(%1)").arg(last)), 0);
     EXPECT_TRUE(run(QString("allFinite(upper, %1) && allFinite(lower, %1)").arg(last)).toBool());
-    // Below the twin's highest skin lies only the depth that a skin lying on a face that is not quite flat takes.
+    // Under the twin's top skin lies only the depth that a skin lying on a face that is not quite flat takes. The
+    // highest of the twin's skin is no measure of it: the corner of its top that the cube leaves bare stands higher
+    // than where the cube presses it down, and the cube's own edge, where it overhangs, hangs lower than its bottom.
     for (int frame = last - 40; frame <= last; frame += 10)
-        EXPECT_LT(number(QString("highest(lower, %1) - lowest(upper, %1)").arg(frame)), 0.3) << frame;
+        EXPECT_LT(number(QString("depthUnderTop(%1)").arg(frame)), 0.3) << frame;
     EXPECT_LT(number(QString("(highest(upper, %1) - lowest(upper, %1)) / 10").arg(last)), 1.05);
     EXPECT_LT(number(QString("sideways(upper, %1)").arg(last)), 2);
     EXPECT_LT(number(QString("shift(upper, %1, %2)").arg(last - 40).arg(last)), 0.5);

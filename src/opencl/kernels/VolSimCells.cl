@@ -1,5 +1,7 @@
-// The force of its links on each simulated cell, shared with each neighbour by weight.
+// The force on each simulated cell of its links, shared with each neighbour by weight, and of the regions that hold it,
+// each pulling it towards the region's shape at rest, turned and moved as the region is now.
 
+#include "include/CellFrame.h"
 #include "include/CellSpring.h"
 
 /// The part of a link's force that a cell of weight `weight` takes, the other end having `otherWeight`: the force
@@ -10,13 +12,21 @@ FORCE_INLINE float3 shareOfLinkForce(float3 force, float weight, float otherWeig
     return 2.0f * force * weight / (weight + otherWeight);
 }
 
+/// Where the region of cell `region` puts a cell whose rest place is `rest`.
+FORCE_INLINE float3 placeInRegion(int region, float3 rest, __global const float4* d_regionTurn,
+                                  __global const float4* d_regionCentre, __global const float4* d_regionRestCentre)
+{
+    return d_regionCentre[region].xyz + rotateByQuaternion(d_regionTurn[region], rest - d_regionRestCentre[region].xyz);
+}
+
 __kernel void VolSimCells(int numCells, __global const float4* d_cellPosition, __global float4* d_cellResultPosition,
                           __global const float4* d_cellVelocity, __global const int* d_cellNeighborIndex,
                           __global const int* d_cellNeighborStart, __global const int* d_cellNeighborCount,
-                          __global const float* d_cellStretchStiffness, __global const float* d_cellShearStiffness,
-                          __global const float* d_cellNeighborDamping, __global const float* d_cellNeighborRest,
-                          __global const float* d_cellNeighborStiffness, __global const float* d_cellWeight,
-                          __global const int* d_simCellIndex)
+                          __global const float* d_shapeStiffness, __global const float* d_cellNeighborDamping,
+                          __global const float* d_cellNeighborRest, __global const float* d_cellNeighborStiffness,
+                          __global const float* d_cellWeight, __global const int* d_simCellIndex,
+                          __global const float4* d_cellRestPosition, __global const float4* d_regionTurn,
+                          __global const float4* d_regionCentre, __global const float4* d_regionRestCentre)
 {
     if (get_global_id(0) >= numCells)
         return;
@@ -25,13 +35,21 @@ __kernel void VolSimCells(int numCells, __global const float4* d_cellPosition, _
     if (weight == 0.0f)
         return;
 
+    // A region's pulls on its cells add up to nothing, and turn it by nothing, as its centre is theirs and its turn
+    // the one that fits them best: they move no region as a whole.
+    const float3 rest = d_cellRestPosition[i].xyz, now = d_cellPosition[i].xyz;
     float3 sum = (float3)(0.0f);
+    if (d_shapeStiffness[i] > 0.0f)
+        sum = d_shapeStiffness[i] * (placeInRegion(i, rest, d_regionTurn, d_regionCentre, d_regionRestCentre) - now);
     for (int link = d_cellNeighborStart[i]; link < d_cellNeighborStart[i] + d_cellNeighborCount[i]; ++link) {
         const int j = d_cellNeighborIndex[link];
-        const float3 force = cellSpringForce(d_cellPosition[i].xyz - d_cellPosition[j].xyz,
-                                             d_cellVelocity[i].xyz - d_cellVelocity[j].xyz, d_cellNeighborRest[link],
-                                             d_cellNeighborStiffness[link], d_cellNeighborDamping[link]);
+        const float3 force =
+            cellSpringForce(now - d_cellPosition[j].xyz, d_cellVelocity[i].xyz - d_cellVelocity[j].xyz,
+                            d_cellNeighborRest[link], d_cellNeighborStiffness[link], d_cellNeighborDamping[link]);
         sum += shareOfLinkForce(force, weight, d_cellWeight[j]);
+        if (d_shapeStiffness[j] > 0.0f && d_cellWeight[j] > 0.0f)
+            sum +=
+                d_shapeStiffness[j] * (placeInRegion(j, rest, d_regionTurn, d_regionCentre, d_regionRestCentre) - now);
     }
     d_cellResultPosition[i].xyz = sum;
 }

@@ -37,22 +37,13 @@ FORCE_INLINE CellCentres centresOfCells(__global const float4* restPosition, __g
     return (CellCentres){sum.rest / (float)count, sum.now / (float)count};
 }
 
-/// The rotation that carries the cells' rest places about their centre nearest to their places now, starting from
-/// `turn`: each step turns by the torque that the present estimate leaves over the moment that it matches.
-FORCE_INLINE float4 turnOfCells(float4 turn, __global const float4* restPosition, __global const float4* position,
-                                __global const int* cells, int count, CellCentres centres)
+/// The rotation nearest to the moment `columns`, the columns of the sum of (now - centre) (rest - centre)^T over some
+/// points, found in at most `steps` steps from `turn`: each step turns by the torque that the present estimate leaves
+/// over the moment that it matches.
+FORCE_INLINE float4 turnOfMoment(float4 turn, const float3 columns[3], int steps)
 {
-    // The columns of the sum over the cells of (now - centre) (rest - centre)^T.
-    float3 columns[3] = {(float3)(0.0f), (float3)(0.0f), (float3)(0.0f)};
-    for (int k = 0; k < count; ++k) {
-        const int cell = cells[k];
-        const float3 now = position[cell].xyz - centres.now, rest = restPosition[cell].xyz - centres.rest;
-        columns[0] += now * rest.x;
-        columns[1] += now * rest.y;
-        columns[2] += now * rest.z;
-    }
     const float3 axes[3] = {(float3)(1.0f, 0.0f, 0.0f), (float3)(0.0f, 1.0f, 0.0f), (float3)(0.0f, 0.0f, 1.0f)};
-    for (int step = 0; step < c_frameSteps; ++step) {
+    for (int step = 0; step < steps; ++step) {
         float3 torque = (float3)(0.0f);
         float matched = 0.0f;
         for (int k = 0; k < 3; ++k) {
@@ -68,6 +59,27 @@ FORCE_INLINE float4 turnOfCells(float4 turn, __global const float4* restPosition
         turn = normalize(multiplyQuaternions(change, turn));
     }
     return turn;
+}
+
+/// Adds one point's part to the moment of `turnOfMoment`.
+FORCE_INLINE void addToMoment(float3 columns[3], float3 now, float3 rest)
+{
+    columns[0] += now * rest.x;
+    columns[1] += now * rest.y;
+    columns[2] += now * rest.z;
+}
+
+/// The rotation that carries the cells' rest places about their centre nearest to their places now, starting from
+/// `turn`.
+FORCE_INLINE float4 turnOfCells(float4 turn, __global const float4* restPosition, __global const float4* position,
+                                __global const int* cells, int count, CellCentres centres)
+{
+    float3 columns[3] = {(float3)(0.0f), (float3)(0.0f), (float3)(0.0f)};
+    for (int k = 0; k < count; ++k) {
+        const int cell = cells[k];
+        addToMoment(columns, position[cell].xyz - centres.now, restPosition[cell].xyz - centres.rest);
+    }
+    return turnOfMoment(turn, columns, c_frameSteps);
 }
 
 #endif
