@@ -96,12 +96,12 @@ void enqueueVolSimCells(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFac
     const int count = c.simCellIndex.size();
     if (c.holdsShapes)
         launch(queue, factory, Kernel::VolTurnRegions, {count, groupSize}, count, c.simCellIndex, c.cellRestPosition,
-               c.cellPosition, c.neighborIndex, c.neighborStart, c.neighborCount, c.regionTurn, c.regionCentre,
+               c.cellPosition, c.neighborIndex, c.neighborStart, c.latticeNeighborCount, c.regionTurn, c.regionCentre,
                c.regionRestCentre, c.shapeStiffness);
     launch(queue, factory, Kernel::VolSimCells, {count, groupSize}, count, c.cellPosition, c.cellResultPosition,
            c.cellVelocity, c.neighborIndex, c.neighborStart, c.neighborCount, c.shapeStiffness, c.neighborDamping,
            c.neighborRest, c.neighborStiffness, c.cellWeight, c.simCellIndex, c.cellRestPosition, c.regionTurn,
-           c.regionCentre, c.regionRestCentre);
+           c.regionCentre, c.regionRestCentre, c.latticeNeighborCount);
 }
 
 void enqueueVolSumCells(const KyDynamicsSceneObjects& objects, const SimulationSettings& settings,

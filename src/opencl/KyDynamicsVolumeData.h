@@ -61,15 +61,16 @@ struct KyDynamicsVolumeData {
     /// What the contacts of the skin with its own skin alone changed in the cell's place and velocity in this
     /// sub-frame.
     DeviceArray<float4> ownSkinMove, ownSkinVelocity;
-    /// Per cell: the turn from rest of its region, the cell and the cells it links to, as a unit quaternion, and the
+    /// Per cell: the turn from rest of its region, the cell and the cells it links to along the lattice, as a unit
+    /// quaternion, and the
     /// region's centre now and at rest, worked out each iteration.
     DeviceArray<float4> regionTurn, regionCentre, regionRestCentre;
 
     // Material
     DeviceArray<float> cellWeight, cellMass, massDensity, cellStretchStiffness, cellShearStiffness;
     DeviceArray<float> sphereRadius, cellScale, compressionResistance;
-    /// How hard the region of each cell, the cell and the cells it links to, pulls its cells towards its shape at rest
-    /// turned as it is now: 0 but on parts too thin for the links to hold their shape.
+    /// How hard the region of each cell, the cell and the cells it links to along the lattice, pulls its cells towards
+    /// its shape at rest turned as it is now: 0 but on parts too thin for the links to hold their shape.
     DeviceArray<float> shapeStiffness;
     bool holdsShapes = false; ///< whether any cell's region pulls
 

@@ -19,12 +19,12 @@ constexpr float stiffnessScale = 0.1f;
 /// cells can shear across its faces without stretching any of them. Inside a thick part the many blocks around hold
 /// each other's shear, but a part a few cells across has too few: a neck or a leg one or two cells across sags under
 /// its own weight, and a hand crumples as it lands, where a thick part of the same settings stands. On such parts the
-/// region of each cell, the cell and the cells it links to, pulls its cells towards its shape at rest, turned as it is
-/// now, with this share of the cell's shear stiffness. Thick parts keep the stiffness of their links alone, so that
-/// the settings mean the same on either.
+/// region of each cell, the cell and the cells it links to along the lattice, pulls its cells towards its shape at
+/// rest, turned as it is now, with this share of the cell's shear stiffness. Thick parts keep the stiffness of their
+/// links alone, so that the settings mean the same on either.
 constexpr float shapeShare = 0.2f;
 /// Parts at most this many cells across are held by their regions.
-constexpr int thinPartCells = 4;
+constexpr int thinPartCells = 5;
 /// Applied to the sum of the two ends' damping.
 constexpr float dampingScale = 0.005f;
 /// In cell sizes: neighbouring spheres do not quite touch.

@@ -2,6 +2,7 @@
 
 #include "common/ParallelFor.h"
 #include "opencl/KyDynamicsVolumeData.h"
+#include "opencl/ThinPartTies.h"
 
 #include <algorithm>
 #include <array>
@@ -28,6 +29,7 @@ struct ObjectCells {
     const KyDynamicsVolumeData& cells;
     int first, count;
     float cellArea;
+    std::vector<int> latticeLinks = latticeLinkCounts(cells);
 
     bool isMoving(int cell) const { return cells.cellWeight[cell] > 0; }
     /// Whether the cell moves with a displacement of the object: it has weight and belongs to the object.
@@ -49,8 +51,9 @@ struct ObjectCells {
     {
         return double(cells.shapeStiffness[region]) * cellArea / cells.cellMass[cell];
     }
-    /// The cells of the region of `cell` with its links: the cell itself, then the cells it links to.
-    int regionSize(int cell) const { return 1 + cells.neighborCount[cell]; }
+    /// The cells of the region of `cell`: the cell itself, then the cells it links to along the lattice, which its
+    /// ties follow in its list.
+    int regionSize(int cell) const { return 1 + latticeLinks[cell]; }
     int regionMember(int cell, int k) const { return k == 0 ? cell : cells.neighborIndex[firstLink(cell) + k - 1]; }
 };
 

@@ -212,6 +212,19 @@ std::vector<int> latticeLinkCounts(const KyDynamicsVolumeData& cells)
     return counts;
 }
 
+namespace {
+
+/// The ties hold a part that hangs on them as a hinge without friction would: a hand on an arm too thin for cells
+/// swings on them for seconds after a landing, and holding the thin parts of the lattice by their regions swings it
+/// further still. So no region of an object with ties pulls.
+void releaseRegions(KyDynamicsVolumeData& cells, int first, int count)
+{
+    for (int cell = first; cell < first + count; ++cell)
+        cells.shapeStiffness[cell] = 0;
+}
+
+} // namespace
+
 void tieThinParts(KyDynamicsVolumeData& cells, const KyDynamicsSceneObjects& objects, int row)
 {
     const int first = objects.firstCell[row], count = objects.cellCount[row];
@@ -226,6 +239,7 @@ void tieThinParts(KyDynamicsVolumeData& cells, const KyDynamicsSceneObjects& obj
         return;
     addTies(cells, first, ties);
     cells.ties.insert(ties.begin(), ties.end());
+    releaseRegions(cells, first, count);
 }
 
 } // namespace KyMobrixSimulation

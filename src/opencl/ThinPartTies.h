@@ -16,8 +16,9 @@ std::vector<int> partsOfLattice(const KyDynamicsVolumeData& cells, bool throughT
 /// Where skin further than `farSkinSpacings` from every cell, joined by its faces, lies nearest to cells of more than
 /// one part, the cells of each part nearest that skin (up to `cellsOfTie` of them) are linked to those of the
 /// others, at the mean stiffness and
-/// damping of the object's links, and listed in `ties`. The object's cells are the last of `cells`, and its links the
-/// last of their lists; which cells are exterior does not change.
+/// damping of the object's links, and listed in `ties`; no region of the object's cells then pulls (`shapeStiffness`).
+/// The object's cells are the last of `cells`, and its links the last of their lists; which cells are exterior does not
+/// change.
 void tieThinParts(KyDynamicsVolumeData& cells, const KyDynamicsSceneObjects& objects, int row);
 
 /// For each cell the number of its links along the lattice, its ties apart.

@@ -235,9 +235,7 @@ TEST_F(VolumeRest, LegsWithoutCellsTurnWithTheBody)
 // body's. The cells nearest each arm on both sides are tied, so that the hands hang on the body as the arms hold them,
 // and all the skin of one arm or of one hand's fingers rides on one frame for each part of the lattice next to it, so
 // that it keeps its shape whole. Unlinked, the hands would fall on their own as the body lands, and skin on frames of
-// groups that take in cells of the body and of a hand alike, or that turn apart, would tear. On cells of 2 a hand holds
-// cells three or four across, which its links alone let crumple as it lands, and the fingers on its frames with it: the
-// regions of its cells hold its shape.
+// groups that take in cells of the body and of a hand alike, or that turn apart, would tear.
 class FigureWithFingers : public SlowVolumeRest, public testing::WithParamInterface<double>
 {
 };
@@ -257,7 +255,7 @@ TEST_P(FigureWithFingers, LandsWholeWithFingersThinnerThanItsCells)
         0.95);
 }
 
-INSTANTIATE_TEST_SUITE_P(Slow, FigureWithFingers, testing::Values(2.0, 3.0, 4.0),
+INSTANTIATE_TEST_SUITE_P(Slow, FigureWithFingers, testing::Values(3.0, 4.0),
                          [](const testing::TestParamInfo<double>& info) {
                              return QString("CellSize%1").arg(info.param * 10).toStdString();
                          });

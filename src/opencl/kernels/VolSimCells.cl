@@ -12,11 +12,22 @@ FORCE_INLINE float3 shareOfLinkForce(float3 force, float weight, float otherWeig
     return 2.0f * force * weight / (weight + otherWeight);
 }
 
-/// Where the region of cell `region` puts a cell whose rest place is `rest`.
-FORCE_INLINE float3 placeInRegion(int region, float3 rest, __global const float4* d_regionTurn,
-                                  __global const float4* d_regionCentre, __global const float4* d_regionRestCentre)
+/// The regions' state, as VolTurnRegions leaves it.
+typedef struct {
+    __global const float* stiffness;
+    __global const float4* turn;
+    __global const float4* centre;
+    __global const float4* restCentre;
+} Regions;
+
+/// The pull of the region of cell `region` on a cell at `now` whose rest place is `rest`, towards where the region puts
+/// it. The pulls of a region on its cells add up to nothing, and turn it by nothing, as its centre is theirs and its
+/// turn the one that fits them best.
+FORCE_INLINE float3 pullOfRegion(const Regions* regions, int region, float3 rest, float3 now)
 {
-    return d_regionCentre[region].xyz + rotateByQuaternion(d_regionTurn[region], rest - d_regionRestCentre[region].xyz);
+    const float3 place =
+        regions->centre[region].xyz + rotateByQuaternion(regions->turn[region], rest - regions->restCentre[region].xyz);
+    return regions->stiffness[region] * (place - now);
 }
 
 __kernel void VolSimCells(int numCells, __global const float4* d_cellPosition, __global float4* d_cellResultPosition,
@@ -26,7 +37,8 @@ __kernel void VolSimCells(int numCells, __global const float4* d_cellPosition, _
                           __global const float* d_cellNeighborRest, __global const float* d_cellNeighborStiffness,
                           __global const float* d_cellWeight, __global const int* d_simCellIndex,
                           __global const float4* d_cellRestPosition, __global const float4* d_regionTurn,
-                          __global const float4* d_regionCentre, __global const float4* d_regionRestCentre)
+                          __global const float4* d_regionCentre, __global const float4* d_regionRestCentre,
+                          __global const int* d_latticeNeighborCount)
 {
     if (get_global_id(0) >= numCells)
         return;
@@ -35,21 +47,21 @@ __kernel void VolSimCells(int numCells, __global const float4* d_cellPosition, _
     if (weight == 0.0f)
         return;
 
-    // A region's pulls on its cells add up to nothing, and turn it by nothing, as its centre is theirs and its turn
-    // the one that fits them best: they move no region as a whole.
+    const Regions regions = {d_shapeStiffness, d_regionTurn, d_regionCentre, d_regionRestCentre};
     const float3 rest = d_cellRestPosition[i].xyz, now = d_cellPosition[i].xyz;
     float3 sum = (float3)(0.0f);
     if (d_shapeStiffness[i] > 0.0f)
-        sum = d_shapeStiffness[i] * (placeInRegion(i, rest, d_regionTurn, d_regionCentre, d_regionRestCentre) - now);
+        sum = pullOfRegion(&regions, i, rest, now);
     for (int link = d_cellNeighborStart[i]; link < d_cellNeighborStart[i] + d_cellNeighborCount[i]; ++link) {
         const int j = d_cellNeighborIndex[link];
         const float3 force =
             cellSpringForce(now - d_cellPosition[j].xyz, d_cellVelocity[i].xyz - d_cellVelocity[j].xyz,
                             d_cellNeighborRest[link], d_cellNeighborStiffness[link], d_cellNeighborDamping[link]);
         sum += shareOfLinkForce(force, weight, d_cellWeight[j]);
-        if (d_shapeStiffness[j] > 0.0f && d_cellWeight[j] > 0.0f)
-            sum +=
-                d_shapeStiffness[j] * (placeInRegion(j, rest, d_regionTurn, d_regionCentre, d_regionRestCentre) - now);
+        // A cell's first links lead along the lattice, to the cells of its region; its ties come after them.
+        if (link < d_cellNeighborStart[i] + d_latticeNeighborCount[i] && d_shapeStiffness[j] > 0.0f &&
+            d_cellWeight[j] > 0.0f)
+            sum += pullOfRegion(&regions, j, rest, now);
     }
     d_cellResultPosition[i].xyz = sum;
 }

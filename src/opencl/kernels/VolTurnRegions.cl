@@ -1,7 +1,7 @@
 // Works out, for each simulated cell whose region pulls, the turn from rest of its region, the cell and the cells it
-// links to, and the centre of that region now and at rest. The links pull along their lengths only, and a part of the
-// lattice a few cells across can shear without stretching any of them; the pull of each region towards its shape holds
-// such a part as a thick part holds itself.
+// links to along the lattice, and the centre of that region now and at rest. The links pull along their lengths only,
+// and a part of the lattice a few cells across can shear without stretching any of them; the pull of each region
+// towards its shape holds such a part as a thick part holds itself.
 
 #include "include/CellFrame.h"
 
@@ -12,7 +12,7 @@
 __kernel void VolTurnRegions(int numCells, __global const int* d_simCellIndex,
                              __global const float4* d_cellRestPosition, __global const float4* d_cellPosition,
                              __global const int* d_cellNeighborIndex, __global const int* d_cellNeighborStart,
-                             __global const int* d_cellNeighborCount, __global float4* d_regionTurn,
+                             __global const int* d_latticeNeighborCount, __global float4* d_regionTurn,
                              __global float4* d_regionCentre, __global float4* d_regionRestCentre,
                              __global const float* d_shapeStiffness)
 {
@@ -21,7 +21,7 @@ __kernel void VolTurnRegions(int numCells, __global const int* d_simCellIndex,
     const int i = d_simCellIndex[get_global_id(0)];
     if (!(d_shapeStiffness[i] > 0.0f))
         return;
-    const int first = d_cellNeighborStart[i], count = d_cellNeighborCount[i];
+    const int first = d_cellNeighborStart[i], count = d_latticeNeighborCount[i];
     CellCentres centres = {d_cellRestPosition[i].xyz, d_cellPosition[i].xyz};
     for (int link = first; link < first + count; ++link) {
         const int j = d_cellNeighborIndex[link];
@@ -32,9 +32,8 @@ __kernel void VolTurnRegions(int numCells, __global const int* d_simCellIndex,
     centres.now /= (float)(count + 1);
 
     float3 columns[3] = {(float3)(0.0f), (float3)(0.0f), (float3)(0.0f)};
-    addToMoment(columns, d_cellPosition[i].xyz - centres.now, d_cellRestPosition[i].xyz - centres.rest);
-    for (int link = first; link < first + count; ++link) {
-        const int j = d_cellNeighborIndex[link];
+    for (int k = -1; k < count; ++k) {
+        const int j = k < 0 ? i : d_cellNeighborIndex[first + k];
         addToMoment(columns, d_cellPosition[j].xyz - centres.now, d_cellRestPosition[j].xyz - centres.rest);
     }
     d_regionTurn[i] = turnOfMoment(d_regionTurn[i], columns, c_regionSteps);
