@@ -136,6 +136,27 @@ protected:
                    }
                })");
     }
+
+    /// Drops the mesh that the script `mesh` makes 5 cm onto a level floor, on cells of `cellSize`, and checks over 90
+    /// frames that no skin edge stretches to 1.5 times its length, that it gains no energy, that it holds still over
+    /// the last 40 frames and that it keeps the share `height` of its height.
+    void landsWhole(const QString& mesh, double cellSize, double height)
+    {
+        constexpr int last = 90;
+        const QString setup =
+            QString("Scene.clear(); floor(); var mesh = place(%1, 5); var node = volume('body', mesh, %2);")
+                .arg(mesh)
+                .arg(cellSize);
+        const std::string what = setup.toStdString();
+        ASSERT_EQ(number(setup + QString("simulateTo(%1)").arg(last)), 0) << what;
+        EXPECT_LT(number(QString("worstStretch(node, mesh, %1)").arg(last)), 1.5) << what;
+        EXPECT_LT(number(QString("largestGain(node, %1)").arg(last)), 0) << what;
+        EXPECT_LT(number(QString("shift(node, %1, %2)").arg(last - 40).arg(last)), 0.5) << what;
+        EXPECT_GT(
+            number(QString("(highest(node, %1) - lowest(node, %1)) / (highest(node, 0) - lowest(node, 0))").arg(last)),
+            height)
+            << what;
+    }
 };
 
 /// One landing of the body on folding legs.
@@ -236,44 +257,18 @@ TEST_F(VolumeRest, LegsWithoutCellsTurnWithTheBody)
 // and all the skin of one arm or of one hand's fingers rides on one frame for each part of the lattice next to it, so
 // that it keeps its shape whole. Unlinked, the hands would fall on their own as the body lands, and skin on frames of
 // groups that take in cells of the body and of a hand alike, or that turn apart, would tear.
-class FigureWithFingers : public SlowVolumeRest, public testing::WithParamInterface<double>
+TEST_F(SlowVolumeRest, AFigureWithFingersThinnerThanItsCellsLandsWhole)
 {
-};
-
-TEST_P(FigureWithFingers, LandsWholeWithFingersThinnerThanItsCells)
-{
-    constexpr int last = 90;
-    run(QString("Scene.clear(); floor(); var mesh = place(Meshes.figureWithHands({}), 5);"
-                "var node = volume('figure', mesh, %1);")
-            .arg(GetParam()));
-    ASSERT_EQ(number(QString("simulateTo(%1)").arg(last)), 0);
-    EXPECT_LT(number(QString("worstStretch(node, mesh, %1)").arg(last)), 1.5);
-    EXPECT_LT(number(QString("largestGain(node, %1)").arg(last)), 0);
-    EXPECT_LT(number(QString("shift(node, %1, %2)").arg(last - 40).arg(last)), 0.5);
-    EXPECT_GT(
-        number(QString("(highest(node, %1) - lowest(node, %1)) / (highest(node, 0) - lowest(node, 0))").arg(last)),
-        0.95);
+    for (const double cellSize : {3.0, 4.0})
+        landsWhole("Meshes.figureWithHands({})", cellSize, 0.95);
 }
 
-INSTANTIATE_TEST_SUITE_P(Slow, FigureWithFingers, testing::Values(3.0, 4.0),
-                         [](const testing::TestParamInfo<double>& info) {
-                             return QString("CellSize%1").arg(info.param * 10).toStdString();
-                         });
-
-// On cells of 2.5 the body's legs and neck hold cells two or three across, which their links alone let shear: it sank
-// to 83 % of its height with its skin stretched to 2.7 times its rest. The regions of those cells hold the parts as a
-// thick lattice holds itself, and the body stands as it does on cells of 4, where its legs hold no cells at all.
+// On cells of 2.5 the body's legs and neck hold cells a few across, which their links alone let shear: it sank to 83 %
+// of its height with its skin stretched to 2.7 times its length. The regions of those cells hold the parts as a thick
+// lattice holds itself, and the body stands as it does on cells of 4, where its legs hold no cells at all.
 TEST_F(SlowVolumeRest, ABodyWhoseLegsHoldCellsFewAcrossStandsAsOnAThickLattice)
 {
-    constexpr int last = 90;
-    run("Scene.clear(); floor(); var mesh = place(Meshes.creature({}), 5); var node = volume('body', mesh, 2.5);");
-    ASSERT_EQ(number(QString("simulateTo(%1)").arg(last)), 0);
-    EXPECT_LT(number(QString("worstStretch(node, mesh, %1)").arg(last)), 1.5);
-    EXPECT_LT(number(QString("largestGain(node, %1)").arg(last)), 0);
-    EXPECT_LT(number(QString("shift(node, %1, %2)").arg(last - 40).arg(last)), 0.5);
-    EXPECT_GT(
-        number(QString("(highest(node, %1) - lowest(node, %1)) / (highest(node, 0) - lowest(node, 0))").arg(last)),
-        0.97);
+    landsWhole("Meshes.creature({})", 2.5, 0.97);
 }
 
 // Each contact of the skin with its own skin pushes its two sides apart alike, and with next to no friction nothing
