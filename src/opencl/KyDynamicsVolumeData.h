@@ -62,8 +62,7 @@ struct KyDynamicsVolumeData {
     /// sub-frame.
     DeviceArray<float4> ownSkinMove, ownSkinVelocity;
     /// Per cell: the turn from rest of its region, the cell and the cells it links to along the lattice, as a unit
-    /// quaternion, and the
-    /// region's centre now and at rest, worked out each iteration.
+    /// quaternion, and the region's centre now and at rest, worked out each iteration.
     DeviceArray<float4> regionTurn, regionCentre, regionRestCentre;
 
     // Material
