@@ -54,7 +54,19 @@ struct ObjectCells {
     /// The cells of the region of `cell`: the cell itself, then the cells it links to along the lattice, which its
     /// ties follow in its list.
     int regionSize(int cell) const { return 1 + latticeLinks[cell]; }
-    int regionMember(int cell, int k) const { return k == 0 ? cell : cells.neighborIndex[firstLink(cell) + k - 1]; }
+    /// Whether the region of `cell` pulls at all: the cell moves and the region has a stiffness.
+    bool pulls(int cell) const { return isMoving(cell) && cells.shapeStiffness[cell] != 0; }
+    /// Calls `visit(k, member)` for each member of the region of `cell` that moves with the object, `k` its place in
+    /// the region.
+    template <class Visit>
+    void forMovingMembers(int cell, Visit visit) const
+    {
+        for (int k = 0; k < regionSize(cell); ++k) {
+            const int member = k == 0 ? cell : cells.neighborIndex[firstLink(cell) + k - 1];
+            if (movesWith(member))
+                visit(k, member);
+        }
+    }
 };
 
 double normOf(const Displacement& v)
@@ -108,22 +120,20 @@ Vector pullOfLinks(const ObjectCells& object, const Displacement& x, int i)
     return sum;
 }
 
-/// The mean displacement by `x` of the region of each cell that moves, a cell that does not move counted as still.
+/// The mean displacement by `x` of the region of each cell whose region pulls, a cell that does not move counted as
+/// still.
 Displacement regionMeans(const ObjectCells& object, const Displacement& x)
 {
     Displacement means(object.count, Vector{0, 0, 0});
     parallelFor(object.count, 256, [&](int i) {
         const int cell = object.first + i;
-        if (!object.isMoving(cell))
+        if (!object.pulls(cell))
             return;
         const int size = object.regionSize(cell);
-        for (int k = 0; k < size; ++k) {
-            const int member = object.regionMember(cell, k);
-            if (object.movesWith(member)) {
-                for (int axis = 0; axis < 3; ++axis)
-                    means[i][axis] += x[member - object.first][axis] / size;
-            }
-        }
+        object.forMovingMembers(cell, [&](int, int member) {
+            for (int axis = 0; axis < 3; ++axis)
+                means[i][axis] += x[member - object.first][axis] / size;
+        });
     });
     return means;
 }
@@ -131,21 +141,20 @@ Displacement regionMeans(const ObjectCells& object, const Displacement& x)
 /// The sum of the pulls of the regions that hold cell `first + i` towards their shapes when the cells are displaced by
 /// `x`, each region moved by its mean displacement `means` and not turned, with the sign of `pullOfLinks`. Turning a
 /// region only takes the part of a displacement that turns it out of the pull, so this pulls at least as hard as the
-/// kernel does.
+/// kernel does. The regions that hold a cell are those of the members of its own.
 Vector pullOfShapes(const ObjectCells& object, const Displacement& x, const Displacement& means, int i)
 {
     const int cell = object.first + i;
     Vector sum{0, 0, 0};
     if (!object.isMoving(cell))
         return sum;
-    for (int k = 0; k < object.regionSize(cell); ++k) {
-        const int region = object.regionMember(cell, k);
-        if (!object.movesWith(region))
-            continue;
+    object.forMovingMembers(cell, [&](int, int region) {
+        if (!object.pulls(region))
+            return;
         const double stiffness = object.shapePerMass(cell, region);
         for (int axis = 0; axis < 3; ++axis)
             sum[axis] += stiffness * (x[i][axis] - means[region - object.first][axis]);
-    }
+    });
     return sum;
 }
 
@@ -153,25 +162,18 @@ Vector pullOfShapes(const ObjectCells& object, const Displacement& x, const Disp
 /// that moves by its stiffness times 1 - 1/n of its own displacement and 1/n of every other member's.
 void addShapesToBound(const ObjectCells& object, std::vector<double>& rows, std::vector<double>& columns)
 {
-    for (int r = 0; r < object.count; ++r) {
-        const int region = object.first + r;
-        if (!object.isMoving(region))
+    for (int region = object.first; region < object.first + object.count; ++region) {
+        if (!object.pulls(region))
             continue;
         const int size = object.regionSize(region);
-        for (int k = 0; k < size; ++k) {
-            const int cell = object.regionMember(region, k);
-            if (!object.movesWith(cell))
-                continue;
+        object.forMovingMembers(region, [&](int k, int cell) {
             const double stiffness = std::abs(object.shapePerMass(cell, region));
-            for (int l = 0; l < size; ++l) {
-                const int other = object.regionMember(region, l);
-                if (!object.movesWith(other))
-                    continue;
+            object.forMovingMembers(region, [&](int l, int other) {
                 const double part = stiffness * std::abs((l == k ? 1.0 : 0.0) - 1.0 / size);
                 rows[cell - object.first] += part;
                 columns[other - object.first] += part;
-            }
-        }
+            });
+        });
     }
 }
 
