@@ -66,7 +66,7 @@ struct KyDynamicsVolumeData {
     DeviceArray<float4> regionTurn, regionCentre, regionRestCentre;
 
     // Material
-    DeviceArray<float> cellWeight, cellMass, massDensity, cellStretchStiffness, cellShearStiffness;
+    DeviceArray<float> cellWeight, cellMass, massDensity;
     DeviceArray<float> sphereRadius, cellScale, compressionResistance;
     /// How hard the region of each cell, the cell and the cells it links to along the lattice, pulls its cells towards
     /// its shape at rest turned as it is now: 0 but on parts too thin for the links to hold their shape.

@@ -93,8 +93,6 @@ void addCell(KyDynamicsVolumeData& cells, const KyDynamicsSceneObjects& objects,
     cells.cellWeight.host.push_back(lattice.weight[point]);
     cells.cellMass.host.push_back(objects.cellArea[row] * vertices.massDensity[v]);
     cells.massDensity.host.push_back(vertices.massDensity[v]);
-    cells.cellStretchStiffness.host.push_back(vertices.stretchStiffness[v] * stiffnessScale);
-    cells.cellShearStiffness.host.push_back(vertices.shearStiffness[v] * stiffnessScale);
     const float share = across <= thinPartCells ? shapeShare : 0.0f;
     cells.shapeStiffness.host.push_back(vertices.shearStiffness[v] * stiffnessScale * share);
     cells.sphereRadius.host.push_back(lattice.cellSize * vertices.scale[v]);

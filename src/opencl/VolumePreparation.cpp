@@ -102,8 +102,8 @@ void uploadCells(KyDynamicsVolumeData& c, const cl::Context& context)
     uploadArrays(context, c.cellPosition, c.cellPastPosition, c.cellRestPosition, c.cellVelocity, c.cellResultPosition,
                  c.cellResultVelocity, c.ownSkinMove, c.ownSkinVelocity, c.volumeFirstCell, c.volumeCellCount);
     uploadArrays(context, c.regionTurn, c.regionCentre, c.regionRestCentre);
-    uploadArrays(context, c.cellWeight, c.cellMass, c.massDensity, c.cellStretchStiffness, c.cellShearStiffness,
-                 c.sphereRadius, c.cellScale, c.compressionResistance, c.shapeStiffness);
+    uploadArrays(context, c.cellWeight, c.cellMass, c.massDensity, c.sphereRadius, c.cellScale, c.compressionResistance,
+                 c.shapeStiffness);
     c.latticeNeighborCount.host = latticeLinkCounts(c);
     uploadArrays(context, c.neighborStart, c.neighborCount, c.neighborIndex, c.neighborRest, c.neighborStiffness,
                  c.neighborDamping, c.latticeNeighborCount);
