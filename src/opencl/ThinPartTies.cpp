@@ -38,19 +38,18 @@ struct PlacesOfCells {
     size_t count;
 };
 
-/// Up to `cellsOfTie` cells of the part of `centre` nearest to it, so that a tie holds the parts' turn as well.
-std::vector<int> cellsNear(const KyDynamicsVolumeData& cells, int first, const std::vector<int>& part, int centre)
+/// The cells of the part of `centre` within `tieReach` spacings of it. Spread that far, the ties between two parts
+/// hold the parts' turn as well as their distance: ties between a few cells side by side would hold a hand as a hinge
+/// without friction would, and it would swing on them, or fold down under its own weight.
+std::vector<int> cellsNear(const KyDynamicsVolumeData& cells, int first, const std::vector<int>& part, int centre,
+                           float spacing)
 {
-    std::vector<std::pair<float, int>> byDistance;
-    for (int cell = first; cell < cells.cellCount; ++cell) {
-        if (part[cell] == part[centre])
-            byDistance.emplace_back(length(xyz(cells.cellPosition[cell] - cells.cellPosition[centre])), cell);
-    }
-    const size_t kept = std::min(byDistance.size(), size_t(cellsOfTie));
-    std::partial_sort(byDistance.begin(), byDistance.begin() + kept, byDistance.end());
+    const float reach = tieReach * spacing * 1.001f;
     std::vector<int> near;
-    for (size_t k = 0; k < kept; ++k)
-        near.push_back(byDistance[k].second);
+    for (int cell = first; cell < cells.cellCount; ++cell) {
+        if (part[cell] == part[centre] && length(xyz(cells.cellPosition[cell] - cells.cellPosition[centre])) <= reach)
+            near.push_back(cell);
+    }
     return near;
 }
 
@@ -83,12 +82,14 @@ NearestCells nearestCells(const KyDynamicsVolumeData& cells, const KyDynamicsSce
     return nearest;
 }
 
-/// The pairs of cells to link: for each set of skin too far from every cell for a triangle of cells alone, joined by
-/// its faces, the cells of each part of the lattice nearest to the cell of it that lies nearest that skin, linked to
-/// those of each other part that such skin lies nearest to.
-std::set<std::pair<int, int>> tiesOf(const KyDynamicsVolumeData& cells, int first,
-                                     const KyDynamicsSceneObjects& objects, const NearestCells& nearest,
-                                     const std::vector<int>& part, float spacing)
+/// The pairs of cells to link, each with its share of the mean stiffness of the links: for each set of skin too far
+/// from every cell for a triangle of cells alone, joined by its faces, the cells of each part of the lattice near the
+/// cell of it that lies nearest that skin, each linked to all those of each other part that such skin lies nearest to.
+/// A cell's ties to another part pull at most about as hard as its links along the lattice's axes, however many there
+/// are.
+std::map<std::pair<int, int>, float> tiesOf(const KyDynamicsVolumeData& cells, int first,
+                                            const KyDynamicsSceneObjects& objects, const NearestCells& nearest,
+                                            const std::vector<int>& part, float spacing)
 {
     const KyDynamicsVertexData& vertices = *objects.vertexData;
     const KyDynamicsTriangleData& faces = *objects.triangleData;
@@ -115,14 +116,17 @@ std::set<std::pair<int, int>> tiesOf(const KyDynamicsVolumeData& cells, int firs
     }
     std::map<int, std::vector<std::vector<int>>> sides;
     for (const auto& [key, closest] : touched)
-        sides[key.first].push_back(cellsNear(cells, first, part, closest.second));
-    std::set<std::pair<int, int>> ties;
+        sides[key.first].push_back(cellsNear(cells, first, part, closest.second, spacing));
+    std::map<std::pair<int, int>, float> ties;
     for (const auto& [set, ends] : sides) {
         for (size_t a = 0; a < ends.size(); ++a) {
             for (size_t b = a + 1; b < ends.size(); ++b) {
+                const float share = 6.0f / float(std::max(ends[a].size(), ends[b].size()));
                 for (const int p : ends[a]) {
-                    for (const int q : ends[b])
-                        ties.insert({std::min(p, q), std::max(p, q)});
+                    for (const int q : ends[b]) {
+                        float& tie = ties[{std::min(p, q), std::max(p, q)}];
+                        tie = std::max(tie, share);
+                    }
                 }
             }
         }
@@ -130,12 +134,9 @@ std::set<std::pair<int, int>> tiesOf(const KyDynamicsVolumeData& cells, int firs
     return ties;
 }
 
-/// A tie's share of the mean stiffness of the links: the ties of one cell pull about as hard as its links along the
-/// lattice's axes.
-constexpr float tieShare = 6.0f / float(cellsOfTie);
-
-/// Adds the links of `ties`, both ways, to the lists of the cells from `first` on, which are the last.
-void addTies(KyDynamicsVolumeData& cells, int first, const std::set<std::pair<int, int>>& ties)
+/// Adds the links of `ties`, both ways, to the lists of the cells from `first` on, which are the last, at their share
+/// of the mean stiffness and damping of the links.
+void addTies(KyDynamicsVolumeData& cells, int first, const std::map<std::pair<int, int>, float>& ties)
 {
     const int begin = cells.neighborStart[first];
     float stiffness = 0, damping = 0;
@@ -144,10 +145,10 @@ void addTies(KyDynamicsVolumeData& cells, int first, const std::set<std::pair<in
         stiffness += cells.neighborStiffness[link] / float(links);
         damping += cells.neighborDamping[link] / float(links);
     }
-    std::vector<std::vector<int>> extra(cells.cellCount - first);
-    for (const auto& [a, b] : ties) {
-        extra[a - first].push_back(b);
-        extra[b - first].push_back(a);
+    std::vector<std::vector<std::pair<int, float>>> extra(cells.cellCount - first);
+    for (const auto& [pair, share] : ties) {
+        extra[pair.first - first].emplace_back(pair.second, share);
+        extra[pair.second - first].emplace_back(pair.first, share);
     }
     std::vector<int> index;
     std::vector<float> stiffnesses, dampings;
@@ -159,10 +160,10 @@ void addTies(KyDynamicsVolumeData& cells, int first, const std::set<std::pair<in
             stiffnesses.push_back(cells.neighborStiffness[link]);
             dampings.push_back(cells.neighborDamping[link]);
         }
-        for (const int other : extra[cell - first]) {
+        for (const auto& [other, share] : extra[cell - first]) {
             index.push_back(other);
-            stiffnesses.push_back(stiffness * tieShare);
-            dampings.push_back(damping);
+            stiffnesses.push_back(stiffness * share);
+            dampings.push_back(damping * share);
         }
         cells.neighborCount[cell] = count + int(extra[cell - first].size());
     }
@@ -212,19 +213,6 @@ std::vector<int> latticeLinkCounts(const KyDynamicsVolumeData& cells)
     return counts;
 }
 
-namespace {
-
-/// The ties hold a part that hangs on them as a hinge without friction would: a hand on an arm too thin for cells
-/// swings on them for seconds after a landing, and holding the thin parts of the lattice by their regions swings it
-/// further still. So no region of an object with ties pulls.
-void releaseRegions(KyDynamicsVolumeData& cells, int first, int count)
-{
-    for (int cell = first; cell < first + count; ++cell)
-        cells.shapeStiffness[cell] = 0;
-}
-
-} // namespace
-
 void tieThinParts(KyDynamicsVolumeData& cells, const KyDynamicsSceneObjects& objects, int row)
 {
     const int first = objects.firstCell[row], count = objects.cellCount[row];
@@ -233,13 +221,13 @@ void tieThinParts(KyDynamicsVolumeData& cells, const KyDynamicsSceneObjects& obj
     const std::vector<int> part = partsOfLattice(cells, true);
     if (std::all_of(part.begin() + first, part.end(), [&](int p) { return p == part[first]; }))
         return;
-    const std::set<std::pair<int, int>> ties =
+    const std::map<std::pair<int, int>, float> ties =
         tiesOf(cells, first, objects, nearestCells(cells, objects, row), part, objects.cellSize[row]);
     if (ties.empty())
         return;
     addTies(cells, first, ties);
-    cells.ties.insert(ties.begin(), ties.end());
-    releaseRegions(cells, first, count);
+    for (const auto& tie : ties)
+        cells.ties.insert(tie.first);
 }
 
 } // namespace KyMobrixSimulation

@@ -253,13 +253,15 @@ TEST_F(VolumeRest, LegsWithoutCellsTurnWithTheBody)
 }
 
 // The figure's hands hold cells, but its arms and fingers are too thin for any: the hands' lattices have no link to the
-// body's. The cells nearest each arm on both sides are tied, so that the hands hang on the body as the arms hold them,
+// body's. The cells near each arm on both sides are tied, so that the hands hang on the body as the arms hold them,
 // and all the skin of one arm or of one hand's fingers rides on one frame for each part of the lattice next to it, so
 // that it keeps its shape whole. Unlinked, the hands would fall on their own as the body lands, and skin on frames of
-// groups that take in cells of the body and of a hand alike, or that turn apart, would tear.
+// groups that take in cells of the body and of a hand alike, or that turn apart, would tear. Tied by only the few
+// cells nearest the arm, a hand hung on a hinge: on cells of 2 the hands folded as they swung down, the fingers' skin
+// stretched to 2.8 times its length and the figure sank to 69 % of its height.
 TEST_F(SlowVolumeRest, AFigureWithFingersThinnerThanItsCellsLandsWhole)
 {
-    for (const double cellSize : {3.0, 4.0})
+    for (const double cellSize : {2.0, 3.0, 4.0})
         landsWhole("Meshes.figureWithHands({})", cellSize, 0.95);
 }
 
