@@ -13,7 +13,7 @@ set(KY_KERNEL_SOURCES
     UpdateUnmorphedPositions VolPopulateCells VolCellFaceCollide VolCellSelfCollideSum VolSetVertCellUVW
     VolUpdateVertCellUVW VolFinalizeCells VolSmoothSurface VolUpdateCellPositions VolSimCells StrandSimulation
     StrandSDFCollision VolBalanceOwnSkinContacts ApproachEdgeRests VolTurnFrames
-    VolTurnRegions)
+    VolTurnRegions VolDampJoints)
 
 add_executable(embed_kernels ${CMAKE_CURRENT_LIST_DIR}/EmbedKernels.cpp)
 target_link_libraries(embed_kernels PRIVATE Qt5::Core)

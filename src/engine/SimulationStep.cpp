@@ -145,6 +145,7 @@ void SimulationContext::relaxSpringsAndCells(int iterations)
     // The cell tree is not rebuilt after the cells moved: nothing reads it before the next step sorts and builds it
     // again, so a rebuild here would only cost time and leave every frame as it is.
     if (hasVolumes()) {
+        enqueueVolDampJoints(objects, settings, factory, queue);
         // The skin does not hold every cell, so the cells meet colliders as well.
         if (settings.collisionIterations > 0) {
             faceTree->build(objects, factory, queue);

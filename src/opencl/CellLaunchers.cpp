@@ -8,6 +8,8 @@
 #include "opencl/Launch.h"
 #include "opencl/SimulationSettings.h"
 
+#include <cmath>
+
 namespace KyMobrixSimulation {
 
 namespace {
@@ -102,6 +104,18 @@ void enqueueVolSimCells(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFac
            c.cellVelocity, c.neighborIndex, c.neighborStart, c.neighborCount, c.shapeStiffness, c.neighborDamping,
            c.neighborRest, c.neighborStiffness, c.cellWeight, c.simCellIndex, c.cellRestPosition, c.regionTurn,
            c.regionCentre, c.regionRestCentre, c.latticeNeighborCount);
+}
+
+void enqueueVolDampJoints(const KyDynamicsSceneObjects& objects, const SimulationSettings& settings,
+                          KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue)
+{
+    const KyDynamicsVolumeData& c = *objects.volumeData;
+    const int joints = c.jointCount();
+    if (joints == 0)
+        return;
+    const float share = 1.0f - std::exp(-jointDampingRate / settings.stepsPerSecond());
+    launchExact(queue, factory, Kernel::VolDampJoints, cl::NDRange(1), joints, c.jointStart, c.jointCell,
+                c.cellPosition, c.cellVelocity, c.cellMass, c.cellWeight, share);
 }
 
 void enqueueVolSumCells(const KyDynamicsSceneObjects& objects, const SimulationSettings& settings,

@@ -27,6 +27,14 @@ void enqueueVolCellSelfCollide(const CellGpuBVHTree& cellTree, const VertexGpuBV
 void enqueueVolSimCells(const KyDynamicsSceneObjects& objects, KyOpenCLKernelFactory& factory,
                         const cl::CommandQueue& queue, int groupSize);
 
+/// How fast, per second, the joints that ties make lose the motion of their parts against each other.
+constexpr float jointDampingRate = 20.0f;
+
+/// Damps the motion of each joint's cells apart from the joint's motion as one body, keeping its momentum and angular
+/// momentum.
+void enqueueVolDampJoints(const KyDynamicsSceneObjects& objects, const SimulationSettings& settings,
+                          KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue);
+
 /// Applies the force that one of the two launchers above has found.
 void enqueueVolSumCells(const KyDynamicsSceneObjects& objects, const SimulationSettings& settings,
                         KyOpenCLKernelFactory& factory, const cl::CommandQueue& queue, int groupSize);

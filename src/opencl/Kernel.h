@@ -75,9 +75,10 @@ enum class Kernel {
     VolMeasureCells = 68,
     VolTurnFrames = 69,
     VolTurnRegions = 70,
+    VolDampJoints = 71,
 };
 
 /// One past the last slot, which a new kernel follows.
-constexpr int kernelSlotCount = int(Kernel::VolTurnRegions) + 1;
+constexpr int kernelSlotCount = int(Kernel::VolDampJoints) + 1;
 
 } // namespace KyMobrixSimulation

@@ -127,6 +127,7 @@ std::vector<KernelProgram> volumePrograms()
         single(KERNEL(VolUpdateVertCellUVW)),
         single(KERNEL(VolTurnFrames)),
         single(KERNEL(VolTurnRegions)),
+        single(KERNEL(VolDampJoints)),
         launchesOfStep("VolUpdateCellPositions", {KERNEL(VolMeasureCells), KERNEL(VolAdvanceCells)}),
         single(KERNEL(VolBalanceOwnSkinContacts)),
         single(KERNEL(VolCalcCellMortonCodes), {morton}),

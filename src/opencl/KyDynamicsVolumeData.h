@@ -81,6 +81,11 @@ struct KyDynamicsVolumeData {
     /// They follow a cell's links along the lattice in its list, which are the first `latticeNeighborCount`.
     std::set<std::pair<int, int>> ties;
     DeviceArray<int> latticeNeighborCount;
+    /// The joints that the ties make, each all the cells of the parts that its ties link: joint j is entries
+    /// `jointStart`[j] to `jointStart`[j + 1] of `jointCell`. `jointStart` ends with one more entry, so that it is
+    /// never empty.
+    DeviceArray<int> jointStart, jointCell;
+    int jointCount() const { return std::max(jointStart.size() - 2, 0); }
 };
 
 } // namespace KyMobrixSimulation

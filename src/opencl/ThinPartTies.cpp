@@ -82,14 +82,14 @@ NearestCells nearestCells(const KyDynamicsVolumeData& cells, const KyDynamicsSce
     return nearest;
 }
 
-/// The pairs of cells to link, each with its share of the mean stiffness of the links: for each set of skin too far
-/// from every cell for a triangle of cells alone, joined by its faces, the cells of each part of the lattice near the
-/// cell of it that lies nearest that skin, each linked to all those of each other part that such skin lies nearest to.
-/// A cell's ties to another part pull at most about as hard as its links along the lattice's axes, however many there
-/// are.
-std::map<std::pair<int, int>, float> tiesOf(const KyDynamicsVolumeData& cells, int first,
-                                            const KyDynamicsSceneObjects& objects, const NearestCells& nearest,
-                                            const std::vector<int>& part, float spacing)
+/// The ends of a set of thin skin: for each part of the lattice that the skin lies nearest to, its cells near the skin.
+using Ends = std::vector<std::vector<int>>;
+
+/// For each set of skin too far from every cell for a triangle of cells alone, joined by its faces, that lies nearest
+/// to cells of more than one part of the lattice: the cells of each such part near the cell of it that lies nearest
+/// that skin.
+std::vector<Ends> endsOfThinSkin(const KyDynamicsVolumeData& cells, int first, const KyDynamicsSceneObjects& objects,
+                                 const NearestCells& nearest, const std::vector<int>& part, float spacing)
 {
     const KyDynamicsVertexData& vertices = *objects.vertexData;
     const KyDynamicsTriangleData& faces = *objects.triangleData;
@@ -114,11 +114,24 @@ std::map<std::pair<int, int>, float> tiesOf(const KyDynamicsVolumeData& cells, i
         if (!isNew)
             at->second = std::min(at->second, cell);
     }
-    std::map<int, std::vector<std::vector<int>>> sides;
+    std::map<int, Ends> sides;
     for (const auto& [key, closest] : touched)
         sides[key.first].push_back(cellsNear(cells, first, part, closest.second, spacing));
+    std::vector<Ends> sets;
+    for (auto& [set, ends] : sides) {
+        if (ends.size() > 1)
+            sets.push_back(std::move(ends));
+    }
+    return sets;
+}
+
+/// The pairs of cells to link, each with its share of the mean stiffness of the links: the cells of each end of a set
+/// of thin skin, each linked to all those of its other ends. A cell's ties to another part pull at most about as hard
+/// as its links along the lattice's axes, however many there are.
+std::map<std::pair<int, int>, float> tiesOf(const std::vector<Ends>& sets)
+{
     std::map<std::pair<int, int>, float> ties;
-    for (const auto& [set, ends] : sides) {
+    for (const Ends& ends : sets) {
         for (size_t a = 0; a < ends.size(); ++a) {
             for (size_t b = a + 1; b < ends.size(); ++b) {
                 const float share = 6.0f / float(std::max(ends[a].size(), ends[b].size()));
@@ -213,6 +226,28 @@ std::vector<int> latticeLinkCounts(const KyDynamicsVolumeData& cells)
     return counts;
 }
 
+namespace {
+
+/// Lists all the cells of the parts at the ends of each set of thin skin as one joint
+/// (`KyDynamicsVolumeData::jointStart`).
+void addJoints(KyDynamicsVolumeData& cells, const std::vector<Ends>& sets, const std::vector<int>& part, int first)
+{
+    if (cells.jointStart.empty())
+        cells.jointStart.host.push_back(0);
+    for (const Ends& ends : sets) {
+        std::set<int> parts;
+        for (const std::vector<int>& end : ends)
+            parts.insert(part[end.front()]);
+        for (int cell = first; cell < cells.cellCount; ++cell) {
+            if (parts.count(part[cell]) > 0)
+                cells.jointCell.host.push_back(cell);
+        }
+        cells.jointStart.host.push_back(cells.jointCell.size());
+    }
+}
+
+} // namespace
+
 void tieThinParts(KyDynamicsVolumeData& cells, const KyDynamicsSceneObjects& objects, int row)
 {
     const int first = objects.firstCell[row], count = objects.cellCount[row];
@@ -221,13 +256,15 @@ void tieThinParts(KyDynamicsVolumeData& cells, const KyDynamicsSceneObjects& obj
     const std::vector<int> part = partsOfLattice(cells, true);
     if (std::all_of(part.begin() + first, part.end(), [&](int p) { return p == part[first]; }))
         return;
-    const std::map<std::pair<int, int>, float> ties =
-        tiesOf(cells, first, objects, nearestCells(cells, objects, row), part, objects.cellSize[row]);
-    if (ties.empty())
+    const std::vector<Ends> sets =
+        endsOfThinSkin(cells, first, objects, nearestCells(cells, objects, row), part, objects.cellSize[row]);
+    if (sets.empty())
         return;
+    const std::map<std::pair<int, int>, float> ties = tiesOf(sets);
     addTies(cells, first, ties);
     for (const auto& tie : ties)
         cells.ties.insert(tie.first);
+    addJoints(cells, sets, part, first);
 }
 
 } // namespace KyMobrixSimulation

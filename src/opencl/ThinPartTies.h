@@ -15,8 +15,9 @@ std::vector<int> partsOfLattice(const KyDynamicsVolumeData& cells, bool throughT
 /// an arm that holds none: unlinked, such a part falls on its own, and the thin skin between it and the rest tears.
 /// Where skin further than `farSkinSpacings` from every cell, joined by its faces, lies nearest to cells of more than
 /// one part, the cells of each part within `tieReach` spacings of the one nearest that skin are linked to those of
-/// the others, at a share of the mean stiffness and damping of the object's links, and listed in `ties`. The object's
-/// cells are the last of `cells`, and its links the last of their lists; which cells are exterior does not change.
+/// the others, at a share of the mean stiffness and damping of the object's links, and listed in `ties`; all the cells
+/// of the parts that one set of such skin joins make one joint (`jointStart`). The object's cells are the last of
+/// `cells`, and its links the last of their lists; which cells are exterior does not change.
 void tieThinParts(KyDynamicsVolumeData& cells, const KyDynamicsSceneObjects& objects, int row);
 
 /// For each cell the number of its links along the lattice, its ties apart.

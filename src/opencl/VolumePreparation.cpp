@@ -104,6 +104,12 @@ void uploadCells(KyDynamicsVolumeData& c, const cl::Context& context)
     uploadArrays(context, c.regionTurn, c.regionCentre, c.regionRestCentre);
     uploadArrays(context, c.cellWeight, c.cellMass, c.massDensity, c.sphereRadius, c.cellScale, c.compressionResistance,
                  c.shapeStiffness);
+    // Buffers for the kernel to bind even when no tie makes a joint.
+    if (c.jointStart.empty())
+        c.jointStart.host.push_back(0);
+    c.jointStart.host.push_back(0);
+    c.jointCell.host.push_back(0);
+    uploadArrays(context, c.jointStart, c.jointCell);
     c.latticeNeighborCount.host = latticeLinkCounts(c);
     uploadArrays(context, c.neighborStart, c.neighborCount, c.neighborIndex, c.neighborRest, c.neighborStiffness,
                  c.neighborDamping, c.latticeNeighborCount);

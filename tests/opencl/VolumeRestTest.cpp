@@ -252,18 +252,29 @@ TEST_F(VolumeRest, LegsWithoutCellsTurnWithTheBody)
     EXPECT_LT(number(QString("largestGain(node, %1)").arg(last)), 0);
 }
 
+/// The figure with hands dropped on cells of the size that the parameter gives in hundredths.
+class FigureWithFingers : public SlowVolumeRest, public testing::WithParamInterface<int>
+{
+};
+
 // The figure's hands hold cells, but its arms and fingers are too thin for any: the hands' lattices have no link to the
 // body's. The cells near each arm on both sides are tied, so that the hands hang on the body as the arms hold them,
 // and all the skin of one arm or of one hand's fingers rides on one frame for each part of the lattice next to it, so
 // that it keeps its shape whole. Unlinked, the hands would fall on their own as the body lands, and skin on frames of
 // groups that take in cells of the body and of a hand alike, or that turn apart, would tear. Tied by only the few
 // cells nearest the arm, a hand hung on a hinge: on cells of 2 the hands folded as they swung down, the fingers' skin
-// stretched to 2.8 times its length and the figure sank to 69 % of its height.
-TEST_F(SlowVolumeRest, AFigureWithFingersThinnerThanItsCellsLandsWhole)
+// stretched to 2.8 times its length and the figure sank to 69 % of its height. Held by ties spread over both parts
+// but undamped, the hands swung on them and on the body's give for seconds: on cells of 2.5 the figure still moved
+// 1 cm over the last 40 frames, and on cells of 2.25 it rocked off its feet and fell.
+TEST_P(FigureWithFingers, LandsWhole)
 {
-    for (const double cellSize : {2.0, 3.0, 4.0})
-        landsWhole("Meshes.figureWithHands({})", cellSize, 0.95);
+    landsWhole("Meshes.figureWithHands({})", GetParam() / 100.0, 0.95);
 }
+
+INSTANTIATE_TEST_SUITE_P(Slow, FigureWithFingers, testing::Values(200, 225, 250, 300, 400),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "CellSize" + std::to_string(info.param);
+                         });
 
 // On cells of 2.5 the body's legs and neck hold cells a few across, which their links alone let shear: it sank to 83 %
 // of its height with its skin stretched to 2.7 times its length. The regions of those cells hold the parts as a thick
